@@ -1,0 +1,13 @@
+# Warning set applied to every target of our own code.
+function(vz_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+endfunction()
+
+# A Qt-free library: plain C++20, our warnings, no Qt anywhere in its link
+# interface, so a Qt header included by mistake fails to compile.
+function(vz_qt_free_library target)
+  add_library(${target} STATIC ${ARGN})
+  vz_warnings(${target})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+endfunction()

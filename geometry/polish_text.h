@@ -1,0 +1,25 @@
+// Polish text helpers: upper-casing and the Windows-1250 codes the stroke font is indexed by.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vz {
+
+// Upper-cases ASCII letters and the Polish letters (ą→Ą, ć→Ć, ę→Ę, ł→Ł, ń→Ń, ó→Ó,
+// ś→Ś, ź→Ź, ż→Ż); every other character, invalid UTF-8 bytes included, stays.
+std::string UpperCasePolish(std::string_view utf8);
+
+// Windows-1250 byte of a Unicode code point; -1 when the code page has none.
+int Cp1250FromUnicode(char32_t cp);
+
+// Unicode code point of a Windows-1250 byte (bytes the code page leaves undefined
+// map to U+FFFD).
+char32_t UnicodeFromCp1250(unsigned char code);
+
+// The Windows-1250 codes of a UTF-8 text, one per character; characters without a
+// code, and invalid bytes, become '?' (63).
+std::vector<unsigned char> Utf8ToCp1250(std::string_view utf8);
+
+} // namespace vz

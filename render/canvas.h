@@ -1,0 +1,60 @@
+// The drawing surface: the few raster operations every plan layer draws with.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace vz {
+
+// Platform colour number 0x00BBGGRR.
+using Colour = std::uint32_t;
+
+constexpr Colour kBlack = 0;
+constexpr Colour kBackground = 15132390; // 0xE6E6E6
+constexpr Colour kGridColour = 11842780; // RGB 220, 180, 180
+constexpr Colour kYellow = 65535;
+constexpr Colour kAxisColour = 6579450; // RGB 250, 100, 100
+constexpr Colour kCrossFallColour = 3289650; // RGB 50, 50, 50
+constexpr Colour kSlopeColour = 8421504; // grey 128
+constexpr Colour kNavy = 8388608;
+constexpr Colour kRed = 255;
+
+// A pixel position. 64-bit so that extreme zooms never overflow; positions that
+// came from NaN carry kNoPixel and are skipped by every back end.
+using Pixel = std::int64_t;
+constexpr Pixel kNoPixel = INT64_MIN;
+
+struct PixelPoint {
+    Pixel x = 0;
+    Pixel y = 0;
+};
+
+// Semantics every back end keeps:
+// - pen and brush persist until changed; setting a brush colour makes a clear brush solid;
+// - LineTo draws from the current position up to but not including its end pixel;
+// - Rectangle outlines with the pen and fills x1..x2-1, y1..y2-1;
+// - Polygon4 is closed, outlined with the pen and filled with the brush;
+// - TextOut puts the top left of the text at (x, y) in the fixed canvas font, filling
+//   the text cell with the brush colour only while the brush is solid.
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+
+    virtual void SetPenColour(Colour c) = 0;
+    virtual void SetBrushColour(Colour c) = 0;
+    virtual void ClearBrush() = 0;
+
+    virtual void MoveTo(Pixel x, Pixel y) = 0;
+    virtual void LineTo(Pixel x, Pixel y) = 0;
+    virtual void Rectangle(Pixel x1, Pixel y1, Pixel x2, Pixel y2) = 0;
+    virtual void Polygon4(const PixelPoint (&pts)[4]) = 0;
+    virtual void TextOut(Pixel x, Pixel y, std::string_view utf8) = 0;
+
+    void MoveTo(PixelPoint p) { MoveTo(p.x, p.y); }
+    void LineTo(PixelPoint p) { LineTo(p.x, p.y); }
+};
+
+} // namespace vz

@@ -1,0 +1,231 @@
+// The real drawing back end: a QImage drawn with QPainter, every segment and polygon clipped
+// in floating point to a guard box around the bitmap first.
+#include "render/qimage_canvas.h"
+
+#include <QFont>
+#include <algorithm>
+#include <QFontMetrics>
+#include <QPen>
+#include <QString>
+#include <cmath>
+#include <vector>
+
+namespace vz {
+
+namespace {
+
+struct FPoint {
+    long double x, y;
+};
+
+// Liang-Barsky clipping of a to b against [x0, x1] x [y0, y1]; false when nothing is left.
+bool ClipSegment(FPoint& a, FPoint& b, long double x0, long double y0, long double x1,
+                 long double y1) {
+    long double t0 = 0, t1 = 1;
+    long double dx = b.x - a.x, dy = b.y - a.y;
+    const long double p[4] = {-dx, dx, -dy, dy};
+    const long double q[4] = {a.x - x0, x1 - a.x, a.y - y0, y1 - a.y};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0) {
+            if (q[k] < 0) return false;
+            continue;
+        }
+        long double t = q[k] / p[k];
+        if (p[k] < 0) {
+            if (t > t1) return false;
+            if (t > t0) t0 = t;
+        } else {
+            if (t < t0) return false;
+            if (t < t1) t1 = t;
+        }
+    }
+    FPoint na{a.x + t0 * dx, a.y + t0 * dy};
+    FPoint nb{a.x + t1 * dx, a.y + t1 * dy};
+    a = na;
+    b = nb;
+    return true;
+}
+
+// Sutherland-Hodgman clipping of a polygon against one half-plane of the guard box.
+template <typename Inside, typename Cross>
+std::vector<FPoint> ClipEdge(const std::vector<FPoint>& in, Inside inside, Cross cross) {
+    std::vector<FPoint> out;
+    for (std::size_t k = 0; k < in.size(); ++k) {
+        const FPoint& cur = in[k];
+        const FPoint& prev = in[(k + in.size() - 1) % in.size()];
+        bool ci = inside(cur), pi = inside(prev);
+        if (ci) {
+            if (!pi) out.push_back(cross(prev, cur));
+            out.push_back(cur);
+        } else if (pi) {
+            out.push_back(cross(prev, cur));
+        }
+    }
+    return out;
+}
+
+int RoundToInt(long double v) { return static_cast<int>(std::lround(v)); }
+
+} // namespace
+
+QColor ToQColor(Colour c) {
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                  static_cast<int>((c >> 16) & 0xFF));
+}
+
+QImageCanvas::QImageCanvas(int width, int height)
+    : image_(width > 0 ? width : 1, height > 0 ? height : 1, QImage::Format_RGB32) {
+    image_.fill(Qt::white);
+}
+
+QImageCanvas::~QImageCanvas() {
+    if (painter_) {
+        FlushPolyline();
+        painter_->end();
+    }
+}
+
+QPainter& QImageCanvas::Painter() {
+    if (!painter_) {
+        painter_ = std::make_unique<QPainter>(&image_);
+        painter_->setRenderHint(QPainter::Antialiasing, false);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(11);
+        font.setStyleStrategy(QFont::NoAntialias);
+        painter_->setFont(font);
+        ApplyPen();
+    }
+    return *painter_;
+}
+
+void QImageCanvas::ApplyPen() {
+    QPen pen(ToQColor(pen_));
+    pen.setWidth(1);
+    pen.setCosmetic(true);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter_->setPen(pen);
+}
+
+const QImage& QImageCanvas::Image() {
+    if (painter_) {
+        FlushPolyline();
+        painter_->end();
+        painter_.reset();
+    }
+    return image_;
+}
+
+void QImageCanvas::FlushPolyline() {
+    if (polyline_.size() >= 2) painter_->drawPolyline(polyline_.constData(), polyline_.size());
+    polyline_.clear();
+}
+
+void QImageCanvas::SetPenColour(Colour c) {
+    if (c == pen_) return;
+    Painter();
+    FlushPolyline();
+    pen_ = c;
+    ApplyPen();
+}
+
+void QImageCanvas::SetBrushColour(Colour c) {
+    brush_ = c;
+    brushSolid_ = true;
+}
+
+void QImageCanvas::ClearBrush() {
+    brushSolid_ = false;
+    brush_ = 0xFFFFFF;
+}
+
+void QImageCanvas::MoveTo(Pixel x, Pixel y) { pos_ = {x, y}; }
+
+void QImageCanvas::LineTo(Pixel x, Pixel y) {
+    PixelPoint from = pos_;
+    pos_ = {x, y};
+    if (from.x == kNoPixel || from.y == kNoPixel || x == kNoPixel || y == kNoPixel) return;
+    const long double g = kGuard;
+    FPoint a{static_cast<long double>(from.x), static_cast<long double>(from.y)};
+    FPoint b{static_cast<long double>(x), static_cast<long double>(y)};
+    bool whole = a.x >= -g && a.y >= -g && a.x <= Width() + g && a.y <= Height() + g &&
+                 b.x >= -g && b.y >= -g && b.x <= Width() + g && b.y <= Height() + g;
+    if (!whole && !ClipSegment(a, b, -g, -g, Width() + g, Height() + g)) return;
+    QPoint qa(RoundToInt(a.x), RoundToInt(a.y));
+    QPoint qb(RoundToInt(b.x), RoundToInt(b.y));
+    Painter();
+    if (!polyline_.isEmpty() && polyline_.back() != qa) FlushPolyline();
+    if (polyline_.isEmpty()) polyline_.push_back(qa);
+    polyline_.push_back(qb);
+}
+
+void QImageCanvas::Rectangle(Pixel x1, Pixel y1, Pixel x2, Pixel y2) {
+    if (x1 == kNoPixel || y1 == kNoPixel || x2 == kNoPixel || y2 == kNoPixel) return;
+    auto clampX = [&](Pixel v) { return std::clamp<Pixel>(v, -kGuard, Width() + kGuard); };
+    auto clampY = [&](Pixel v) { return std::clamp<Pixel>(v, -kGuard, Height() + kGuard); };
+    int l = static_cast<int>(clampX(x1)), t = static_cast<int>(clampY(y1));
+    int r = static_cast<int>(clampX(x2)), b = static_cast<int>(clampY(y2));
+    if (r <= l || b <= t) return;
+    QPainter& p = Painter();
+    FlushPolyline();
+    // Outline on x1..x2-1, y1..y2-1 with the pen, inside with the brush.
+    if (brushSolid_) p.fillRect(l, t, r - l, b - t, ToQColor(brush_));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRect(l, t, r - l - 1, b - t - 1));
+}
+
+void QImageCanvas::Polygon4(const PixelPoint (&pts)[4]) {
+    std::vector<FPoint> poly;
+    for (const PixelPoint& q : pts) {
+        if (q.x == kNoPixel || q.y == kNoPixel) return;
+        poly.push_back({static_cast<long double>(q.x), static_cast<long double>(q.y)});
+    }
+    const long double g = kGuard;
+    const long double x0 = -g, y0 = -g, x1 = Width() + g, y1 = Height() + g;
+    auto crossX = [](long double xc) {
+        return [xc](const FPoint& p, const FPoint& q) {
+            long double t = (xc - p.x) / (q.x - p.x);
+            return FPoint{xc, p.y + t * (q.y - p.y)};
+        };
+    };
+    auto crossY = [](long double yc) {
+        return [yc](const FPoint& p, const FPoint& q) {
+            long double t = (yc - p.y) / (q.y - p.y);
+            return FPoint{p.x + t * (q.x - p.x), yc};
+        };
+    };
+    poly = ClipEdge(poly, [&](const FPoint& p) { return p.x >= x0; }, crossX(x0));
+    poly = ClipEdge(poly, [&](const FPoint& p) { return p.x <= x1; }, crossX(x1));
+    poly = ClipEdge(poly, [&](const FPoint& p) { return p.y >= y0; }, crossY(y0));
+    poly = ClipEdge(poly, [&](const FPoint& p) { return p.y <= y1; }, crossY(y1));
+    if (poly.empty()) return;
+    QVector<QPoint> qpts;
+    for (const FPoint& p : poly) qpts.push_back(QPoint(RoundToInt(p.x), RoundToInt(p.y)));
+    QPainter& p = Painter();
+    FlushPolyline();
+    if (brushSolid_) {
+        p.setBrush(ToQColor(brush_));
+    } else {
+        p.setBrush(Qt::NoBrush);
+    }
+    p.drawPolygon(qpts.constData(), qpts.size());
+    p.setBrush(Qt::NoBrush);
+}
+
+void QImageCanvas::TextOut(Pixel x, Pixel y, std::string_view utf8) {
+    if (x == kNoPixel || y == kNoPixel) return;
+    if (x < -100000 || x > Width() + 100000 || y < -1000 || y > Height() + 1000) return;
+    QPainter& p = Painter();
+    FlushPolyline();
+    QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    QFontMetrics fm(p.font());
+    int ix = static_cast<int>(x), iy = static_cast<int>(y);
+    if (brushSolid_) {
+        p.fillRect(ix, iy, fm.horizontalAdvance(text), fm.height(), ToQColor(brush_));
+    }
+    p.setPen(Qt::black);
+    p.drawText(ix, iy + fm.ascent(), text);
+    ApplyPen();
+}
+
+} // namespace vz

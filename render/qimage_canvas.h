@@ -1,0 +1,58 @@
+// The real drawing back end: a QImage drawn with QPainter, every segment and polygon clipped
+// in floating point to a guard box around the bitmap first.
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QPoint>
+#include <QVector>
+#include <memory>
+
+#include "render/canvas.h"
+
+namespace vz {
+
+QColor ToQColor(Colour c);
+
+class QImageCanvas final : public Canvas {
+public:
+    QImageCanvas(int width, int height);
+    ~QImageCanvas() override;
+    QImageCanvas(const QImageCanvas&) = delete;
+    QImageCanvas& operator=(const QImageCanvas&) = delete;
+
+    int Width() const override { return image_.width(); }
+    int Height() const override { return image_.height(); }
+
+    void SetPenColour(Colour c) override;
+    void SetBrushColour(Colour c) override;
+    void ClearBrush() override;
+    void MoveTo(Pixel x, Pixel y) override;
+    void LineTo(Pixel x, Pixel y) override;
+    void Rectangle(Pixel x1, Pixel y1, Pixel x2, Pixel y2) override;
+    void Polygon4(const PixelPoint (&pts)[4]) override;
+    void TextOut(Pixel x, Pixel y, std::string_view utf8) override;
+    using Canvas::LineTo;
+    using Canvas::MoveTo;
+
+    // Draws what is still batched and ends painting; the image is then complete.
+    const QImage& Image();
+
+    // Pixels beyond the bitmap edge within which clipped ends may fall.
+    static constexpr int kGuard = 8;
+
+private:
+    QPainter& Painter();
+    void FlushPolyline();
+    void ApplyPen();
+
+    QImage image_;
+    std::unique_ptr<QPainter> painter_;
+    Colour pen_ = 0;
+    Colour brush_ = 0xFFFFFF;
+    bool brushSolid_ = true;
+    PixelPoint pos_{};
+    QVector<QPoint> polyline_; // pending chain of visible line-to points
+};
+
+} // namespace vz
