@@ -1,0 +1,203 @@
+// Stroke font: decoding and loading the glyph records, and drawing text with them.
+#include "render/stroke_font.h"
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <numbers>
+#include <system_error>
+#include <vector>
+
+#include "geometry/polish_text.h"
+#include "render/pixel.h"
+
+namespace vz {
+
+namespace {
+
+// Field offsets inside a record.
+constexpr std::size_t kStrokeCountAt = 0;
+constexpr std::size_t kAdvanceAt = 4;
+constexpr std::size_t kStartXAt = 8;
+constexpr std::size_t kStartYAt = kStartXAt + kMaxGlyphStrokes;
+constexpr std::size_t kEndXAt = kStartYAt + kMaxGlyphStrokes;
+constexpr std::size_t kEndYAt = kEndXAt + kMaxGlyphStrokes;
+static_assert(kEndYAt + kMaxGlyphStrokes == kGlyphRecordSize);
+static_assert(kGlyphRecordSize == 608 && kGlyphFileSize == 155648);
+
+// One degree as 3.14159 / 180, the value the text angle has always been converted with.
+constexpr long double kShortDegree = 0.01745327777777778L;
+
+std::uint32_t ReadLe32(const unsigned char* p) {
+    return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
+           (std::uint32_t{p[3]} << 24);
+}
+
+void WriteLe32(std::uint32_t v, unsigned char* p) {
+    for (int k = 0; k < 4; ++k) p[k] = static_cast<unsigned char>(v >> (8 * k));
+}
+
+// An extended value rounded to 32 bits; beyond the float range it becomes an infinity
+// (a plain conversion would be undefined there).
+float ToSingle(long double v) {
+    constexpr long double kMax = std::numeric_limits<float>::max();
+    if (v > kMax) return std::numeric_limits<float>::infinity();
+    if (v < -kMax) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(v);
+}
+
+// arctan(dy / dx). A point straight above or below the origin (dx = 0, reachable only with
+// a negative factor) gets the angle of the points just right of the origin, so it turns
+// with them; with dy = 0 as well the radius is 0 and the angle does not matter.
+long double ArcTanOfRatio(long double dy, long double dx) {
+    if (dx == 0.0L) {
+        if (dy < 0.0L) return std::numbers::pi_v<long double> / 2;
+        if (dy > 0.0L) return -std::numbers::pi_v<long double> / 2;
+        return 0.0L;
+    }
+    return std::atan(dy / dx);
+}
+
+// Turns the pixel point (px, py) about the origin (x0, y0) by theta; this mirrors the
+// ordinates and rotates by theta - 90 degrees, and truncates the result to pixels.
+PixelPoint TurnAboutOrigin(float x0, float y0, float theta, float px, float py) {
+    const long double dx = static_cast<long double>(x0) - px;
+    const long double dy = static_cast<long double>(y0) - py;
+    const float r = ToSingle(std::sqrt(dx * dx + dy * dy));
+    const float phi = ToSingle(ArcTanOfRatio(dy, dx));
+    const long double a = static_cast<long double>(theta) + phi;
+    const float tx = ToSingle(x0 + r * std::sin(a));
+    const float ty = ToSingle(y0 + r * std::cos(a));
+    return {TruncToPixel(tx), TruncToPixel(ty)};
+}
+
+// A whole-pixel pen step; a NaN step (NaN factor, whose strokes are all skipped) moves by 0.
+Pixel PenStep(long double v) {
+    const Pixel p = TruncToPixel(v);
+    return p == kNoPixel ? 0 : p;
+}
+
+// Font units c at factor f from the pen position: pen + c / 50 * f, rounded to 32 bits.
+float Place(Pixel pen, std::uint8_t c, float f) {
+    return ToSingle(static_cast<long double>(pen) +
+                    static_cast<long double>(c) / kFontUnitsPerFactor * f);
+}
+
+void ResetFrom(GlyphTable& table, int first) {
+    for (int k = first; k < kGlyphCount; ++k) table[static_cast<std::size_t>(k)] = GlyphRecord{};
+}
+
+} // namespace
+
+int GlyphRecord::UsedStrokes() const {
+    return std::clamp<std::int32_t>(strokeCount, 0, kMaxGlyphStrokes);
+}
+
+float GlyphRecord::UsedAdvance() const {
+    return std::isfinite(advance) ? advance : 0.0f;
+}
+
+GlyphRecord DecodeGlyphRecord(const unsigned char* bytes) {
+    GlyphRecord g;
+    g.strokeCount = static_cast<std::int32_t>(ReadLe32(bytes + kStrokeCountAt));
+    g.advance = std::bit_cast<float>(ReadLe32(bytes + kAdvanceAt));
+    std::memcpy(g.startX.data(), bytes + kStartXAt, kMaxGlyphStrokes);
+    std::memcpy(g.startY.data(), bytes + kStartYAt, kMaxGlyphStrokes);
+    std::memcpy(g.endX.data(), bytes + kEndXAt, kMaxGlyphStrokes);
+    std::memcpy(g.endY.data(), bytes + kEndYAt, kMaxGlyphStrokes);
+    return g;
+}
+
+void EncodeGlyphRecord(const GlyphRecord& glyph, unsigned char* bytes) {
+    WriteLe32(static_cast<std::uint32_t>(glyph.strokeCount), bytes + kStrokeCountAt);
+    WriteLe32(std::bit_cast<std::uint32_t>(glyph.advance), bytes + kAdvanceAt);
+    std::memcpy(bytes + kStartXAt, glyph.startX.data(), kMaxGlyphStrokes);
+    std::memcpy(bytes + kStartYAt, glyph.startY.data(), kMaxGlyphStrokes);
+    std::memcpy(bytes + kEndXAt, glyph.endX.data(), kMaxGlyphStrokes);
+    std::memcpy(bytes + kEndYAt, glyph.endY.data(), kMaxGlyphStrokes);
+}
+
+FontLoadResult LoadGlyphTable(const std::string& path, GlyphTable& table) {
+    FontLoadResult result;
+    auto fail = [&](FontLoadStatus status, std::string message) {
+        ResetFrom(table, result.recordsRead);
+        result.status = status;
+        result.message = std::move(message);
+        return result;
+    };
+
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return fail(FontLoadStatus::Missing, "Brak pliku czcionki: " + path);
+    if (status.type() == std::filesystem::file_type::directory)
+        return fail(FontLoadStatus::Unreadable,
+                    "Nie można odczytać pliku czcionki: " + path + " (to jest folder)");
+
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        const int err = errno;
+        const std::string reason =
+            err != 0 ? std::generic_category().message(err) : std::string("open failed");
+        return fail(FontLoadStatus::Unreadable,
+                    "Nie można odczytać pliku czcionki: " + path + " (" + reason + ")");
+    }
+
+    std::vector<unsigned char> record(kGlyphRecordSize);
+    const auto recordSize = static_cast<std::streamsize>(kGlyphRecordSize);
+    while (result.recordsRead < kGlyphCount) {
+        in.read(reinterpret_cast<char*>(record.data()), recordSize);
+        if (in.gcount() != recordSize) break;
+        table[static_cast<std::size_t>(result.recordsRead)] = DecodeGlyphRecord(record.data());
+        ++result.recordsRead;
+    }
+    if (result.recordsRead == kGlyphCount) return result;
+    if (in.bad())
+        return fail(FontLoadStatus::Unreadable,
+                    "Nie można odczytać pliku czcionki: " + path + " (błąd odczytu)");
+    return fail(FontLoadStatus::Short, "Plik czcionki jest niepełny: " + path + " (odczytano " +
+                                           std::to_string(result.recordsRead) + " z " +
+                                           std::to_string(kGlyphCount) + " znaków)");
+}
+
+void DrawVectorText(Canvas& canvas, const GlyphTable& glyphs, int paintBoxWidth,
+                    std::string_view utf8Text, float sx, float sy, float x0, float y0,
+                    float angle) {
+    // Only the horizontal position of the origin decides; a NaN origin has no position.
+    if (std::isnan(x0) || x0 <= -1.0f || static_cast<long double>(x0) >= paintBoxWidth) return;
+
+    const float theta = ToSingle((static_cast<long double>(angle) + 90.0L) * kShortDegree);
+    // The first glyph starts 2 pixels right of the origin, the baseline 1 pixel below it.
+    // x0 lies in (-1, width), so pen starts small; a NaN y0 makes every point NaN, and
+    // NaN points are skipped by the canvas.
+    Pixel pen = TruncToPixel(x0) + 2;
+    const Pixel base = TruncToPixel(y0) + 1;
+
+    const std::vector<unsigned char> codes = Utf8ToCp1250(utf8Text);
+    const std::size_t count = std::min(codes.size(), kMaxVectorTextLength);
+    for (std::size_t i = 0; i < count; ++i) {
+        const GlyphRecord& g = glyphs[codes[i]];
+        const int strokes = g.UsedStrokes();
+        for (int k = 0; k < strokes; ++k) {
+            const auto s = static_cast<std::size_t>(k);
+            canvas.MoveTo(TurnAboutOrigin(x0, y0, theta, Place(pen, g.startX[s], sx),
+                                          Place(base, g.startY[s], sy)));
+            canvas.LineTo(TurnAboutOrigin(x0, y0, theta, Place(pen, g.endX[s], sx),
+                                          Place(base, g.endY[s], sy)));
+        }
+        // Scaled width and the gap of one fiftieth of sx, each truncated on its own. Each
+        // step is within +-2 * kPixelLimit, and the pen is held within +-kPixelLimit, far
+        // beyond any bitmap, so the sum never overflows.
+        const long double width = static_cast<long double>(sx) * g.UsedAdvance() / kFontUnitsPerFactor;
+        const long double gap = static_cast<long double>(sx) / kFontUnitsPerFactor;
+        pen = std::clamp(pen + PenStep(width) + PenStep(gap), -kPixelLimit, kPixelLimit);
+    }
+}
+
+} // namespace vz
