@@ -1,5 +1,4 @@
-// The real drawing back end: a QImage drawn with QPainter, every segment and polygon clipped
-// in floating point to a guard box around the bitmap first.
+// The real drawing back end: a QImage with its own line rasteriser, QPainter fills and text.
 #include "render/qimage_canvas.h"
 
 #include <QFont>
@@ -76,11 +75,11 @@ QColor ToQColor(Colour c) {
 QImageCanvas::QImageCanvas(int width, int height)
     : image_(width > 0 ? width : 1, height > 0 ? height : 1, QImage::Format_RGB32) {
     image_.fill(Qt::white);
+    penRgb_ = ToQColor(pen_).rgb();
 }
 
 QImageCanvas::~QImageCanvas() {
     if (painter_) {
-        FlushPolyline();
         painter_->end();
     }
 }
@@ -109,24 +108,16 @@ void QImageCanvas::ApplyPen() {
 
 const QImage& QImageCanvas::Image() {
     if (painter_) {
-        FlushPolyline();
         painter_->end();
         painter_.reset();
     }
     return image_;
 }
 
-void QImageCanvas::FlushPolyline() {
-    if (polyline_.size() >= 2) painter_->drawPolyline(polyline_.constData(), polyline_.size());
-    polyline_.clear();
-}
-
 void QImageCanvas::SetPenColour(Colour c) {
-    if (c == pen_) return;
-    Painter();
-    FlushPolyline();
     pen_ = c;
-    ApplyPen();
+    penRgb_ = ToQColor(c).rgb();
+    if (painter_) ApplyPen();
 }
 
 void QImageCanvas::SetBrushColour(Colour c) {
@@ -151,12 +142,36 @@ void QImageCanvas::LineTo(Pixel x, Pixel y) {
     bool whole = a.x >= -g && a.y >= -g && a.x <= Width() + g && a.y <= Height() + g &&
                  b.x >= -g && b.y >= -g && b.x <= Width() + g && b.y <= Height() + g;
     if (!whole && !ClipSegment(a, b, -g, -g, Width() + g, Height() + g)) return;
-    QPoint qa(RoundToInt(a.x), RoundToInt(a.y));
-    QPoint qb(RoundToInt(b.x), RoundToInt(b.y));
-    Painter();
-    if (!polyline_.isEmpty() && polyline_.back() != qa) FlushPolyline();
-    if (polyline_.isEmpty()) polyline_.push_back(qa);
-    polyline_.push_back(qb);
+    // A clipped end lies on the guard box, outside the bitmap, so leaving out its
+    // pixel changes nothing visible.
+    DrawSpan(RoundToInt(a.x), RoundToInt(a.y), RoundToInt(b.x), RoundToInt(b.y));
+}
+
+void QImageCanvas::DrawSpan(int x0, int y0, int x1, int y1) {
+    // Bresenham from (x0, y0) up to but not including (x1, y1), straight into the bits.
+    uchar* bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    const int w = Width(), h = Height();
+    const QRgb rgb = penRgb_;
+    int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    int px = x0, py = y0;
+    while (px != x1 || py != y1) {
+        if (static_cast<unsigned>(px) < static_cast<unsigned>(w) &&
+            static_cast<unsigned>(py) < static_cast<unsigned>(h)) {
+            reinterpret_cast<QRgb*>(bits + py * stride)[px] = rgb;
+        }
+        int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            px += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            py += sy;
+        }
+    }
 }
 
 void QImageCanvas::Rectangle(Pixel x1, Pixel y1, Pixel x2, Pixel y2) {
@@ -167,7 +182,6 @@ void QImageCanvas::Rectangle(Pixel x1, Pixel y1, Pixel x2, Pixel y2) {
     int r = static_cast<int>(clampX(x2)), b = static_cast<int>(clampY(y2));
     if (r <= l || b <= t) return;
     QPainter& p = Painter();
-    FlushPolyline();
     // Outline on x1..x2-1, y1..y2-1 with the pen, inside with the brush.
     if (brushSolid_) p.fillRect(l, t, r - l, b - t, ToQColor(brush_));
     p.setBrush(Qt::NoBrush);
@@ -202,7 +216,6 @@ void QImageCanvas::Polygon4(const PixelPoint (&pts)[4]) {
     QVector<QPoint> qpts;
     for (const FPoint& p : poly) qpts.push_back(QPoint(RoundToInt(p.x), RoundToInt(p.y)));
     QPainter& p = Painter();
-    FlushPolyline();
     if (brushSolid_) {
         p.setBrush(ToQColor(brush_));
     } else {
@@ -216,7 +229,6 @@ void QImageCanvas::TextOut(Pixel x, Pixel y, std::string_view utf8) {
     if (x == kNoPixel || y == kNoPixel) return;
     if (x < -100000 || x > Width() + 100000 || y < -1000 || y > Height() + 1000) return;
     QPainter& p = Painter();
-    FlushPolyline();
     QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     QFontMetrics fm(p.font());
     int ix = static_cast<int>(x), iy = static_cast<int>(y);

@@ -1,5 +1,4 @@
-// The real drawing back end: a QImage drawn with QPainter, every segment and polygon clipped
-// in floating point to a guard box around the bitmap first.
+// The real drawing back end: a QImage with its own line rasteriser, QPainter fills and text.
 #pragma once
 
 #include <QImage>
@@ -43,7 +42,7 @@ public:
 
 private:
     QPainter& Painter();
-    void FlushPolyline();
+    void DrawSpan(int x0, int y0, int x1, int y1);
     void ApplyPen();
 
     QImage image_;
@@ -52,7 +51,7 @@ private:
     Colour brush_ = 0xFFFFFF;
     bool brushSolid_ = true;
     PixelPoint pos_{};
-    QVector<QPoint> polyline_; // pending chain of visible line-to points
+    QRgb penRgb_ = 0;
 };
 
 } // namespace vz

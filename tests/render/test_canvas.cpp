@@ -1,0 +1,219 @@
+// The drawing surface: pixel rules of the QImage back end, safe pixel conversion, clipping.
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+
+#include "render/pixel.h"
+#include "render/qimage_canvas.h"
+#include "render/recording_canvas.h"
+
+using namespace vz;
+
+namespace {
+
+const QRgb kWhite = qRgb(255, 255, 255);
+QRgb Rgb(Colour c) { return ToQColor(c).rgb(); }
+
+} // namespace
+
+class CanvasTest : public QObject {
+    Q_OBJECT
+private slots:
+    void truncToPixel_data();
+    void truncToPixel();
+    void lineStopsBeforeEndPixel_data();
+    void lineStopsBeforeEndPixel();
+    void chainMatchesSeparateLines();
+    void rectangleExtent();
+    void textBackgroundFollowsBrush();
+    void hugeCoordinatesClipExactly_data();
+    void hugeCoordinatesClipExactly();
+    void noPixelPointsAreSkipped();
+    void hugePolygonFillsBitmap();
+    void recordingLog();
+};
+
+void CanvasTest::truncToPixel_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<qint64>("expected");
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("positive fraction") << 3.7 << qint64(3);
+    QTest::newRow("negative fraction toward zero") << -1.5 << qint64(-1);
+    QTest::newRow("just below zero") << -0.5 << qint64(0);
+    QTest::newRow("just below one") << 0.99 << qint64(0);
+    QTest::newRow("beyond int range") << 3e9 << qint64(3000000000LL);
+    QTest::newRow("huge saturates") << 1e300 << qint64(kPixelLimit);
+    QTest::newRow("minus huge saturates") << -1e300 << qint64(-kPixelLimit);
+    QTest::newRow("infinity") << inf << qint64(kPixelLimit);
+    QTest::newRow("minus infinity") << -inf << qint64(-kPixelLimit);
+    QTest::newRow("nan") << std::nan("") << qint64(kNoPixel);
+}
+
+void CanvasTest::truncToPixel() {
+    QFETCH(double, value);
+    QFETCH(qint64, expected);
+    QCOMPARE(qint64(TruncToPixel(value)), expected);
+}
+
+void CanvasTest::lineStopsBeforeEndPixel_data() {
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<QPoint>("lastDrawn");
+    QTest::newRow("horizontal") << QPoint(10, 10) << QPoint(20, 10) << QPoint(19, 10);
+    QTest::newRow("leftward") << QPoint(20, 10) << QPoint(10, 10) << QPoint(11, 10);
+    QTest::newRow("vertical") << QPoint(5, 5) << QPoint(5, 25) << QPoint(5, 24);
+    QTest::newRow("diagonal") << QPoint(10, 10) << QPoint(20, 20) << QPoint(19, 19);
+    QTest::newRow("upward diagonal") << QPoint(30, 30) << QPoint(20, 20) << QPoint(21, 21);
+}
+
+void CanvasTest::lineStopsBeforeEndPixel() {
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(QPoint, lastDrawn);
+    QImageCanvas c(40, 40);
+    c.SetPenColour(kBlack);
+    c.MoveTo(from.x(), from.y());
+    c.LineTo(to.x(), to.y());
+    const QImage& img = c.Image();
+    QCOMPARE(img.pixel(from), Rgb(kBlack));
+    QCOMPARE(img.pixel(lastDrawn), Rgb(kBlack));
+    QCOMPARE(img.pixel(to), kWhite);
+}
+
+void CanvasTest::chainMatchesSeparateLines() {
+    // A chain of line-tos must set exactly the pixels of
+    // the same segments drawn one by one.
+    const QPoint pts[] = {{3, 4}, {50, 17}, {61, 60}, {20, 71}, {21, 72}, {78, 2}, {5, 40}};
+    QImageCanvas chain(80, 80), single(80, 80);
+    chain.SetPenColour(kAxisColour);
+    single.SetPenColour(kAxisColour);
+    chain.MoveTo(pts[0].x(), pts[0].y());
+    for (std::size_t k = 1; k < std::size(pts); ++k) {
+        chain.LineTo(pts[k].x(), pts[k].y());
+        single.MoveTo(pts[k - 1].x(), pts[k - 1].y());
+        single.LineTo(pts[k].x(), pts[k].y());
+        single.SetPenColour(kBlack); // forces each segment out on its own
+        single.SetPenColour(kAxisColour);
+    }
+    QCOMPARE(chain.Image(), single.Image());
+}
+
+void CanvasTest::rectangleExtent() {
+    QImageCanvas c(30, 30);
+    c.SetPenColour(kBlack);
+    c.SetBrushColour(kBackground);
+    c.Rectangle(5, 5, 15, 12);
+    const QImage& img = c.Image();
+    QCOMPARE(img.pixel(5, 5), Rgb(kBlack));
+    QCOMPARE(img.pixel(14, 11), Rgb(kBlack)); // outline covers x2-1, y2-1
+    QCOMPARE(img.pixel(14, 8), Rgb(kBlack));
+    QCOMPARE(img.pixel(10, 11), Rgb(kBlack));
+    QCOMPARE(img.pixel(10, 8), Rgb(kBackground)); // inside filled with the brush
+    QCOMPARE(img.pixel(15, 8), kWhite);
+    QCOMPARE(img.pixel(10, 12), kWhite);
+    QCOMPARE(img.pixel(15, 12), kWhite);
+    QCOMPARE(img.pixel(4, 4), kWhite);
+}
+
+void CanvasTest::textBackgroundFollowsBrush() {
+    // The cell's top-left pixel is background (no glyph reaches the very corner).
+    QImageCanvas c(100, 60);
+    c.SetBrushColour(kYellow);
+    c.TextOut(10, 5, "Tt");
+    c.ClearBrush();
+    c.TextOut(10, 30, "Tt");
+    c.SetBrushColour(kNavy); // a colour makes the brush solid again
+    c.TextOut(50, 30, "Tt");
+    const QImage& img = c.Image();
+    QCOMPARE(img.pixel(10, 5), Rgb(kYellow));
+    QCOMPARE(img.pixel(10, 30), kWhite);
+    QCOMPARE(img.pixel(50, 30), Rgb(kNavy));
+    // The glyphs themselves are black in every case.
+    auto hasBlack = [&](int x0, int y0) {
+        for (int y = y0; y < y0 + 14; ++y)
+            for (int x = x0; x < x0 + 20; ++x)
+                if (img.pixel(x, y) == Rgb(kBlack)) return true;
+        return false;
+    };
+    QVERIFY(hasBlack(10, 5));
+    QVERIFY(hasBlack(10, 30));
+    QVERIFY(hasBlack(50, 30));
+}
+
+void CanvasTest::hugeCoordinatesClipExactly_data() {
+    QTest::addColumn<double>("magnitude");
+    QTest::newRow("1e6") << 1e6;
+    QTest::newRow("3e9 beyond int") << 3e9;
+    QTest::newRow("1e13") << 1e13;
+    QTest::newRow("saturated") << 1e300;
+}
+
+void CanvasTest::hugeCoordinatesClipExactly() {
+    // A horizontal line and a 45-degree diagonal through the bitmap from far outside:
+    // the visible pixels are those of the short line, whatever the distance.
+    QFETCH(double, magnitude);
+    const Pixel m = TruncToPixel(magnitude);
+    QImageCanvas c(64, 64);
+    c.SetPenColour(kBlack);
+    c.MoveTo(-m, 20);
+    c.LineTo(m, 20);
+    c.MoveTo(-m, -m);
+    c.LineTo(m, m);
+    const QImage& img = c.Image();
+    for (int x = 0; x < 64; ++x) {
+        QCOMPARE(img.pixel(x, 20), Rgb(kBlack));
+        QCOMPARE(img.pixel(x, x), Rgb(kBlack));
+    }
+    QCOMPARE(img.pixel(10, 21), kWhite);
+    QCOMPARE(img.pixel(10, 19), kWhite);
+}
+
+void CanvasTest::noPixelPointsAreSkipped() {
+    QImageCanvas c(20, 20);
+    c.SetPenColour(kBlack);
+    c.MoveTo(kNoPixel, 5);
+    c.LineTo(10, 10);
+    c.LineTo(15, 10); // from a real point again: drawn
+    c.MoveTo(2, 2);
+    c.LineTo(kNoPixel, kNoPixel);
+    const QImage& img = c.Image();
+    int black = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) black += img.pixel(x, y) == Rgb(kBlack);
+    QCOMPARE(black, 5); // only (10..14, 10)
+    QCOMPARE(img.pixel(10, 10), Rgb(kBlack));
+}
+
+void CanvasTest::hugePolygonFillsBitmap() {
+    QImageCanvas c(32, 32);
+    c.SetPenColour(kCrossFallColour);
+    c.SetBrushColour(kCrossFallColour);
+    const Pixel m = Pixel{1} << 40;
+    const PixelPoint quad[4] = {{-m, -m}, {m, -m}, {m, m}, {-m, m}};
+    c.Polygon4(quad);
+    const QImage& img = c.Image();
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) QCOMPARE(img.pixel(x, y), Rgb(kCrossFallColour));
+}
+
+void CanvasTest::recordingLog() {
+    RecordingCanvas c(100, 100);
+    c.SetPenColour(kYellow);
+    c.MoveTo(1, 2);
+    c.LineTo(3, 4);
+    c.SetBrushColour(kBackground);
+    c.Rectangle(0, 0, 100, 100);
+    c.ClearBrush();
+    c.TextOut(10, 10, "ŁUK KOŁOWY:");
+    const QStringList expected = {"pen 65535",       "move 1 2", "line 3 4", "brush 15132390",
+                                  "rect 0 0 100 100", "clearbrush", "text 10 10 ŁUK KOŁOWY:"};
+    QStringList log;
+    for (const auto& s : c.Log()) log << QString::fromStdString(s);
+    QCOMPARE(log, expected);
+    QCOMPARE(c.Segments().size(), std::size_t(1));
+    QCOMPARE(c.Segments()[0].colour, kYellow);
+}
+
+QTEST_MAIN(CanvasTest)
+#include "test_canvas.moc"
