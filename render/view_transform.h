@@ -1,0 +1,62 @@
+// The view transform between plan coordinates and pixels of the paint box, and the design's extents.
+#pragma once
+
+#include "geometry/plane.h"
+#include "render/canvas.h"
+
+namespace vz {
+
+// What the paint box shows: `scale` metres of the plan per 1000 pixels (positive) and the
+// plan point at the middle of the paint box.
+struct ViewTransform {
+    float scale = 500;
+    float centreU = 0;
+    float centreV = 0;
+};
+
+// Bounding box of the three design points and the arc centre.
+struct PlanExtents {
+    float maxU = 0;
+    float maxV = 0;
+    float minU = 0;
+    float minV = 0;
+};
+
+// The mapping for a paint box of W × H pixels. Plan coordinates are taken as 32-bit
+// floats (64-bit ones are rounded first); the arithmetic runs in extended precision and a
+// pixel is truncated toward zero, safely for any value.
+class ScreenMap {
+public:
+    ScreenMap(const ViewTransform& view, int width, int height)
+        : view_(view), width_(width), height_(height) {}
+
+    // column = trunc(W·0.5 + (u − centreU)·1000/scale)
+    Pixel PlanUToScreenX(float u) const;
+    // row = trunc(H·0.5 − (v − centreV)·1000/scale)
+    Pixel PlanVToScreenY(float v) const;
+    // u = (c − W·0.5)·scale/1000 + centreU
+    float ScreenXToPlanU(long long column) const;
+    // v = (h − H·0.5)·scale/1000 + centreV, with h the height above the bottom edge
+    float ScreenYToPlanV(long long heightAboveBottom) const;
+
+    // A plan point rounded to 32 bits and mapped.
+    PixelPoint ToScreen(const PlanPoint& p) const {
+        return {PlanUToScreenX(static_cast<float>(p.u)), PlanVToScreenY(static_cast<float>(p.v))};
+    }
+    PixelPoint ToScreen(double u, double v) const { return ToScreen(PlanPoint{u, v}); }
+
+    const ViewTransform& View() const { return view_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+private:
+    ViewTransform view_;
+    int width_;
+    int height_;
+};
+
+// Extents of the three grid points (u, v of rows 1 to 3) and the arc centre: each bound
+// starts at row 1 and takes a later value only when it is strictly beyond.
+PlanExtents ComputeExtents(const PlanPoint (&gridPoints)[3], const PlanPoint& arcCentre);
+
+} // namespace vz
