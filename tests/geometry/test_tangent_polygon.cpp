@@ -1,0 +1,157 @@
+// Validation of the tangent polygon: separator normalisation, parsing of every input, usable tangents.
+#include <QtTest>
+
+#include "geometry/tangent_polygon.h"
+
+using namespace vz;
+
+namespace {
+
+// The main window's texts at start-up (Polish settings, decimal comma).
+TangentPolygonTexts FactoryTexts() {
+    TangentPolygonTexts t;
+    t.X1 = "-265,32";
+    t.Y1 = "-181,58";
+    t.XW = "47,50";
+    t.YW = "-5,56";
+    t.X2 = "75,08";
+    t.Y2 = "87,56";
+    t.promien = "120";
+    t.Poszerzenie = "0,0";
+    t.Szerokosc = "7";
+    t.ParametrA1 = "100";
+    t.ParametrA2 = "100";
+    t.VP_predkosc = "50";
+    t.param_k = "0,5";
+    t.param_b = "3,00";
+    t.Param_i = "0,05";
+    t.Odsun_Hmin = "0,5";
+    t.Odsun_Hmax = "2,5";
+    return t;
+}
+
+TangentPolygonTexts Points(const char* x1, const char* y1, const char* xw, const char* yw,
+                           const char* x2, const char* y2) {
+    TangentPolygonTexts t = FactoryTexts();
+    t.X1 = x1;
+    t.Y1 = y1;
+    t.XW = xw;
+    t.YW = yw;
+    t.X2 = x2;
+    t.Y2 = y2;
+    return t;
+}
+
+} // namespace
+
+class TangentPolygonTest : public QObject {
+    Q_OBJECT
+private slots:
+    void validity_data();
+    void validity();
+    void normalisesOnlyTheElevenTexts();
+    void pointTextsOnAPointLocale();
+};
+
+void TangentPolygonTest::validity_data() {
+    QTest::addColumn<TangentPolygonTexts>("texts");
+    QTest::addColumn<char>("sep");
+    QTest::addColumn<bool>("valid");
+
+    QTest::newRow("factory") << FactoryTexts() << ',' << true;
+    QTest::newRow("points typed with a point") << Points("-265.32", "-181.58", "47.50", "-5.56", "75.08", "87.56")
+                                               << ',' << true;
+    QTest::newRow("three equal X") << Points("10", "-100", "10", "0", "10", "50") << ',' << false;
+    QTest::newRow("X1 = XW only: tangent 1 runs east-west") << Points("10", "-100", "10", "0", "60", "50")
+                                                            << ',' << true;
+    QTest::newRow("Y1 = YW: tangent 1 runs north-south") << Points("-100", "0", "0", "0", "50", "60")
+                                                         << ',' << true;
+    QTest::newRow("collinear, P2 beyond W") << Points("0", "0", "10", "10", "30", "30") << ',' << false;
+    QTest::newRow("collinear, P2 back towards P1") << Points("0", "0", "10", "10", "5", "5") << ',' << false;
+    QTest::newRow("nearly parallel") << Points("0", "0", "100", "100", "200", "200,05") << ',' << false;
+    QTest::newRow("P1 on W") << Points("47,50", "-5,56", "47,50", "-5,56", "75,08", "87,56") << ',' << false;
+    QTest::newRow("W on P2") << Points("-265,32", "-181,58", "75,08", "87,56", "75,08", "87,56") << ',' << false;
+    // Float spacing at 5.8e6 is 0.5 m: the solver would see one point twice.
+    QTest::newRow("P1 on W after rounding to 32 bits")
+        << Points("5800000,1", "7500000,1", "5800000,2", "7500000,2", "5800300", "7500400") << ',' << false;
+    QTest::newRow("survey coordinates in the millions")
+        << Points("5799700", "7499800", "5800000", "7500000", "5800100", "7500300") << ',' << true;
+    QTest::newRow("two separators never parse") << Points("1.2.3", "0", "10", "10", "30", "50") << ',' << false;
+    QTest::newRow("empty cell") << Points("", "-181,58", "47,50", "-5,56", "75,08", "87,56") << ',' << false;
+
+    TangentPolygonTexts t = FactoryTexts();
+    t.param_b = "abc";
+    QTest::newRow("param_b not a number") << t << ',' << false;
+    t = FactoryTexts();
+    t.Poszerzenie = "0.0";
+    QTest::newRow("Poszerzenie is read as typed") << t << ',' << false;
+    t = FactoryTexts();
+    t.promien = "120.5";
+    QTest::newRow("promien is normalised") << t << ',' << true;
+    t = FactoryTexts();
+    t.Odsun_Hmax = "";
+    QTest::newRow("Odsun_Hmax empty") << t << ',' << false;
+    t = FactoryTexts();
+    t.VP_predkosc = "50 km/h";
+    QTest::newRow("VP_predkosc with a unit") << t << ',' << false;
+}
+
+void TangentPolygonTest::validity() {
+    QFETCH(TangentPolygonTexts, texts);
+    QFETCH(char, sep);
+    QFETCH(bool, valid);
+    QCOMPARE(CheckTangentPolygon(texts, sep).geometryValid, valid);
+}
+
+void TangentPolygonTest::normalisesOnlyTheElevenTexts() {
+    TangentPolygonTexts in = FactoryTexts();
+    in.X1 = "-265.32";
+    in.YW = "-5.56";
+    in.promien = "120.0";
+    in.ParametrA1 = "100.5";
+    in.ParametrA2 = "99.5";
+    in.Odsun_Hmin = "0.5";
+    in.Odsun_Hmax = "2.5";
+    in.Poszerzenie = "0.0";
+    in.Szerokosc = "7.5";
+    in.VP_predkosc = "50.0";
+    in.param_k = "0.5";
+    in.param_b = "3.00";
+    in.Param_i = "0.05";
+    const TangentPolygonCheck out = CheckTangentPolygon(in, ',');
+    QCOMPARE(QString::fromStdString(out.texts.X1), QString("-265,32"));
+    QCOMPARE(QString::fromStdString(out.texts.YW), QString("-5,56"));
+    QCOMPARE(QString::fromStdString(out.texts.promien), QString("120,0"));
+    QCOMPARE(QString::fromStdString(out.texts.ParametrA1), QString("100,5"));
+    QCOMPARE(QString::fromStdString(out.texts.ParametrA2), QString("99,5"));
+    QCOMPARE(QString::fromStdString(out.texts.Odsun_Hmin), QString("0,5"));
+    QCOMPARE(QString::fromStdString(out.texts.Odsun_Hmax), QString("2,5"));
+    // Parsed as typed, so they keep their points and make the input invalid.
+    QCOMPARE(QString::fromStdString(out.texts.Poszerzenie), QString("0.0"));
+    QCOMPARE(QString::fromStdString(out.texts.Szerokosc), QString("7.5"));
+    QCOMPARE(QString::fromStdString(out.texts.VP_predkosc), QString("50.0"));
+    QCOMPARE(QString::fromStdString(out.texts.param_k), QString("0.5"));
+    QCOMPARE(QString::fromStdString(out.texts.param_b), QString("3.00"));
+    QCOMPARE(QString::fromStdString(out.texts.Param_i), QString("0.05"));
+    QVERIFY(!out.geometryValid);
+}
+
+void TangentPolygonTest::pointTextsOnAPointLocale() {
+    // On a point locale the factory comma texts of the grid become point texts and parse;
+    // Poszerzenie "0,0" is not normalised and does not.
+    TangentPolygonCheck out = CheckTangentPolygon(FactoryTexts(), '.');
+    QCOMPARE(QString::fromStdString(out.texts.X1), QString("-265.32"));
+    QCOMPARE(QString::fromStdString(out.texts.Odsun_Hmax), QString("2.5"));
+    QVERIFY(!out.geometryValid);
+
+    TangentPolygonTexts t = FactoryTexts();
+    t.Poszerzenie = "0.0";
+    t.param_k = "0.5";
+    t.param_b = "3.00";
+    t.Param_i = "0.05";
+    out = CheckTangentPolygon(t, '.');
+    QVERIFY(out.geometryValid);
+}
+
+QTEST_APPLESS_MAIN(TangentPolygonTest)
+#include "test_tangent_polygon.moc"
