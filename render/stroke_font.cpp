@@ -30,7 +30,7 @@ constexpr std::size_t kEndYAt = kEndXAt + kMaxGlyphStrokes;
 static_assert(kEndYAt + kMaxGlyphStrokes == kGlyphRecordSize);
 static_assert(kGlyphRecordSize == 608 && kGlyphFileSize == 155648);
 
-// One degree as 3.14159 / 180, the value the text angle has always been converted with.
+// One degree with the short pi: 3.14159 / 180. Text angles are converted with it.
 constexpr long double kShortDegree = 0.01745327777777778L;
 
 std::uint32_t ReadLe32(const unsigned char* p) {

@@ -17,8 +17,8 @@
 // where left is the glyph's left bearing and lowest the lowest descender of the font
 // (y = 16). s = 50 / 21 makes a capital exactly 50 units tall: 50 font units are one
 // scale factor of the drawing routine, so the factor a caller passes is the height of a
-// capital in pixels. The baseline then lies at ordinate 17, capitals reach 67 and the
-// tallest glyphs (brackets) 76, well inside a byte; the widest advance is about 71.
+// capital in pixels. The baseline then lies at ordinate 17, capitals reach 67, brackets 76
+// and the accents over capitals 81, well inside a byte; the widest advance ('m') is about 71.
 // advance is the Hershey width (right - left) * s, kept unrounded.
 //
 // A JHF polyline of n points becomes n - 1 strokes; strokes that shrink to a point after

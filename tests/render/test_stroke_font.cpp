@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -136,6 +137,7 @@ private slots:
     void penAdvance();
     void originOutsidePaintBox_data();
     void originOutsidePaintBox();
+    void drawsAtMost255Characters();
     void strokeCountOutsideFormat_data();
     void strokeCountOutsideFormat();
     void drawsOnlyLinesInCurrentPen();
@@ -366,6 +368,12 @@ void TestStrokeFont::originOutsidePaintBox() {
     DrawVectorText(canvas, TestTable(), 300, "AAA", 50.0f, 50.0f, x0, 100.0f, 0.0f);
     QCOMPARE(int(Lines(canvas).size()), strokes);
     QCOMPARE(canvas.Ops().size(), std::size_t(2 * strokes));
+}
+
+void TestStrokeFont::drawsAtMost255Characters() {
+    RecordingCanvas canvas;
+    DrawVectorText(canvas, TestTable(), 781, std::string(256, 'A'), 2.5f, 2.5f, 10.0f, 100.0f, 0.0f);
+    QCOMPARE(Lines(canvas).size(), std::size_t(255));
 }
 
 void TestStrokeFont::strokeCountOutsideFormat_data() {
