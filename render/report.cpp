@@ -1,0 +1,256 @@
+// Element report of the curve and the point labels along the axis.
+#include "render/report.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "geometry/numtext.h"
+#include "render/stroke_font.h"
+
+namespace vz {
+
+namespace {
+
+// A quarter turn and the degree conversion with π taken as 3.14159.
+constexpr long double kQuarterTurn = 1.570795L;
+constexpr long double kShortPi = 3.14159L;
+// 180 / 3.14159: radians to degrees for the deflection angle of the arc report.
+constexpr long double kDegreesPerRadian = 57.295827908797776L;
+
+// Leader lengths (m) of the three label sets.
+constexpr float kPointLeader = 35.0f;
+constexpr float kMainPointLeader = 40.0f;
+constexpr float kStationLeader = 20.0f;
+
+// Masks of the printed numbers.
+constexpr std::string_view kPointMask = "#########0.00";
+constexpr std::string_view kMainPointMask = "#######0.00";
+constexpr std::string_view kStationMask = "###0.00";
+constexpr std::string_view kArcLengthMask = "#####.##";
+constexpr std::string_view kElementMask = "####0.00";
+
+// An extended value rounded to 32 bits; beyond the float range it becomes an infinity.
+float ToSingle(long double v) {
+    constexpr long double kMax = std::numeric_limits<float>::max();
+    if (v > kMax) return std::numeric_limits<float>::infinity();
+    if (v < -kMax) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(v);
+}
+
+// Stroke-text factor 25/scale × k: the text keeps its size in metres at every zoom.
+float TextFactor(const DrawContext& ctx, long double k) {
+    return ToSingle(25.0L / ctx.map.View().scale * k);
+}
+
+// `prefix` followed by `value` in `mask`, written into `out`, whose buffer is reused.
+const std::string& Compose(std::string& out, std::string_view prefix, long double value,
+                           std::string_view mask, char sep) {
+    out.assign(prefix);
+    out += FormatMask(value, mask, sep);
+    return out;
+}
+
+// side −1: leader to the left of increasing stations, +1: to the right; `along`: how far
+// text2 stands from text1 towards lower stations.
+void DrawLabel(const DrawContext& ctx, std::string_view text1, std::string_view text2,
+               const PlanPoint& P, float d, float theta, Colour colour, int side, float along) {
+    Canvas& canvas = ctx.canvas;
+    canvas.SetPenColour(colour);
+    canvas.MoveTo(ctx.ToScreen(P));
+
+    const long double across = static_cast<long double>(theta) + kQuarterTurn;
+    const long double reach = static_cast<long double>(side) * d;
+    const PlanPoint E{static_cast<double>(P.u + reach * std::cos(across)),
+                      static_cast<double>(P.v + reach * std::sin(across))};
+    const PixelPoint e = ctx.ToScreen(E);
+    canvas.LineTo(e);
+
+    // Both texts run across the axis, a quarter turn counter-clockwise from theta.
+    const float angle = ToSingle(theta * 180.0L / kShortPi + 90.0L);
+    const float sx = TextFactor(ctx, 50);
+    const float sy = TextFactor(ctx, 80);
+    const int width = ctx.map.Width();
+    DrawVectorText(canvas, ctx.glyphs, width, text1, sx, sy, static_cast<float>(e.x),
+                   static_cast<float>(e.y), angle);
+
+    const long double back = theta;
+    const PlanPoint F{static_cast<double>(E.u + along * std::cos(back)),
+                      static_cast<double>(E.v + along * std::sin(back))};
+    const PixelPoint f = ctx.ToScreen(F);
+    DrawVectorText(canvas, ctx.glyphs, width, text2, sx, sy, static_cast<float>(f.x),
+                   static_cast<float>(f.y), angle);
+}
+
+// Cross of ±3 m at the arc centre and its coordinates "0(X;Y)" just below it, in navy.
+void DrawCentreMark(const DrawContext& ctx, const vz::ArcBlock& arc) {
+    Canvas& canvas = ctx.canvas;
+    const PlanPoint c{arc.CentreU, arc.CentreV};
+    canvas.SetPenColour(kNavy);
+    ctx.MoveTo({c.u - 3, c.v});
+    ctx.LineTo({c.u + 3, c.v});
+    ctx.MoveTo({c.u, c.v - 3});
+    ctx.LineTo({c.u, c.v + 3});
+
+    std::string note = "0(";
+    note += FormatFixed(c.v, 2, 10, ctx.sep);
+    note += ';';
+    note += FormatFixed(c.u, 2, 10, ctx.sep);
+    note += ')';
+    const PixelPoint p = ctx.ToScreen(c);
+    DrawVectorText(canvas, ctx.glyphs, ctx.map.Width(), note, TextFactor(ctx, 50),
+                   TextFactor(ctx, 60), static_cast<float>(p.x),
+                   ToSingle(static_cast<long double>(p.y) + 0.5L), 0.0f);
+    canvas.SetPenColour(kBlack);
+}
+
+// Coordinates of Punkt 1, W and Punkt 2, each label at its point, turned by the axis
+// direction at the start, the middle of the arc and the end.
+void DrawPointCoordinates(const DrawContext& ctx, const Alignment& a, std::string& t1,
+                          std::string& t2) {
+    struct Item {
+        const PlanPoint& point;
+        double station;
+        std::string_view x, y;
+    };
+    const Item items[] = {{a.p1, a.startStation, "x1 = ", "y1 = "},
+                          {a.w, a.layout.ArcMidStation, "xw = ", "yw = "},
+                          {a.p2, a.endStation, "x2 = ", "y2 = "}};
+    for (const Item& item : items) {
+        Compose(t1, item.x, item.point.v, kPointMask, ctx.sep);
+        Compose(t2, item.y, item.point.u, kPointMask, ctx.sep);
+        DrawLabelLeft(ctx, t1, t2, item.point, kPointLeader, DirectionAtStation(a, item.station),
+                      kNavy);
+    }
+}
+
+// Coordinates of the main points as the layout stores them, each label at the axis point of
+// its station.
+void DrawMainPointCoordinates(const DrawContext& ctx, const Alignment& a, std::string& t1,
+                              std::string& t2) {
+    struct Item {
+        float station;
+        double u, v;
+    };
+    const CurveLayout& l = a.layout;
+    const vz::ArcBlock& arc = l.ArcBlock;
+    const Item withClothoids[] = {
+        {l.Clothoid1StartStation, l.Clothoid1StartU, l.Clothoid1StartV}, // PK1
+        {l.Clothoid1EndStation, l.Clothoid1EndU, l.Clothoid1EndV},       // PLK
+        {l.ArcMidStation, arc.ArcMidU, arc.ArcMidV},                     // SLK
+        {l.Clothoid2EndStation, l.Clothoid2EndU, l.Clothoid2EndV},       // KLK
+        {l.Clothoid2StartStation, l.Clothoid2StartU, l.Clothoid2StartV}, // KK2
+    };
+    const Item arcOnly[] = {
+        {l.ArcStartStation, arc.ArcStartU, arc.ArcStartV},
+        {l.ArcMidStation, arc.ArcMidU, arc.ArcMidV},
+        {l.ArcEndStation, arc.ArcEndU, arc.ArcEndV},
+    };
+    const auto draw = [&](const Item& item) {
+        Compose(t1, "X=", item.v, kMainPointMask, ctx.sep);
+        Compose(t2, "Y=", item.u, kMainPointMask, ctx.sep);
+        DrawLabelLeft(ctx, t1, t2, PointAtStation(a, item.station), kMainPointLeader,
+                      DirectionAtStation(a, item.station), kRed);
+    };
+    if (l.HasClothoids) {
+        for (const Item& item : withClothoids) draw(item);
+    } else {
+        for (const Item& item : arcOnly) draw(item);
+    }
+}
+
+// Names and stations of the main points: the arc's three, then with transition curves the
+// outer ends of the clothoids.
+void DrawMainPointStations(const DrawContext& ctx, const Alignment& a, std::string& t2) {
+    struct Item {
+        std::string_view name;
+        float station;
+    };
+    const CurveLayout& l = a.layout;
+    const Item items[] = {{"PLK ", l.ArcStartStation},       {"SLK ", l.ArcMidStation},
+                          {"KLK ", l.ArcEndStation},         {"PK1 ", l.Clothoid1StartStation},
+                          {"KK2 ", l.Clothoid2StartStation}};
+    const int count = l.HasClothoids ? 5 : 3;
+    for (int k = 0; k < count; ++k) {
+        const Item& item = items[k];
+        Compose(t2, "Pik=", item.station, kStationMask, ctx.sep);
+        DrawLabelLeft(ctx, item.name, t2, PointAtStation(a, item.station), kStationLeader,
+                      DirectionAtStation(a, item.station), kRed);
+    }
+}
+
+// Tangent length, external distance, arc length and deflection angle of the plain arc.
+void WriteArcReport(const DrawContext& ctx, const vz::ArcBlock& arc, std::string& line) {
+    Canvas& canvas = ctx.canvas;
+    canvas.TextOut(10, 10, "ŁUK KOŁOWY:");
+    canvas.TextOut(10, 25, Compose(line, "Styczna T=", arc.TangentT, kArcLengthMask, ctx.sep));
+    canvas.TextOut(10, 40, Compose(line, "Strzałka B=", arc.ExternalB, kArcLengthMask, ctx.sep));
+    canvas.TextOut(10, 55, Compose(line, "Dł. Łuku Ł=", arc.ArcLength, kArcLengthMask, ctx.sep));
+    const long double alpha = arc.DeflectionAngle;
+    Compose(line, "Kąt zwrotu &=", alpha * kDegreesPerRadian, kElementMask, ctx.sep);
+    line += "[st.];  ";
+    line += FormatMask(alpha, "####0.000", ctx.sep);
+    line += "[rd]";
+    canvas.TextOut(10, 70, line);
+}
+
+// The elements of one clothoid as a column of the report.
+void WriteClothoidColumn(const DrawContext& ctx, Pixel x, std::string_view title,
+                         std::string_view parameterLabel, const ClothoidElements& e,
+                         std::string& line) {
+    struct Row {
+        std::string_view label;
+        double ClothoidElements::*field;
+    };
+    static constexpr Row kRows[] = {
+        {" R  = ", &ClothoidElements::R},   {" L  = ", &ClothoidElements::L},
+        {" t  = ", &ClothoidElements::t},   {" H  = ", &ClothoidElements::H},
+        {" Xs  = ", &ClothoidElements::Xs}, {" Ys  = ", &ClothoidElements::Ys},
+        {" T  = ", &ClothoidElements::T},   {" Td  = ", &ClothoidElements::Td},
+        {" Tk  = ", &ClothoidElements::Tk}, {" N  = ", &ClothoidElements::N},
+        {" U  = ", &ClothoidElements::U},   {" V  = ", &ClothoidElements::V},
+        {" X  = ", &ClothoidElements::X},   {" Y  = ", &ClothoidElements::Y},
+    };
+    Canvas& canvas = ctx.canvas;
+    canvas.TextOut(x, 185, title);
+    canvas.TextOut(x, 200, Compose(line, parameterLabel, e.A, kElementMask, ctx.sep));
+    Pixel y = 215;
+    for (const Row& row : kRows) {
+        canvas.TextOut(x, y, Compose(line, row.label, e.*row.field, kElementMask, ctx.sep));
+        y += 15;
+    }
+}
+
+} // namespace
+
+void DrawLabelLeft(const DrawContext& ctx, std::string_view text1, std::string_view text2,
+                   const PlanPoint& P, float d, float theta, Colour colour) {
+    DrawLabel(ctx, text1, text2, P, d, theta, colour, -1, 3.5f);
+}
+
+void DrawLabelRight(const DrawContext& ctx, std::string_view text1, std::string_view text2,
+                    const PlanPoint& P, float d, float theta, Colour colour) {
+    DrawLabel(ctx, text1, text2, P, d, theta, colour, +1, 3.0f);
+}
+
+void DrawElementReport(const DrawContext& ctx, const Alignment& alignment,
+                       const ReportOptions& options) {
+    const CurveLayout& layout = alignment.layout;
+    DrawCentreMark(ctx, layout.ArcBlock);
+
+    std::string text1, text2;
+    text1.reserve(48);
+    text2.reserve(48);
+    if (options.pointCoordinates) DrawPointCoordinates(ctx, alignment, text1, text2);
+    if (options.arcCoordinates) DrawMainPointCoordinates(ctx, alignment, text1, text2);
+    if (options.arcStations) DrawMainPointStations(ctx, alignment, text2);
+
+    if (layout.HasClothoids) {
+        WriteClothoidColumn(ctx, 10, "KLOTOIDA 1", " A1 = ", layout.Clothoid1, text1);
+        WriteClothoidColumn(ctx, 80, "KLOTOIDA 2", " A2 = ", layout.Clothoid2, text1);
+    } else {
+        WriteArcReport(ctx, layout.ArcBlock, text1);
+    }
+}
+
+} // namespace vz

@@ -1,0 +1,39 @@
+// Element report of the curve and the point labels along the axis.
+#pragma once
+
+#include <string_view>
+
+#include "geometry/plane.h"
+#include "geometry/stationing.h"
+#include "render/canvas.h"
+#include "render/draw_context.h"
+
+namespace vz {
+
+// A label on a leader line across the axis, drawn in `colour` (pen and stroke text alike,
+// and the pen keeps it). The leader runs d metres from P to its end E, to the left of the
+// direction of increasing stations (DrawLabelLeft) or to the right (DrawLabelRight); theta is
+// the direction of the axis at P pointing towards lower stations (DirectionAtStation).
+// text1 starts at E, text2 at E moved along theta by 3.5 m (left) or 3 m (right); both run
+// along the leader and are sized 25/scale × 50 along and × 80 across the text, so they keep
+// their size in metres on the plan. Texts are UTF-8.
+void DrawLabelLeft(const DrawContext& ctx, std::string_view text1, std::string_view text2,
+                   const PlanPoint& P, float d, float theta, Colour colour);
+void DrawLabelRight(const DrawContext& ctx, std::string_view text1, std::string_view text2,
+                    const PlanPoint& P, float d, float theta, Colour colour);
+
+// The label sets of the group "Opcje rysunkowe".
+struct ReportOptions {
+    bool pointCoordinates = false; // CB_RysujWsp: coordinates of Punkt 1, W and Punkt 2
+    bool arcCoordinates = false;   // WspolLuk: coordinates of the main points
+    bool arcStations = false;      // PikLuk: stations of the main points
+};
+
+// The arc centre mark with its "0(X;Y)" note, the label sets chosen in `options`, and the
+// text report of the elements at fixed pixel positions in the top left corner: the arc's
+// elements without transition curves, the two clothoids' elements in two columns with them.
+// Leaves the pen in the colour of the last label drawn, black when there is none.
+void DrawElementReport(const DrawContext& ctx, const Alignment& alignment,
+                       const ReportOptions& options);
+
+} // namespace vz
