@@ -1,0 +1,825 @@
+// Slopes beside the road: top and bottom edge lines of a fill or cut, their ends, hatching and
+// drawing.
+#include "roadside/SkarpyObliczenieRysowanie.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <string>
+
+#include "geometry/criteria.h"
+#include "geometry/numtext.h"
+#include "geometry/solver.h"
+#include "roadside/curbs.h"
+#include "roadside/single.h"
+
+namespace vz {
+
+namespace {
+
+using Ext = long double;
+
+// The short constants of the direction angles of the slope lines.
+constexpr double kHalfPiShort = 1.570795;
+constexpr double kPiShort = 3.14159;
+constexpr double kThreeHalfPiShort = 4.712385;
+constexpr double kTwoPiShort = 6.28318;
+constexpr double kTwoPi = 2 * std::numbers::pi;
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// The hatch line's second point lies this far across the top line; only its direction counts.
+constexpr double kHatchProbe = 2.0;
+// Hatch lines this short or shorter are not drawn.
+constexpr float kShortestHatch = 0.25f;
+// No crossing is ever farther than this; the search starts from it.
+constexpr float kNoCrossingDistance = 100000000.0f;
+
+PlanPoint FilletStart(const SlopeVertex& v) {
+    return {v.fillet.ArcStartU, v.fillet.ArcStartV};
+}
+PlanPoint FilletEnd(const SlopeVertex& v) {
+    return {v.fillet.ArcEndU, v.fillet.ArcEndV};
+}
+
+float Distance(const PlanPoint& a, const PlanPoint& b) {
+    return PointDistance(a.u, a.v, b.u, b.v);
+}
+
+// The vertex without a fillet: requested radius 0 and fillet points at the vertex.
+void MakeSharp(SlopeVertex& v) {
+    v.hasFillet = false;
+    v.fillet.Radius = 0;
+    v.fillet.ArcStartU = v.fillet.ArcEndU = v.fillet.ArcMidU = v.point.u;
+    v.fillet.ArcStartV = v.fillet.ArcEndV = v.fillet.ArcMidV = v.point.v;
+}
+
+bool ArcIsFinite(const ArcBlock& a) {
+    const double values[] = {a.ArcStartU,   a.ArcStartV, a.ArcEndU,  a.ArcEndV, a.ArcMidU,
+                             a.ArcMidV,     a.CentreU,   a.CentreV,  a.Radius,  a.ArcStartAngle,
+                             a.ArcEndAngle, a.TangentT,  a.ArcLength};
+    return std::all_of(std::begin(values), std::end(values),
+                       [](double x) { return std::isfinite(x); });
+}
+
+// Point of a fillet arc at the fraction t of its central angle.
+PlanPoint FilletPointAt(const ArcBlock& arc, Ext t) {
+    Ext alpha = arc.ArcStartAngle + (static_cast<Ext>(arc.ArcEndAngle) - arc.ArcStartAngle) * t;
+    if (!arc.RightTurn) alpha = static_cast<Ext>(kTwoPi) - alpha;
+    return {static_cast<double>(arc.CentreU + arc.Radius * std::sin(alpha)),
+            static_cast<double>(arc.CentreV + arc.Radius * std::cos(alpha))};
+}
+
+// Point at chainage s on the straight piece after vertex k: from its fillet end to the next
+// vertex's fillet start. A piece of zero length yields its start.
+PlanPoint StraightPointAt(const SlopeLine& line, std::size_t k, double s) {
+    const PlanPoint e = FilletEnd(line[k]);
+    const PlanPoint f = FilletStart(line[k + 1]);
+    const Ext length = static_cast<Ext>(line[k + 1].chainStart) - line[k].chainEnd;
+    const Ext t = length == 0 ? 0 : (s - static_cast<Ext>(line[k].chainEnd)) / length;
+    return {static_cast<double>(e.u + (static_cast<Ext>(f.u) - e.u) * t),
+            static_cast<double>(e.v + (static_cast<Ext>(f.v) - e.v) * t)};
+}
+
+// The chainage clamped to the line: not before 0.02, then not beyond the last vertex − 0.02.
+double ClampChainage(const SlopeLine& line, double s) {
+    if (s < line.front().chainStart + 0.02) s = 0.02;
+    if (s > line.back().chainStart - 0.02) s = line.back().chainStart - 0.02;
+    return s;
+}
+
+// The direction angle of the chord from p to q, quantised to the short constants.
+double ChordDirection(const PlanPoint& p, const PlanPoint& q) {
+    const double du = q.u - p.u;
+    const double dv = q.v - p.v;
+    if (std::fabs(du) <= 0.001) return dv >= 0 ? kHalfPiShort : kThreeHalfPiShort;
+    double theta = std::atan(dv / du);
+    if (!std::isfinite(theta)) theta = 0;
+    if (du < 0) {
+        theta += kPiShort;
+    } else if (du > 0 && dv < 0) {
+        theta += kTwoPiShort;
+    }
+    return theta;
+}
+
+// The top line prepared for many look-ups: when its chainages never decrease along it, the
+// piece holding a chainage is found by bisection, returning what the scan from the first
+// vertex returns (where pieces meet, the later piece wins); otherwise it scans.
+class ChainedLine {
+  public:
+    explicit ChainedLine(const SlopeLine& line) : line_(line) {
+        if (line.empty()) return;
+        ordered_ = true;
+        ends_.reserve(line.size());
+        for (std::size_t k = 0; k + 1 < line.size(); ++k) {
+            const SlopeVertex& v = line[k];
+            if (!(v.chainStart <= v.chainEnd && v.chainEnd <= line[k + 1].chainStart))
+                ordered_ = false;
+            ends_.push_back(v.chainEnd);
+        }
+    }
+
+    PlanPoint PointAt(double s) const {
+        if (!ordered_) return PointAtChainage(line_, s);
+        s = ClampChainage(line_, s);
+        const std::size_t n = line_.size() - 1;
+        // Pieces 0 … n − 1; the last one whose fillet has ended at s.
+        const auto it = std::upper_bound(ends_.begin(), ends_.end(), s,
+                                         [](double x, float e) { return x < e; });
+        const std::size_t after = static_cast<std::size_t>(it - ends_.begin());
+        if (after == 0) {
+            const SlopeVertex& v = line_[0];
+            if (n > 0 && v.chainStart < s && s < v.chainEnd) {
+                return FilletPointAt(v.fillet, (s - static_cast<Ext>(v.chainStart)) /
+                                                   (static_cast<Ext>(v.chainEnd) - v.chainStart));
+            }
+            return line_.front().point;
+        }
+        const std::size_t k = after - 1;
+        if (s <= line_[k + 1].chainStart) return StraightPointAt(line_, k, s);
+        if (k + 1 < n) {
+            const SlopeVertex& v = line_[k + 1];
+            return FilletPointAt(v.fillet, (s - static_cast<Ext>(v.chainStart)) /
+                                               (static_cast<Ext>(v.chainEnd) - v.chainStart));
+        }
+        return line_.front().point;
+    }
+
+    double DirectionAt(double s) const {
+        if (!ordered_) return DirectionAtChainage(line_, s);
+        s = ClampChainage(line_, s);
+        return ChordDirection(PointAt(s - 0.1), PointAt(s + 0.1));
+    }
+
+  private:
+    const SlopeLine& line_;
+    bool ordered_ = false;
+    std::vector<float> ends_;
+};
+
+// Replaces the end point of `line` at the start by X := its first vertex moved w back along its
+// first piece; `other` runs into X, with a new first vertex when its first piece is longer
+// than g, else by moving its first vertex there.
+void ExtendStart(SlopeLine& line, SlopeLine& other, float w, float g) {
+    const Ext phi =
+        DirectionAngle(line[0].point.u, line[0].point.v, line[1].point.u, line[1].point.v) -
+        static_cast<Ext>(kPiShort);
+    const PlanPoint x{static_cast<double>(line[0].point.u + w * std::cos(phi)),
+                      static_cast<double>(line[0].point.v + w * std::sin(phi))};
+    line[0].point = x;
+    if (Distance(other[0].point, other[1].point) > g) {
+        other.insert(other.begin(), PlainSlopeVertex(x));
+    } else {
+        other[0].point = x;
+    }
+}
+
+void ExtendEnd(SlopeLine& line, SlopeLine& other, float w, float g) {
+    const std::size_t n = line.size() - 1;
+    const std::size_t m = other.size() - 1;
+    const Ext theta =
+        DirectionAngle(line[n - 1].point.u, line[n - 1].point.v, line[n].point.u, line[n].point.v);
+    const PlanPoint x{static_cast<double>(line[n].point.u + w * std::cos(theta)),
+                      static_cast<double>(line[n].point.v + w * std::sin(theta))};
+    line[n].point = x;
+    if (Distance(other[m - 1].point, other[m].point) > g) {
+        other.push_back(PlainSlopeVertex(x));
+    } else {
+        other[m].point = x;
+    }
+}
+
+// The start of `line` pulled onto the start of `other`, with a corner point w inward on the
+// first piece when that piece is long enough, so the end face runs diagonally.
+void SlantStart(SlopeLine& line, const SlopeLine& other, float w) {
+    if (static_cast<Ext>(w) + 0.1L < Distance(line[0].point, line[1].point)) {
+        const Ext back =
+            DirectionAngle(line[0].point.u, line[0].point.v, line[1].point.u, line[1].point.v) +
+            static_cast<Ext>(kPiShort);
+        const PlanPoint x{static_cast<double>(line[0].point.u - w * std::cos(back)),
+                          static_cast<double>(line[0].point.v - w * std::sin(back))};
+        line.insert(line.begin() + 1, PlainSlopeVertex(x));
+    }
+    line[0].point = other[0].point;
+}
+
+void SlantEnd(SlopeLine& line, const SlopeLine& other, float w) {
+    const std::size_t n = line.size() - 1;
+    if (static_cast<Ext>(w) + 0.1L < Distance(line[n - 1].point, line[n].point)) {
+        const Ext back = DirectionAngle(line[n - 1].point.u, line[n - 1].point.v, line[n].point.u,
+                                        line[n].point.v) +
+                         static_cast<Ext>(kPiShort);
+        line[n].point = {static_cast<double>(line[n].point.u + w * std::cos(back)),
+                         static_cast<double>(line[n].point.v + w * std::sin(back))};
+        line.push_back(other.back());
+    } else {
+        line[n].point = other.back().point;
+    }
+}
+
+std::optional<double> ReadNumber(std::string_view text, char sep) {
+    return ParseDecimal(NormaliseSeparators(text, sep), sep);
+}
+
+float ReadOr(std::string_view text, char sep, float fallback) {
+    const std::optional<double> value = ReadNumber(text, sep);
+    return value ? RoundToSingle(*value) : fallback;
+}
+
+} // namespace
+
+SlopeInputs ReadSlopeInputs(const SlopeTexts& texts, double halfWidth, double widening, bool cut,
+                            SlopeEnd startShape, SlopeEnd endShape, char sep) {
+    SlopeInputs in;
+    const std::optional<double> distance = ReadNumber(texts.distance, sep);
+    in.a = distance ? RoundToSingle(static_cast<Ext>(*distance) + halfWidth) : 1.0f;
+    in.b = ReadOr(texts.width, sep, 4);
+    in.c = ReadOr(texts.spacing, sep, 2);
+    in.nS = ReadOr(texts.startSlope, sep, 2);
+    in.nK = ReadOr(texts.endSlope, sep, 2);
+    in.w = RoundToSingle(widening);
+    in.cut = cut;
+    in.startShape = startShape;
+    in.endShape = endShape;
+    return in;
+}
+
+EndPieceAzimuths TangentAzimuths(const Alignment& a) {
+    return {SegmentAzimuth(a.p1.u, a.p1.v, a.w.u, a.w.v),
+            SegmentAzimuth(a.w.u, a.w.v, a.p2.u, a.p2.v)};
+}
+
+SlopeVertex PlainSlopeVertex(const PlanPoint& p) {
+    SlopeVertex v;
+    v.point = p;
+    MakeSharp(v);
+    return v;
+}
+
+void AppendOffsetPoint(SlopeLine& line, const PlanPoint& p1, const PlanPoint& p2, double d,
+                       std::optional<double> azimuth) {
+    const OffsetPair moved =
+        azimuth ? OffsetSegmentAcross(p1, p2, d, *azimuth) : OffsetSegment(p1, p2, d);
+    line.push_back(PlainSlopeVertex(moved.second));
+}
+
+void AppendOffsetSamples(SlopeLine& line, const Alignment& alignment, float s1, float s2,
+                         float step, float d1, float d2) {
+    const Ext span = static_cast<Ext>(s2) - s1;
+    const Ext parts = span / step;
+    // At least one part; a piece of absurd length gets a longer step instead of more parts.
+    long n = 1;
+    if (parts >= 1) n = parts >= kMaxSlopeSamples ? kMaxSlopeSamples : static_cast<long>(parts);
+    const float delta = RoundToSingle(span / n);
+    PlanPoint previous = PointAtStation(alignment, s1);
+    for (long i = 1; i <= n; ++i) {
+        const PlanPoint next =
+            PointAtStation(alignment, static_cast<double>(s1 + static_cast<Ext>(i) * delta));
+        const float d = RoundToSingle(d1 + (static_cast<Ext>(d2) - d1) * i / n);
+        AppendOffsetPoint(line, previous, next, d);
+        previous = next;
+    }
+}
+
+SlopeLine BuildSlopeLine(const Alignment& alignment, float D, float Wd) {
+    const CurveLayout& l = alignment.layout;
+    const ArcBlock& arc = l.ArcBlock;
+    const EndPieceAzimuths ends = TangentAzimuths(alignment);
+    const PlanPoint vertex{l.VertexU, l.VertexV};
+    const PlanPoint pk1{l.Clothoid1StartU, l.Clothoid1StartV};
+    const PlanPoint plk{l.Clothoid1EndU, l.Clothoid1EndV};
+    const PlanPoint kk2{l.Clothoid2StartU, l.Clothoid2StartV};
+    const PlanPoint arcStart{arc.ArcStartU, arc.ArcStartV};
+    const PlanPoint arcEnd{arc.ArcEndU, arc.ArcEndV};
+    const float widened = D + Wd;
+
+    SlopeLine line;
+    PlanPoint s1 = alignment.p1;
+    PlanPoint s2 = l.HasClothoids ? pk1 : l.HasArc ? arcStart : vertex;
+    line.push_back(PlainSlopeVertex(OffsetSegmentAcross(s1, s2, D, *ends.first).first));
+    AppendOffsetPoint(line, s1, s2, l.HasClothoids ? D : widened, ends.first);
+    s1 = s2;
+
+    if (l.HasClothoids) {
+        if (l.Clothoid1.L < 20) {
+            s2 = plk;
+            AppendOffsetPoint(line, s1, s2, widened);
+        } else {
+            AppendOffsetSamples(line, alignment, l.Clothoid1StartStation, l.Clothoid1EndStation, 20,
+                                D, widened);
+        }
+        s1 = plk;
+    }
+    if (l.HasArc && arc.ArcLength > 1) {
+        // The sampling step is compared with the widening added, as the slope lies wider there.
+        if (10 + static_cast<Ext>(Wd) > arc.ArcLength) {
+            s2 = arcEnd;
+            AppendOffsetPoint(line, s1, s2, widened);
+        } else {
+            AppendOffsetSamples(line, alignment, l.ArcStartStation, l.ArcEndStation, 10, widened,
+                                widened);
+        }
+        s1 = arcEnd;
+    }
+    if (l.HasClothoids) {
+        if (l.Clothoid2.L < 20) {
+            s2 = kk2;
+            AppendOffsetPoint(line, s1, s2, D);
+        } else {
+            AppendOffsetSamples(line, alignment, l.Clothoid2EndStation, l.Clothoid2StartStation, 20,
+                                widened, D);
+        }
+        s1 = kk2;
+    }
+    s2 = alignment.p2;
+    AppendOffsetPoint(line, s1, s2, D, ends.last);
+    return line;
+}
+
+void FilletSlopeLine(SlopeLine& line) {
+    if (line.empty()) return;
+    MakeSharp(line.front());
+    MakeSharp(line.back());
+    for (std::size_t k = 1; k + 1 < line.size(); ++k) {
+        SlopeVertex& v = line[k];
+        const float r = v.fillet.Radius;
+        if (!(r > 0.01f)) {
+            MakeSharp(v);
+            continue;
+        }
+        const PlanPoint& a = line[k - 1].point;
+        const PlanPoint& b = v.point;
+        const PlanPoint& c = line[k + 1].point;
+        const float bu = RoundToSingle(b.u);
+        const float bv = RoundToSingle(b.v);
+        const SolverResult solved =
+            SolveTransitionCurve(RoundToSingle(a.u), RoundToSingle(a.v), bu, bv, bu, bv,
+                                 RoundToSingle(c.u), RoundToSingle(c.v), r, 0, 0, CriteriaInput{});
+        const ArcBlock& arc = solved.layout.ArcBlock;
+        // Collinear pieces (at survey coordinates neighbours often are, once rounded to 32 bits)
+        // match no case of the solver, and a radius of 0.1 or less gives no arc: either way its
+        // arc block is no fillet of this vertex.
+        if (!solved.matchedCase || !solved.layout.HasArc || !ArcIsFinite(arc)) {
+            MakeSharp(v);
+            continue;
+        }
+        v.hasFillet = true;
+        v.fillet = arc;
+        v.filletCentreU = arc.CentreU;
+        v.filletCentreV = arc.CentreV;
+        v.filletRadius = arc.Radius;
+        if (arc.RightTurn) {
+            v.angleFrom = arc.ArcStartAngle;
+            v.angleTo = arc.ArcEndAngle;
+        } else {
+            v.angleFrom = kTwoPiShort - arc.ArcEndAngle;
+            v.angleTo = kTwoPiShort - arc.ArcStartAngle;
+        }
+        if (v.angleFrom < 0 || v.angleTo < 0) {
+            v.angleFrom += kTwoPiShort;
+            v.angleTo += kTwoPiShort;
+        }
+    }
+}
+
+SlopeLine OffsetSlopeLine(const SlopeLine& top, float b, const EndPieceAzimuths& ends) {
+    if (top.size() < 2) return {};
+    const std::size_t n = top.size() - 1;
+    // Piece k runs from vertex k to vertex k + 1; the end pieces follow their tangents.
+    const auto piece = [&](std::size_t k) {
+        const PlanPoint& p = top[k].point;
+        const PlanPoint& q = top[k + 1].point;
+        if (k == 0 && ends.first) return OffsetSegmentAcross(p, q, b, *ends.first);
+        if (k == n - 1 && ends.last) return OffsetSegmentAcross(p, q, b, *ends.last);
+        return OffsetSegment(p, q, b);
+    };
+    SlopeLine bottom;
+    bottom.reserve(top.size());
+    bottom.push_back(PlainSlopeVertex(piece(0).first));
+    for (std::size_t k = 1; k < n; ++k) {
+        const OffsetPair before = piece(k - 1);
+        const OffsetPair after = piece(k);
+        const LineIntersection x =
+            IntersectSegmentLines(before.first.u, before.first.v, before.second.u, before.second.v,
+                                  after.first.u, after.first.v, after.second.u, after.second.v);
+        bottom.push_back(PlainSlopeVertex(x.found ? PlanPoint{x.u, x.v} : after.first));
+    }
+    bottom.push_back(PlainSlopeVertex(piece(n - 1).second));
+    for (std::size_t k = 0; k <= n; ++k) {
+        const SlopeVertex& t = top[k];
+        bottom[k].hasFillet = t.hasFillet;
+        bottom[k].fillet.Radius = t.fillet.RightTurn ? t.fillet.Radius - b : t.fillet.Radius + b;
+    }
+    return bottom;
+}
+
+void ShapeSlopeEnds(SlopeLine& top, SlopeLine& bottom, SlopeEnd startShape, SlopeEnd endShape,
+                    float nS, float nK, float g) {
+    const float wS = g * nS;
+    const float wK = g * nK;
+    // Every option reads the two end vertices of both lines; options only ever add vertices.
+    if (top.size() >= 2 && bottom.size() >= 2) {
+        if (startShape == SlopeEnd::ExtendTop) ExtendStart(top, bottom, wS, g);
+        if (endShape == SlopeEnd::ExtendTop) ExtendEnd(top, bottom, wK, g);
+        if (startShape == SlopeEnd::ExtendBottom) ExtendStart(bottom, top, wS, g);
+        if (endShape == SlopeEnd::ExtendBottom) ExtendEnd(bottom, top, wK, g);
+        if (startShape == SlopeEnd::SlantTop) SlantStart(top, bottom, wS);
+        if (endShape == SlopeEnd::SlantTop) SlantEnd(top, bottom, wK);
+        if (startShape == SlopeEnd::SlantBottom) SlantStart(bottom, top, wS);
+        if (endShape == SlopeEnd::SlantBottom) SlantEnd(bottom, top, wK);
+    }
+    FilletSlopeLine(top);
+}
+
+void ChainSlopeLine(SlopeLine& top) {
+    if (top.empty()) return;
+    top[0].chainStart = top[0].chainEnd = 0;
+    float acc = 0;
+    PlanPoint cur = top[0].point;
+    const std::size_t n = top.size() - 1;
+    for (std::size_t k = 1; k < n; ++k) {
+        SlopeVertex& v = top[k];
+        const float d = Distance(cur, v.point);
+        if (v.hasFillet) {
+            v.chainStart = RoundToSingle(static_cast<Ext>(acc) + d - v.fillet.TangentT);
+            v.chainEnd = RoundToSingle(static_cast<Ext>(v.chainStart) + v.fillet.ArcLength);
+            cur = FilletEnd(v);
+        } else {
+            v.chainStart = v.chainEnd = RoundToSingle(static_cast<Ext>(acc) + d);
+            cur = v.point;
+        }
+        acc = v.chainEnd;
+    }
+    top[n].chainStart = top[n].chainEnd =
+        RoundToSingle(static_cast<Ext>(acc) + Distance(cur, top[n].point));
+}
+
+PlanPoint PointAtChainage(const SlopeLine& line, double s) {
+    if (line.empty()) return {};
+    s = ClampChainage(line, s);
+    PlanPoint result = line.front().point;
+    for (std::size_t k = 0; k + 1 < line.size(); ++k) {
+        const SlopeVertex& v = line[k];
+        if (v.chainStart < s && s < v.chainEnd) {
+            result = FilletPointAt(v.fillet, (s - static_cast<Ext>(v.chainStart)) /
+                                                 (static_cast<Ext>(v.chainEnd) - v.chainStart));
+        }
+        if (v.chainEnd <= s && s <= line[k + 1].chainStart) result = StraightPointAt(line, k, s);
+    }
+    return result;
+}
+
+double DirectionAtChainage(const SlopeLine& line, double s) {
+    if (line.empty()) return kHalfPiShort;
+    s = ClampChainage(line, s);
+    return ChordDirection(PointAtChainage(line, s - 0.1), PointAtChainage(line, s + 0.1));
+}
+
+Crossing LineCrossesSegment(const PlanPoint& s1, const PlanPoint& s2, const PlanPoint& p1,
+                            const PlanPoint& p2) {
+    const bool lineVertical = std::fabs(s1.u - s2.u) < 0.001;
+    const bool segmentVertical = std::fabs(p1.u - p2.u) < 0.001;
+    if (lineVertical && segmentVertical) return {};
+    PlanPoint x;
+    if (lineVertical) {
+        const double n = (p1.v - p2.v) / (p1.u - p2.u);
+        x = {s1.u, n * s1.u + (p1.v - n * p1.u)};
+    } else if (segmentVertical) {
+        const double m = (s1.v - s2.v) / (s1.u - s2.u);
+        x = {p1.u, m * p1.u + (s1.v - m * s1.u)};
+    } else {
+        const double m = (s1.v - s2.v) / (s1.u - s2.u);
+        const double n = (p1.v - p2.v) / (p1.u - p2.u);
+        if (std::fabs(m - n) < 0.00001) return {};
+        const double qLine = s1.v - m * s1.u;
+        const double qSegment = p1.v - n * p1.u;
+        const double u = (qSegment - qLine) / (m - n);
+        x = {u, n * u + qSegment};
+    }
+    const bool inside = std::min(p1.u, p2.u) <= x.u && x.u <= std::max(p1.u, p2.u) &&
+                        std::min(p1.v, p2.v) <= x.v && x.v <= std::max(p1.v, p2.v);
+    if (!inside) return {};
+    return {true, x};
+}
+
+ArcCrossings LineCrossesArc(const PlanPoint& s1, const PlanPoint& s2, const PlanPoint& c, double r,
+                            double from, double to) {
+    ArcCrossings out;
+    if (std::fabs(s1.u - s2.u) >= 0.001) {
+        const double m = (s1.v - s2.v) / (s1.u - s2.u);
+        const double q = s1.v - m * s1.u;
+        const double a = -2 * c.u + 2 * m * q - 2 * m * c.v;
+        const double b = m * m + 1;
+        const double cc = c.u * c.u + q * q - 2 * c.v * q + c.v * c.v - r * r;
+        const double d = a * a - 4 * b * cc;
+        if (d > 0) {
+            const double root = std::sqrt(d);
+            const double u1 = (-a - root) / (2 * b);
+            const double u2 = (root - a) / (2 * b);
+            out.first = {true, {u1, m * u1 + q}};
+            out.second = {true, {u2, m * u2 + q}};
+        } else if (d == 0) {
+            const double u1 = -a / (2 * b);
+            out.first = {true, {u1, m * u1 + q}};
+        }
+    } else if (c.u - r < s1.u && s1.u < c.u + r) {
+        // A north-south line: both points of the circle at its u, on the infinite line.
+        const double h = std::sqrt(r * r - (c.u - s1.u) * (c.u - s1.u));
+        out.first = {true, {s1.u, c.v + h}};
+        out.second = {true, {s1.u, c.v - h}};
+    }
+    if (to > kTwoPi) to -= kTwoPi;
+    for (Crossing* x : {&out.first, &out.second}) {
+        if (!x->found) continue;
+        const double beta = SegmentAzimuth(c.u, c.v, x->point.u, x->point.v);
+        const bool inRange = from >= to
+                                 ? (from <= beta && beta <= kTwoPi) || (0 <= beta && beta <= to)
+                                 : from <= beta && beta <= to;
+        if (!inRange) *x = {};
+    }
+    return out;
+}
+
+Crossing NearestCrossing(const SlopeLine& bottom, const PlanPoint& s1, const PlanPoint& s2) {
+    Crossing result;
+    if (bottom.empty()) return result;
+    float best = kNoCrossingDistance;
+    const auto consider = [&](const Crossing& x) {
+        if (!x.found) return;
+        const float d = Distance(s1, x.point);
+        if (d < best) {
+            best = d;
+            result.point = x.point;
+        }
+    };
+    PlanPoint cur = bottom.front().point;
+    const std::size_t m = bottom.size() - 1;
+    for (std::size_t k = 1; k < m; ++k) {
+        const SlopeVertex& v = bottom[k];
+        if (v.hasFillet) {
+            consider(LineCrossesSegment(s1, s2, cur, FilletStart(v)));
+            const ArcCrossings arc = LineCrossesArc(s1, s2, {v.filletCentreU, v.filletCentreV},
+                                                    v.filletRadius, v.angleFrom, v.angleTo);
+            consider(arc.first);
+            consider(arc.second);
+            cur = FilletEnd(v);
+        } else {
+            consider(LineCrossesSegment(s1, s2, cur, v.point));
+            cur = v.point;
+        }
+    }
+    consider(LineCrossesSegment(s1, s2, cur, bottom.back().point));
+    result.found = best < 99999999.0f;
+    return result;
+}
+
+// ---- The crossing index ----------------------------------------------------------------------
+
+namespace {
+
+// Pieces per leaf of the index.
+constexpr std::size_t kLeafPieces = 8;
+
+// Distance from p to the box (0 inside it); NaN when the box or p is not a number.
+double BoxDistance(double minU, double minV, double maxU, double maxV, const PlanPoint& p) {
+    const double du = std::max({minU - p.u, 0.0, p.u - maxU});
+    const double dv = std::max({minV - p.v, 0.0, p.v - maxV});
+    return std::hypot(du, dv);
+}
+
+} // namespace
+
+CrossingIndex::CrossingIndex(const SlopeLine& bottom) {
+    if (bottom.empty()) return;
+    const auto segment = [&](const PlanPoint& a, const PlanPoint& b) {
+        Piece p;
+        p.p1 = a;
+        p.p2 = b;
+        pieces_.push_back(p);
+    };
+    PlanPoint cur = bottom.front().point;
+    const std::size_t m = bottom.size() - 1;
+    for (std::size_t k = 1; k < m; ++k) {
+        const SlopeVertex& v = bottom[k];
+        if (v.hasFillet) {
+            segment(cur, FilletStart(v));
+            Piece arc;
+            arc.isArc = true;
+            arc.centre = {v.filletCentreU, v.filletCentreV};
+            arc.r = v.filletRadius;
+            arc.from = v.angleFrom;
+            arc.to = v.angleTo;
+            pieces_.push_back(arc);
+            cur = FilletEnd(v);
+        } else {
+            segment(cur, v.point);
+            cur = v.point;
+        }
+    }
+    segment(cur, bottom.back().point);
+
+    boxes_.reserve(pieces_.size());
+    for (const Piece& p : pieces_) {
+        Box b;
+        if (p.isArc) {
+            const double r = std::fabs(p.r);
+            b = {p.centre.u - r, p.centre.v - r, p.centre.u + r, p.centre.v + r};
+            magnitude_ =
+                std::max({magnitude_, std::fabs(p.centre.u) + r, std::fabs(p.centre.v) + r});
+        } else {
+            b = {std::min(p.p1.u, p.p2.u), std::min(p.p1.v, p.p2.v), std::max(p.p1.u, p.p2.u),
+                 std::max(p.p1.v, p.p2.v)};
+            magnitude_ = std::max({magnitude_, std::fabs(p.p1.u), std::fabs(p.p1.v),
+                                   std::fabs(p.p2.u), std::fabs(p.p2.v)});
+        }
+        // A piece that is not all numbers can be anywhere: its box covers the plane.
+        if (!(std::isfinite(b.minU) && std::isfinite(b.minV) && std::isfinite(b.maxU) &&
+              std::isfinite(b.maxV))) {
+            b = {-kInf, -kInf, kInf, kInf};
+            magnitude_ = kInf;
+        }
+        boxes_.push_back(b);
+    }
+    nodes_.reserve(2 * (pieces_.size() / kLeafPieces + 1));
+    Build(0, pieces_.size());
+}
+
+int CrossingIndex::Build(std::size_t first, std::size_t last) {
+    Node node{{kInf, kInf, -kInf, -kInf}, {kInf, kInf, -kInf, -kInf}, first, last};
+    for (std::size_t i = first; i < last; ++i) {
+        Box& into = pieces_[i].isArc ? node.arcBox : node.box;
+        const Box& b = boxes_[i];
+        into = {std::min(into.minU, b.minU), std::min(into.minV, b.minV),
+                std::max(into.maxU, b.maxU), std::max(into.maxV, b.maxV)};
+    }
+    const int index = static_cast<int>(nodes_.size());
+    nodes_.push_back(node);
+    if (last - first > kLeafPieces) {
+        const std::size_t middle = first + (last - first) / 2;
+        const int left = Build(first, middle);
+        const int right = Build(middle, last);
+        nodes_[static_cast<std::size_t>(index)].left = left;
+        nodes_[static_cast<std::size_t>(index)].right = right;
+    }
+    return index;
+}
+
+Crossing CrossingIndex::Nearest(const PlanPoint& s1, const PlanPoint& s2) const {
+    Crossing result;
+    if (pieces_.empty()) return result;
+
+    // A crossing of a segment lies in the segment's box, by the test that accepts it. A
+    // crossing of an arc comes from the roots of a quadratic in u, which lose digits with the
+    // magnitude of the coordinates and the steepness of the line: it lies on its circle only
+    // within this margin (an error bound with a wide safety factor).
+    const bool steepLine = !(std::fabs(s1.u - s2.u) >= 0.001);
+    const double slope = steepLine ? 0.0 : std::fabs((s1.v - s2.v) / (s1.u - s2.u));
+    const double scale =
+        std::max({magnitude_, std::fabs(s1.u), std::fabs(s1.v), std::fabs(s2.u), std::fabs(s2.v)});
+    const double arcMargin = 1e-3 + 4e-6 * scale * (1 + slope);
+
+    // The lower bound of the distance from s1 to any crossing within the node.
+    const auto bound = [&](const Node& n) {
+        const double segments = BoxDistance(n.box.minU, n.box.minV, n.box.maxU, n.box.maxV, s1);
+        const double arcs = BoxDistance(n.arcBox.minU - arcMargin, n.arcBox.minV - arcMargin,
+                                        n.arcBox.maxU + arcMargin, n.arcBox.maxV + arcMargin, s1);
+        const double d = std::min(segments, arcs);
+        return std::isnan(segments) || std::isnan(arcs) ? 0.0 : d;
+    };
+
+    float best = kNoCrossingDistance;
+    std::size_t bestKey = 0;
+    bool found = false;
+    // Distances are compared as the scan compares them (rounded to 32 bits, strictly below the
+    // best, the earliest piece winning a tie), so the order of the visits does not matter.
+    const auto consider = [&](const Crossing& x, std::size_t key) {
+        if (!x.found) return;
+        const float d = Distance(s1, x.point);
+        if (d < best || (found && d == best && key < bestKey)) {
+            best = d;
+            bestKey = key;
+            found = true;
+            result.point = x.point;
+        }
+    };
+    // A node can hold the answer unless even its nearest point is beyond the best distance;
+    // the factor covers the rounding of a distance to 32 bits.
+    const auto mayBeat = [&](double lowerBound) { return !(lowerBound * (1 - 1e-6) > best); };
+
+    std::array<std::pair<int, double>, 128> stack;
+    std::size_t top = 0;
+    stack[top++] = {0, bound(nodes_[0])};
+    while (top > 0) {
+        const auto [index, lowerBound] = stack[--top];
+        if (!mayBeat(lowerBound)) continue;
+        const Node& node = nodes_[static_cast<std::size_t>(index)];
+        if (node.left < 0) {
+            for (std::size_t i = node.first; i < node.last; ++i) {
+                const Piece& p = pieces_[i];
+                if (p.isArc) {
+                    const ArcCrossings arc = LineCrossesArc(s1, s2, p.centre, p.r, p.from, p.to);
+                    consider(arc.first, 2 * i);
+                    consider(arc.second, 2 * i + 1);
+                } else {
+                    consider(LineCrossesSegment(s1, s2, p.p1, p.p2), 2 * i);
+                }
+            }
+            continue;
+        }
+        const Node& left = nodes_[static_cast<std::size_t>(node.left)];
+        const Node& right = nodes_[static_cast<std::size_t>(node.right)];
+        const double dl = bound(left);
+        const double dr = bound(right);
+        // The nearer child is visited first: pushed last.
+        if (dl <= dr) {
+            stack[top++] = {node.right, dr};
+            stack[top++] = {node.left, dl};
+        } else {
+            stack[top++] = {node.left, dl};
+            stack[top++] = {node.right, dr};
+        }
+    }
+    result.found = found && best < 99999999.0f;
+    return result;
+}
+
+void HatchSlope(const SlopeLine& top, const SlopeLine& bottom, float c,
+                std::vector<SlopeSegment>& segments) {
+    if (top.empty()) return;
+    // A spacing that is not a positive number would never advance: it counts as unreadable.
+    double spacing = std::isfinite(c) && c > 0 ? c : 2.0;
+    const double first = top.front().chainStart;
+    const double length = top.back().chainEnd;
+    const double span = length - first;
+    if (span / spacing > kMaxHatchPositions - 1) spacing = span / (kMaxHatchPositions - 1);
+
+    const ChainedLine chain(top);
+    const CrossingIndex index(bottom);
+    for (long k = 0; k < kMaxHatchPositions; ++k) {
+        const double s = k == 0 ? first : first + static_cast<double>(k) * spacing;
+        if (!(s <= length)) break;
+        const bool whole = k % 2 == 0;
+        const PlanPoint p = chain.PointAt(s);
+        const double across = chain.DirectionAt(s) - kHalfPiShort;
+        const PlanPoint q{p.u + kHatchProbe * std::cos(across),
+                          p.v + kHatchProbe * std::sin(across)};
+        const Crossing x = index.Nearest(p, q);
+        PlanPoint end = x.point;
+        if (!whole) end = {(end.u + p.u) / 2, (end.v + p.v) / 2};
+        if (x.found && Distance(p, end) > kShortestHatch) segments.push_back({p, end});
+    }
+}
+
+void AppendPolylineSegments(const SlopeLine& line, std::vector<SlopeSegment>& segments) {
+    if (line.empty()) return;
+    PlanPoint cur = line.front().point;
+    for (std::size_t k = 1; k < line.size(); ++k) {
+        const PlanPoint next = line[k].hasFillet ? FilletStart(line[k]) : line[k].point;
+        segments.push_back({cur, next});
+        cur = next;
+    }
+}
+
+void DrawSlopes(const DrawContext& ctx, const std::vector<SlopeSegment>& segments, Colour colour) {
+    ctx.canvas.SetPenColour(colour);
+    for (const SlopeSegment& s : segments) {
+        ctx.MoveTo(s.a);
+        ctx.LineTo(s.b);
+    }
+}
+
+void RecomputeSlopeLines(const Alignment& alignment, const SlopeInputs& in, SlopeState& state) {
+    struct Pass {
+        float D;  // offset of the top line from the axis
+        float Wd; // widening added to it on the curve
+        float o;  // offset of the bottom line from the top line
+    };
+    const float a = in.a;
+    const float b = in.b;
+    const float outer = RoundToSingle(static_cast<Ext>(a) + b);
+    // Fill: the top line at the road side, right slope first. Cut: the top line outside, left
+    // slope first; the hatching always starts on the top line.
+    const std::array<Pass, 2> passes =
+        in.cut ? std::array<Pass, 2>{Pass{-outer, -in.w, b}, Pass{outer, in.w, -b}}
+               : std::array<Pass, 2>{Pass{a, in.w, b}, Pass{-a, -in.w, -b}};
+    const EndPieceAzimuths ends = TangentAzimuths(alignment);
+
+    state.segments.clear();
+    for (const Pass& pass : passes) {
+        SlopeLine top = BuildSlopeLine(alignment, pass.D, pass.Wd);
+        FilletSlopeLine(top);
+        SlopeLine bottom = OffsetSlopeLine(top, pass.o, ends);
+        FilletSlopeLine(bottom);
+        ShapeSlopeEnds(top, bottom, in.startShape, in.endShape, in.nS, in.nK, a);
+        ChainSlopeLine(top);
+        HatchSlope(top, bottom, in.c, state.segments);
+        AppendPolylineSegments(top, state.segments);
+        AppendPolylineSegments(bottom, state.segments);
+        state.top = std::move(top);
+        state.bottom = std::move(bottom);
+    }
+}
+
+} // namespace vz

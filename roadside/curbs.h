@@ -1,0 +1,81 @@
+// Curbs: both carriageway edges along tangents, offset arc and offset clothoids carrying the
+// widening.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "geometry/curve_layout.h"
+#include "geometry/plane.h"
+#include "geometry/stationing.h"
+#include "render/canvas.h"
+#include "render/draw_context.h"
+
+namespace vz {
+
+// A segment moved sideways: its two end points after the move.
+struct OffsetPair {
+    PlanPoint first;
+    PlanPoint second;
+};
+
+// Moves the segment p1→p2 by d perpendicular to itself: positive d to the right-hand side of
+// the direction p1→p2, negative to the left. The direction is the segment azimuth, so a
+// segment whose v-extent is below 1 cm counts as running due east or west.
+OffsetPair OffsetSegment(const PlanPoint& p1, const PlanPoint& p2, double d);
+
+// The same move across a given azimuth instead of the segment's own: for a piece that lies on
+// a longer line whose azimuth is known (a tangent piece too short to carry its direction).
+OffsetPair OffsetSegmentAcross(const PlanPoint& p1, const PlanPoint& p2, double d, double azimuth);
+
+// The arc moved by d across the axis: radius R − d on a right turn (the centre lies to the
+// right), R + d on a left turn; end, start and middle points recomputed on the new radius at
+// the same angles; ExternalB, TangentT and ArcLength scaled with the radius. The result may
+// carry a radius of zero or below when d reaches past the centre.
+ArcBlock OffsetArc(const ArcBlock& arc, float d);
+
+// One curb line for a signed half width hs and widening ws (positive: right-hand curb).
+struct CurbSide {
+    bool hasArc = false;
+    ArcBlock offsetArc; // the axis arc moved by hs + ws; meaningful only when hasArc
+    bool hasClothoids = false;
+    PlanPoint start1; // PK1 moved by hs across tangent 1
+    std::array<float, 2>
+        shift1{};     // (u, v) blend of clothoid 1 from the tangent offset to the arc offset
+    PlanPoint start2; // KK2 moved by hs across tangent 2, on the same side as start1
+    std::array<float, 2> shift2{}; // (u, v) blend of clothoid 2
+};
+
+// The curb of one side of `layout`; w is Punkt W. Along each clothoid the offset vector
+// changes linearly with arc length from the tangent offset to the offset arc's end, so the
+// clothoid part of the curb ends exactly on the offset arc. A layout with clothoids but no arc
+// has no offset arc to aim at: the blend is zero and the clothoid curb keeps the tangent offset.
+CurbSide BuildCurbSide(const CurveLayout& layout, const PlanPoint& w, float hs, float ws);
+
+// The n + 1 points of an offset clothoid: the clothoid of parameter A joining radius R placed at
+// `start` with placement angle θ (bending right when mirrored), each point moved by
+// (l / L)·shift at arc length l of the clothoid's length L = A²/R.
+std::vector<PlanPoint> OffsetClothoidPoints(int n, const PlanPoint& start, double placementAngle,
+                                            double R, double A, bool mirrored,
+                                            const std::array<float, 2>& shift);
+
+// Draws the offset clothoid as an n-segment polyline from `start` with the current pen.
+void DrawOffsetClothoid(const DrawContext& ctx, int n, const PlanPoint& start,
+                        double placementAngle, double R, double A, bool mirrored,
+                        const std::array<float, 2>& shift);
+
+// Draws one curb of `layout` (whose clothoid elements and directions it takes): the straight
+// piece from q1 along tangent 1, the offset arc, both offset clothoids (50 segments each), the
+// straight piece from q2 along tangent 2. Without clothoids the straight pieces
+// end on the offset arc, without an arc at Punkt W (w). An offset arc whose radius is zero or
+// below (the inner curb of a radius smaller than the half width) is not drawn.
+void DrawCurbSide(const DrawContext& ctx, const CurveLayout& layout, const CurbSide& side,
+                  Colour tangentColour, Colour arcColour, Colour clothoidColour,
+                  const PlanPoint& q1, const PlanPoint& q2, const PlanPoint& w);
+
+// The curb step of the redraw: the right-hand curb, then the left-hand curb, both black, at
+// halfWidth from the axis on the tangents and halfWidth + widening on the arc.
+void DrawCurbs(const DrawContext& ctx, const Alignment& alignment, double halfWidth,
+               double widening);
+
+} // namespace vz
