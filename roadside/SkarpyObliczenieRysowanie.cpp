@@ -104,61 +104,6 @@ double ChordDirection(const PlanPoint& p, const PlanPoint& q) {
     return theta;
 }
 
-// The top line prepared for many look-ups: when its chainages never decrease along it, the
-// piece holding a chainage is found by bisection, returning what the scan from the first
-// vertex returns (where pieces meet, the later piece wins); otherwise it scans.
-class ChainedLine {
-  public:
-    explicit ChainedLine(const SlopeLine& line) : line_(line) {
-        if (line.empty()) return;
-        ordered_ = true;
-        ends_.reserve(line.size());
-        for (std::size_t k = 0; k + 1 < line.size(); ++k) {
-            const SlopeVertex& v = line[k];
-            if (!(v.chainStart <= v.chainEnd && v.chainEnd <= line[k + 1].chainStart))
-                ordered_ = false;
-            ends_.push_back(v.chainEnd);
-        }
-    }
-
-    PlanPoint PointAt(double s) const {
-        if (!ordered_) return PointAtChainage(line_, s);
-        s = ClampChainage(line_, s);
-        const std::size_t n = line_.size() - 1;
-        // Pieces 0 … n − 1; the last one whose fillet has ended at s.
-        const auto it = std::upper_bound(ends_.begin(), ends_.end(), s,
-                                         [](double x, float e) { return x < e; });
-        const std::size_t after = static_cast<std::size_t>(it - ends_.begin());
-        if (after == 0) {
-            const SlopeVertex& v = line_[0];
-            if (n > 0 && v.chainStart < s && s < v.chainEnd) {
-                return FilletPointAt(v.fillet, (s - static_cast<Ext>(v.chainStart)) /
-                                                   (static_cast<Ext>(v.chainEnd) - v.chainStart));
-            }
-            return line_.front().point;
-        }
-        const std::size_t k = after - 1;
-        if (s <= line_[k + 1].chainStart) return StraightPointAt(line_, k, s);
-        if (k + 1 < n) {
-            const SlopeVertex& v = line_[k + 1];
-            return FilletPointAt(v.fillet, (s - static_cast<Ext>(v.chainStart)) /
-                                               (static_cast<Ext>(v.chainEnd) - v.chainStart));
-        }
-        return line_.front().point;
-    }
-
-    double DirectionAt(double s) const {
-        if (!ordered_) return DirectionAtChainage(line_, s);
-        s = ClampChainage(line_, s);
-        return ChordDirection(PointAt(s - 0.1), PointAt(s + 0.1));
-    }
-
-  private:
-    const SlopeLine& line_;
-    bool ordered_ = false;
-    std::vector<float> ends_;
-};
-
 // Replaces the end point of `line` at the start by X := its first vertex moved w back along its
 // first piece; `other` runs into X, with a new first vertex when its first piece is longer
 // than g, else by moving its first vertex there.
@@ -296,6 +241,14 @@ SlopeLine BuildSlopeLine(const Alignment& alignment, float D, float Wd) {
     const float widened = D + Wd;
 
     SlopeLine line;
+    // Two tangent vertices, the samples of the clothoids (20 m) and of the arc (10 m), a spare.
+    const auto parts = [](double length, double step) {
+        return std::isfinite(length) && length > 0
+                   ? static_cast<std::size_t>(std::min(length / step, double(kMaxSlopeSamples)))
+                   : std::size_t{0};
+    };
+    line.reserve(8 + parts(l.Clothoid1.L, 20) + parts(l.Clothoid2.L, 20) +
+                 parts(arc.ArcLength, 10));
     PlanPoint s1 = alignment.p1;
     PlanPoint s2 = l.HasClothoids ? pk1 : l.HasArc ? arcStart : vertex;
     line.push_back(PlainSlopeVertex(OffsetSegmentAcross(s1, s2, D, *ends.first).first));
@@ -504,8 +457,11 @@ Crossing LineCrossesSegment(const PlanPoint& s1, const PlanPoint& s2, const Plan
     return {true, x};
 }
 
-ArcCrossings LineCrossesArc(const PlanPoint& s1, const PlanPoint& s2, const PlanPoint& c, double r,
-                            double from, double to) {
+namespace {
+
+// The crossings of the infinite line s1–s2 with the whole circle.
+ArcCrossings LineCrossesCircle(const PlanPoint& s1, const PlanPoint& s2, const PlanPoint& c,
+                               double r) {
     ArcCrossings out;
     if (std::fabs(s1.u - s2.u) >= 0.001) {
         const double m = (s1.v - s2.v) / (s1.u - s2.u);
@@ -530,14 +486,24 @@ ArcCrossings LineCrossesArc(const PlanPoint& s1, const PlanPoint& s2, const Plan
         out.first = {true, {s1.u, c.v + h}};
         out.second = {true, {s1.u, c.v - h}};
     }
+    return out;
+}
+
+// Whether the point x of the circle about c lies in the arc's azimuth range [from, to].
+bool WithinArc(const PlanPoint& c, const PlanPoint& x, double from, double to) {
     if (to > kTwoPi) to -= kTwoPi;
+    const double beta = SegmentAzimuth(c.u, c.v, x.u, x.v);
+    return from >= to ? (from <= beta && beta <= kTwoPi) || (0 <= beta && beta <= to)
+                      : from <= beta && beta <= to;
+}
+
+} // namespace
+
+ArcCrossings LineCrossesArc(const PlanPoint& s1, const PlanPoint& s2, const PlanPoint& c, double r,
+                            double from, double to) {
+    ArcCrossings out = LineCrossesCircle(s1, s2, c, r);
     for (Crossing* x : {&out.first, &out.second}) {
-        if (!x->found) continue;
-        const double beta = SegmentAzimuth(c.u, c.v, x->point.u, x->point.v);
-        const bool inRange = from >= to
-                                 ? (from <= beta && beta <= kTwoPi) || (0 <= beta && beta <= to)
-                                 : from <= beta && beta <= to;
-        if (!inRange) *x = {};
+        if (x->found && !WithinArc(c, x->point, from, to)) *x = {};
     }
     return out;
 }
@@ -582,11 +548,11 @@ namespace {
 // Pieces per leaf of the index.
 constexpr std::size_t kLeafPieces = 8;
 
-// Distance from p to the box (0 inside it); NaN when the box or p is not a number.
-double BoxDistance(double minU, double minV, double maxU, double maxV, const PlanPoint& p) {
+// Squared distance from p to the box (0 inside it, infinite to an empty box).
+double SquaredBoxDistance(double minU, double minV, double maxU, double maxV, const PlanPoint& p) {
     const double du = std::max({minU - p.u, 0.0, p.u - maxU});
     const double dv = std::max({minV - p.v, 0.0, p.v - maxV});
-    return std::hypot(du, dv);
+    return du * du + dv * dv;
 }
 
 } // namespace
@@ -643,6 +609,7 @@ CrossingIndex::CrossingIndex(const SlopeLine& bottom) {
         boxes_.push_back(b);
     }
     nodes_.reserve(2 * (pieces_.size() / kLeafPieces + 1));
+    leafOf_.resize(pieces_.size());
     Build(0, pieces_.size());
 }
 
@@ -660,13 +627,24 @@ int CrossingIndex::Build(std::size_t first, std::size_t last) {
         const std::size_t middle = first + (last - first) / 2;
         const int left = Build(first, middle);
         const int right = Build(middle, last);
-        nodes_[static_cast<std::size_t>(index)].left = left;
-        nodes_[static_cast<std::size_t>(index)].right = right;
+        Node& built = nodes_[static_cast<std::size_t>(index)];
+        built.left = left;
+        built.right = right;
+        nodes_[static_cast<std::size_t>(left)].parent = index;
+        nodes_[static_cast<std::size_t>(right)].parent = index;
+    } else {
+        for (std::size_t i = first; i < last; ++i)
+            leafOf_[i] = index;
     }
     return index;
 }
 
 Crossing CrossingIndex::Nearest(const PlanPoint& s1, const PlanPoint& s2) const {
+    std::size_t hint = kNoHint;
+    return Nearest(s1, s2, hint);
+}
+
+Crossing CrossingIndex::Nearest(const PlanPoint& s1, const PlanPoint& s2, std::size_t& hint) const {
     Crossing result;
     if (pieces_.empty()) return result;
 
@@ -680,13 +658,15 @@ Crossing CrossingIndex::Nearest(const PlanPoint& s1, const PlanPoint& s2) const 
         std::max({magnitude_, std::fabs(s1.u), std::fabs(s1.v), std::fabs(s2.u), std::fabs(s2.v)});
     const double arcMargin = 1e-3 + 4e-6 * scale * (1 + slope);
 
-    // The lower bound of the distance from s1 to any crossing within the node.
-    const auto bound = [&](const Node& n) {
-        const double segments = BoxDistance(n.box.minU, n.box.minV, n.box.maxU, n.box.maxV, s1);
-        const double arcs = BoxDistance(n.arcBox.minU - arcMargin, n.arcBox.minV - arcMargin,
-                                        n.arcBox.maxU + arcMargin, n.arcBox.maxV + arcMargin, s1);
-        const double d = std::min(segments, arcs);
-        return std::isnan(segments) || std::isnan(arcs) ? 0.0 : d;
+    // Squared lower bounds of the distance from s1 to any crossing within a box; 0 (visit)
+    // when anything is not a number.
+    const auto boxBound = [&](const Box& b, double margin) {
+        const double d = SquaredBoxDistance(b.minU - margin, b.minV - margin, b.maxU + margin,
+                                            b.maxV + margin, s1);
+        return std::isnan(d) ? 0.0 : d;
+    };
+    const auto nodeBound = [&](const Node& n) {
+        return std::min(boxBound(n.box, 0), boxBound(n.arcBox, arcMargin));
     };
 
     float best = kNoCrossingDistance;
@@ -694,55 +674,133 @@ Crossing CrossingIndex::Nearest(const PlanPoint& s1, const PlanPoint& s2) const 
     bool found = false;
     // Distances are compared as the scan compares them (rounded to 32 bits, strictly below the
     // best, the earliest piece winning a tie), so the order of the visits does not matter.
-    const auto consider = [&](const Crossing& x, std::size_t key) {
+    // An arc's crossing counts only within the arc's range, which is tested last, only for a
+    // crossing that would win.
+    const auto consider = [&](const Crossing& x, std::size_t key, const Piece* arc) {
         if (!x.found) return;
         const float d = Distance(s1, x.point);
         if (d < best || (found && d == best && key < bestKey)) {
+            if (arc && !WithinArc(arc->centre, x.point, arc->from, arc->to)) return;
             best = d;
             bestKey = key;
             found = true;
             result.point = x.point;
         }
     };
-    // A node can hold the answer unless even its nearest point is beyond the best distance;
+    // A box can hold the answer unless even its nearest point is beyond the best distance;
     // the factor covers the rounding of a distance to 32 bits.
-    const auto mayBeat = [&](double lowerBound) { return !(lowerBound * (1 - 1e-6) > best); };
-
-    std::array<std::pair<int, double>, 128> stack;
-    std::size_t top = 0;
-    stack[top++] = {0, bound(nodes_[0])};
-    while (top > 0) {
-        const auto [index, lowerBound] = stack[--top];
-        if (!mayBeat(lowerBound)) continue;
-        const Node& node = nodes_[static_cast<std::size_t>(index)];
-        if (node.left < 0) {
-            for (std::size_t i = node.first; i < node.last; ++i) {
-                const Piece& p = pieces_[i];
-                if (p.isArc) {
-                    const ArcCrossings arc = LineCrossesArc(s1, s2, p.centre, p.r, p.from, p.to);
-                    consider(arc.first, 2 * i);
-                    consider(arc.second, 2 * i + 1);
-                } else {
-                    consider(LineCrossesSegment(s1, s2, p.p1, p.p2), 2 * i);
-                }
-            }
-            continue;
-        }
-        const Node& left = nodes_[static_cast<std::size_t>(node.left)];
-        const Node& right = nodes_[static_cast<std::size_t>(node.right)];
-        const double dl = bound(left);
-        const double dr = bound(right);
-        // The nearer child is visited first: pushed last.
-        if (dl <= dr) {
-            stack[top++] = {node.right, dr};
-            stack[top++] = {node.left, dl};
+    const auto mayBeat = [&](double squaredBound) {
+        const double b = best;
+        return !(squaredBound * (1 - 4e-6) > b * b);
+    };
+    const auto evaluate = [&](std::size_t i) {
+        const Piece& p = pieces_[i];
+        if (!mayBeat(boxBound(boxes_[i], p.isArc ? arcMargin : 0))) return;
+        if (p.isArc) {
+            const ArcCrossings circle = LineCrossesCircle(s1, s2, p.centre, p.r);
+            consider(circle.first, 2 * i, &p);
+            consider(circle.second, 2 * i + 1, &p);
         } else {
-            stack[top++] = {node.left, dl};
-            stack[top++] = {node.right, dr};
+            consider(LineCrossesSegment(s1, s2, p.p1, p.p2), 2 * i, nullptr);
         }
+    };
+
+    // Depth first below `root`, the nearer child first, skipping what cannot beat the best.
+    const auto search = [&](int root) {
+        struct Pending {
+            int node;
+            double squaredBound;
+        };
+        Pending stack[128]; // deeper than any tree of pieces that fits in memory
+        std::size_t top = 0;
+        stack[top++] = {root, nodeBound(nodes_[static_cast<std::size_t>(root)])};
+        while (top > 0) {
+            const auto [index, squaredBound] = stack[--top];
+            if (!mayBeat(squaredBound)) continue;
+            const Node& node = nodes_[static_cast<std::size_t>(index)];
+            if (node.left < 0) {
+                for (std::size_t i = node.first; i < node.last; ++i)
+                    evaluate(i);
+                continue;
+            }
+            const double dl = nodeBound(nodes_[static_cast<std::size_t>(node.left)]);
+            const double dr = nodeBound(nodes_[static_cast<std::size_t>(node.right)]);
+            if (dl <= dr) {
+                stack[top++] = {node.right, dr};
+                stack[top++] = {node.left, dl};
+            } else {
+                stack[top++] = {node.left, dl};
+                stack[top++] = {node.right, dr};
+            }
+        }
+    };
+
+    if (hint < pieces_.size()) {
+        // Neighbouring hatch lines cross the bottom line on neighbouring pieces: the pieces
+        // around the earlier answer give a close best distance at once. Then the leaf of the
+        // hint and, climbing to the root, the other child of every node on the way cover the
+        // whole tree, each skipped when it cannot beat the best.
+        const std::size_t from = hint >= 2 ? hint - 2 : 0;
+        const std::size_t to = std::min(hint + 3, pieces_.size());
+        for (std::size_t i = from; i < to; ++i)
+            evaluate(i);
+        int node = leafOf_[hint];
+        search(node);
+        for (int parent = nodes_[static_cast<std::size_t>(node)].parent; parent >= 0;
+             node = parent, parent = nodes_[static_cast<std::size_t>(node)].parent) {
+            const Node& p = nodes_[static_cast<std::size_t>(parent)];
+            search(p.left == node ? p.right : p.left);
+        }
+    } else {
+        search(0);
     }
     result.found = found && best < 99999999.0f;
+    hint = result.found ? bestKey / 2 : kNoHint;
     return result;
+}
+
+ChainageLookup::ChainageLookup(const SlopeLine& line) : line_(line) {
+    if (line.empty()) return;
+    ordered_ = true;
+    ends_.reserve(line.size());
+    for (std::size_t k = 0; k + 1 < line.size(); ++k) {
+        const SlopeVertex& v = line[k];
+        if (!(v.chainStart <= v.chainEnd && v.chainEnd <= line[k + 1].chainStart)) ordered_ = false;
+        ends_.push_back(v.chainEnd);
+    }
+}
+
+PlanPoint ChainageLookup::PointAt(double s) const {
+    if (!ordered_) return PointAtChainage(line_, s);
+    s = ClampChainage(line_, s);
+    const std::size_t n = line_.size() - 1;
+    // Pieces 0 … n − 1: the last one whose fillet has ended at s holds s on its straight part,
+    // or else s lies on the fillet of the next vertex.
+    const auto it =
+        std::upper_bound(ends_.begin(), ends_.end(), s, [](double x, float e) { return x < e; });
+    const std::size_t after = static_cast<std::size_t>(it - ends_.begin());
+    if (after == 0) {
+        const SlopeVertex& v = line_[0];
+        if (n > 0 && v.chainStart < s && s < v.chainEnd) {
+            return FilletPointAt(v.fillet, (s - static_cast<Ext>(v.chainStart)) /
+                                               (static_cast<Ext>(v.chainEnd) - v.chainStart));
+        }
+        return line_.front().point;
+    }
+    const std::size_t k = after - 1;
+    if (s <= line_[k + 1].chainStart) return StraightPointAt(line_, k, s);
+    if (k + 1 < n) {
+        const SlopeVertex& v = line_[k + 1];
+        return FilletPointAt(v.fillet, (s - static_cast<Ext>(v.chainStart)) /
+                                           (static_cast<Ext>(v.chainEnd) - v.chainStart));
+    }
+    return line_.front().point;
+}
+
+double ChainageLookup::DirectionAt(double s) const {
+    if (!ordered_) return DirectionAtChainage(line_, s);
+    s = ClampChainage(line_, s);
+    return ChordDirection(PointAt(s - 0.1), PointAt(s + 0.1));
 }
 
 void HatchSlope(const SlopeLine& top, const SlopeLine& bottom, float c,
@@ -755,8 +813,9 @@ void HatchSlope(const SlopeLine& top, const SlopeLine& bottom, float c,
     const double span = length - first;
     if (span / spacing > kMaxHatchPositions - 1) spacing = span / (kMaxHatchPositions - 1);
 
-    const ChainedLine chain(top);
+    const ChainageLookup chain(top);
     const CrossingIndex index(bottom);
+    std::size_t hint = CrossingIndex::kNoHint;
     for (long k = 0; k < kMaxHatchPositions; ++k) {
         const double s = k == 0 ? first : first + static_cast<double>(k) * spacing;
         if (!(s <= length)) break;
@@ -765,7 +824,7 @@ void HatchSlope(const SlopeLine& top, const SlopeLine& bottom, float c,
         const double across = chain.DirectionAt(s) - kHalfPiShort;
         const PlanPoint q{p.u + kHatchProbe * std::cos(across),
                           p.v + kHatchProbe * std::sin(across)};
-        const Crossing x = index.Nearest(p, q);
+        const Crossing x = index.Nearest(p, q, hint);
         PlanPoint end = x.point;
         if (!whole) end = {(end.u + p.u) / 2, (end.v + p.v) / 2};
         if (x.found && Distance(p, end) > kShortestHatch) segments.push_back({p, end});

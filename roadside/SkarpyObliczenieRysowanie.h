@@ -148,6 +148,21 @@ PlanPoint PointAtChainage(const SlopeLine& line, double s);
 // after it, in [0, 6.28318).
 double DirectionAtChainage(const SlopeLine& line, double s);
 
+// PointAtChainage and DirectionAtChainage for many look-ups on one chained line: when the
+// chainages never decrease along the line the piece is found by bisection, else by the scan;
+// the results are exactly those of the two functions. Keeps a reference to the line.
+class ChainageLookup {
+  public:
+    explicit ChainageLookup(const SlopeLine& line);
+    PlanPoint PointAt(double s) const;
+    double DirectionAt(double s) const;
+
+  private:
+    const SlopeLine& line_;
+    bool ordered_ = false;
+    std::vector<float> ends_; // chainEnd of the vertices that start a piece
+};
+
 struct Crossing {
     bool found = false;
     PlanPoint point;
@@ -180,6 +195,10 @@ class CrossingIndex {
   public:
     explicit CrossingIndex(const SlopeLine& bottom);
     Crossing Nearest(const PlanPoint& s1, const PlanPoint& s2) const;
+    // The same, trying first the pieces around `hint` (the piece of an earlier answer, or
+    // kNoHint) and leaving there the piece of this answer.
+    static constexpr std::size_t kNoHint = static_cast<std::size_t>(-1);
+    Crossing Nearest(const PlanPoint& s1, const PlanPoint& s2, std::size_t& hint) const;
 
   private:
     struct Piece {
@@ -195,14 +214,15 @@ class CrossingIndex {
         Box box;                 // pieces' boxes, arcs as their whole circles
         Box arcBox;              // circles of the arcs only (empty when none)
         std::size_t first, last; // pieces [first, last)
-        int left = -1, right = -1;
+        int left = -1, right = -1, parent = -1;
     };
     int Build(std::size_t first, std::size_t last);
 
     std::vector<Piece> pieces_;
     std::vector<Box> boxes_;
     std::vector<Node> nodes_;
-    double magnitude_ = 0; // largest coordinate magnitude of any piece (radii included)
+    std::vector<int> leafOf_; // the leaf holding each piece
+    double magnitude_ = 0;    // largest coordinate magnitude of any piece (radii included)
 };
 
 // Hatches the slope between `top` (chained) and `bottom`: from chainage 0 every c metres a line

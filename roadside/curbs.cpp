@@ -29,10 +29,9 @@ PlanPoint ArcPointAt(double cu, double cv, Ext radius, double a, bool rightTurn)
 
 OffsetPair OffsetSegmentAcross(const PlanPoint& p1, const PlanPoint& p2, double d, double azimuth) {
     // The right-hand normal of the direction (sin θ, cos θ) is (cos θ, −sin θ).
-    const Ext du = static_cast<Ext>(d) * std::cos(static_cast<Ext>(azimuth));
-    const Ext dv = -static_cast<Ext>(d) * std::sin(static_cast<Ext>(azimuth));
-    return {{static_cast<double>(p1.u + du), static_cast<double>(p1.v + dv)},
-            {static_cast<double>(p2.u + du), static_cast<double>(p2.v + dv)}};
+    const double du = d * std::cos(azimuth);
+    const double dv = -d * std::sin(azimuth);
+    return {{p1.u + du, p1.v + dv}, {p2.u + du, p2.v + dv}};
 }
 
 OffsetPair OffsetSegment(const PlanPoint& p1, const PlanPoint& p2, double d) {
