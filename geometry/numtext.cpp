@@ -111,7 +111,9 @@ Decimal ExactDecimal(long double v, int fracDigits) {
     int n = std::snprintf(buf.data(), buf.size(), "%.*Lf", fracDigits, v);
     std::string s(buf.data(), n > 0 ? static_cast<std::size_t>(n) : 0);
     Decimal d;
-    auto dot = s.find('.');
+    // printf writes the C library's locale separator, which a Qt application sets from the
+    // environment: the integer digits end at the first character that is not a digit.
+    auto dot = s.find_first_not_of("0123456789");
     d.intPart = dot == std::string::npos ? s : s.substr(0, dot);
     d.fracPart = dot == std::string::npos ? std::string() : s.substr(dot + 1);
     std::size_t nz = d.intPart.find_first_not_of('0');
