@@ -1,4 +1,4 @@
-// Benchmark of the geometry every redraw and every pan step recomputes: solver, stations, axis points.
+// Benchmark of the geometry each redraw and pan step recomputes: solver, stations, axis points.
 #include <benchmark/benchmark.h>
 
 #include "geometry/criteria.h"
@@ -60,19 +60,22 @@ BENCHMARK(BM_SolveStationsAndPoints);
 
 void BM_SolveTransitionCurve(benchmark::State& state) {
     const CriteriaInput criteria = FactoryCriteria();
-    for (auto _ : state) benchmark::DoNotOptimize(SolveFactory(criteria));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SolveFactory(criteria));
 }
 BENCHMARK(BM_SolveTransitionCurve);
 
 void BM_AssignStations(benchmark::State& state) {
     const CurveLayout layout = SolveFactory(FactoryCriteria()).layout;
-    for (auto _ : state) benchmark::DoNotOptimize(AssignStations(layout, kP1, kW, kP2, 0.0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(AssignStations(layout, kP1, kW, kP2, 0.0));
 }
 BENCHMARK(BM_AssignStations);
 
 void BM_PointAtStation1000(benchmark::State& state) {
     const Alignment a = StationFactory(FactoryCriteria());
-    for (auto _ : state) SamplePoints(a);
+    for (auto _ : state)
+        SamplePoints(a);
 }
 BENCHMARK(BM_PointAtStation1000);
 

@@ -12,7 +12,9 @@ using Ext = long double;
 constexpr Ext k47 = 47.0f;
 constexpr Ext k24 = 24.0f;
 
-Ext FourthRoot(Ext x) { return std::sqrt(std::sqrt(x)); }
+Ext FourthRoot(Ext x) {
+    return std::sqrt(std::sqrt(x));
+}
 
 } // namespace
 
@@ -25,7 +27,9 @@ float CriterionW2(float R, float b, float i, float p) {
     return static_cast<float>(std::sqrt(static_cast<Ext>(R) * b * i / p));
 }
 
-float CriterionW3(float R) { return static_cast<float>(0.33L * R); }
+float CriterionW3(float R) {
+    return static_cast<float>(0.33L * R);
+}
 
 float CriterionW4(float R, float Hmin) {
     const Ext r = R;

@@ -1,4 +1,4 @@
-// The laid-out curve: circular arc block and the record of the whole clothoid–arc–clothoid axis.
+// The laid-out curve: the circular arc block and the record of the clothoid–arc–clothoid axis.
 #pragma once
 
 #include <string>
@@ -19,12 +19,14 @@ namespace vz {
 // angle lies in (−π, π]; use only the start angle plus a difference, the difference and the
 // mean.
 struct ArcBlock {
-    std::string CaseLabel; // geometric case: "5", or "3 1Pion" / "2 2Pion" for a north-south tangent
-    double ArcStartU = 0;  // PLK with clothoids, else the tangent point on tangent 1
+    // The geometric case: "5", or "3 1Pion" / "2 2Pion" when tangent 1 / tangent 2 runs
+    // north-south; at most 15 characters.
+    std::string CaseLabel;
+    double ArcStartU = 0; // PLK with clothoids, else the tangent point on tangent 1
     double ArcStartV = 0;
-    double ArcEndU = 0;    // KLK with clothoids, else the tangent point on tangent 2
+    double ArcEndU = 0; // KLK with clothoids, else the tangent point on tangent 2
     double ArcEndV = 0;
-    double ArcMidU = 0;    // SLK, the point at the mean of the two arc angles
+    double ArcMidU = 0; // SLK, the point at the mean of the two arc angles
     double ArcMidV = 0;
     char CentreQuadrant = 0; // the case's letter 'N', 'E', 'S' or 'W'
     double CentreU = 0;
@@ -36,7 +38,7 @@ struct ArcBlock {
     float ExternalB = 0;      // external distance of the plain arc: |W − plain centre| − R
     float TangentT = 0;       // tangent length of the plain arc: |W − tangent point on tangent 1|
     float ArcLength = 0;      // R·(ArcEndAngle − ArcStartAngle)
-    float DeflectionAngle = 0; // turn angle α at the vertex, 0 < α < π
+    float DeflectionAngle = 0; // turn angle α at the vertex, 0 < α < π (0 without a curve)
 };
 
 // The solver's result, completed with stations. Station fields (32-bit) are written by

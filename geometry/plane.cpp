@@ -13,7 +13,9 @@ using Ext = long double;
 
 constexpr Ext kPi = std::numbers::pi_v<Ext>;
 
-Ext Sq(Ext x) { return x * x; }
+Ext Sq(Ext x) {
+    return x * x;
+}
 
 // Slope and intercept of the line through two 32-bit points, each rounded to 32 bits, with
 // the vertical shift of the parallels at distance d.
@@ -38,9 +40,13 @@ ShiftedLine MakeShiftedLine(float u1, float v1, float u2, float v2, float d) {
 
 } // namespace
 
-float MaxOf(float a, float b) { return b > a ? b : a; }
+float MaxOf(float a, float b) {
+    return b > a ? b : a;
+}
 
-float MinOf(float a, float b) { return b < a ? b : a; }
+float MinOf(float a, float b) {
+    return b < a ? b : a;
+}
 
 float PointDistance(double u1, double v1, double u2, double v2) {
     const Ext du = static_cast<Ext>(u2) - u1;
@@ -212,8 +218,10 @@ LineIntersection IntersectSegmentLines(double u1, double v1, double u2, double v
     // The slope of every line that has one; a vertical line's slope is never read.
     double m1 = 0;
     double m2 = 0;
-    if (u1 != u2) m1 = static_cast<double>((static_cast<Ext>(v1) - v2) / (static_cast<Ext>(u1) - u2));
-    if (u3 != u4) m2 = static_cast<double>((static_cast<Ext>(v3) - v4) / (static_cast<Ext>(u3) - u4));
+    if (u1 != u2)
+        m1 = static_cast<double>((static_cast<Ext>(v1) - v2) / (static_cast<Ext>(u1) - u2));
+    if (u3 != u4)
+        m2 = static_cast<double>((static_cast<Ext>(v3) - v4) / (static_cast<Ext>(u3) - u4));
     const double b1 = static_cast<double>(v1 - static_cast<Ext>(m1) * u1);
     const double b2 = static_cast<double>(v3 - static_cast<Ext>(m2) * u3);
 

@@ -37,14 +37,22 @@ struct GeneralCase {
 };
 
 constexpr std::array<GeneralCase, 16> kGeneralCases{{
-    {-1, +1, +1, -1, {1, 'N', false, 0}},  {-1, +1, -1, -1, {2, 'W', true, 2}},
-    {-1, -1, +1, -1, {3, 'S', true, 1}},   {-1, -1, -1, -1, {4, 'E', false, 3}},
-    {+1, -1, +1, -1, {5, 'S', true, 1}},   {+1, +1, +1, -1, {6, 'N', false, 0}},
-    {+1, -1, -1, -1, {7, 'E', false, 3}},  {+1, +1, -1, -1, {8, 'W', true, 2}},
-    {-1, +1, +1, +1, {9, 'E', true, 3}},   {-1, -1, -1, +1, {10, 'N', true, 0}},
-    {-1, +1, -1, +1, {11, 'S', false, 1}}, {-1, -1, +1, +1, {12, 'W', false, 2}},
-    {0, +1, +1, +1, {13, 'E', true, 3}},   {0, -1, -1, +1, {14, 'N', true, 0}},
-    {0, +1, -1, +1, {15, 'S', false, 1}},  {0, -1, +1, +1, {16, 'W', false, 2}},
+    {-1, +1, +1, -1, {1, 'N', false, 0}},
+    {-1, +1, -1, -1, {2, 'W', true, 2}},
+    {-1, -1, +1, -1, {3, 'S', true, 1}},
+    {-1, -1, -1, -1, {4, 'E', false, 3}},
+    {+1, -1, +1, -1, {5, 'S', true, 1}},
+    {+1, +1, +1, -1, {6, 'N', false, 0}},
+    {+1, -1, -1, -1, {7, 'E', false, 3}},
+    {+1, +1, -1, -1, {8, 'W', true, 2}},
+    {-1, +1, +1, +1, {9, 'E', true, 3}},
+    {-1, -1, -1, +1, {10, 'N', true, 0}},
+    {-1, +1, -1, +1, {11, 'S', false, 1}},
+    {-1, -1, +1, +1, {12, 'W', false, 2}},
+    {0, +1, +1, +1, {13, 'E', true, 3}},
+    {0, -1, -1, +1, {14, 'N', true, 0}},
+    {0, +1, -1, +1, {15, 'S', false, 1}},
+    {0, -1, +1, +1, {16, 'W', false, 2}},
 }};
 
 // Conditions of a north-south case: the v of the vertical tangent's outer point against vW,
@@ -71,7 +79,9 @@ constexpr std::array<VerticalCase, 4> kTangent2VerticalCases{{
     {-1, -1, {4, 'W', true, 2}},
 }};
 
-bool OnSide(double a, double b, int side) { return side > 0 ? a > b : a < b; }
+bool OnSide(double a, double b, int side) {
+    return side > 0 ? a > b : a < b;
+}
 
 bool M1SignHolds(double m1, int sign) {
     if (sign < 0) return m1 <= 0;
@@ -126,7 +136,8 @@ float AngleSeen(double cu, double cv, double pu, double pv, bool rightTurn) {
 // the two angles is taken into (−π, π], and a negative one — an arc shortened to nothing whose
 // rounded ends cross — is an arc of length 0, not a full circle.
 void ShapeArc(ArcBlock& arc, float R) {
-    const float start = AngleSeen(arc.CentreU, arc.CentreV, arc.ArcStartU, arc.ArcStartV, arc.RightTurn);
+    const float start =
+        AngleSeen(arc.CentreU, arc.CentreV, arc.ArcStartU, arc.ArcStartV, arc.RightTurn);
     const float end = AngleSeen(arc.CentreU, arc.CentreV, arc.ArcEndU, arc.ArcEndV, arc.RightTurn);
     Ext central = WrapToHalfTurn(static_cast<Ext>(end) - start);
     if (central < 0) central = 0;
@@ -150,7 +161,9 @@ std::string CaseLabel(Variant variant, int number) {
 }
 
 // The candidate centres with index 1 and 3 lie east of a north-south tangent, 0 and 2 west.
-bool CentreEastOfVertical(std::size_t centre) { return centre == 1 || centre == 3; }
+bool CentreEastOfVertical(std::size_t centre) {
+    return centre == 1 || centre == 3;
+}
 
 // Foot of the perpendicular from the centre on a tangent; on a north-south tangent the point
 // level with the centre, R towards the tangent.
@@ -182,7 +195,8 @@ void LayPlainArc(const Polygon& pg, const CaseOutcome& c, CurveLayout& layout) {
     arc.ArcEndU = f2.u;
     arc.ArcEndV = f2.v;
     ShapeArc(arc, pg.R);
-    arc.TangentT = PointDistanceSingle(pg.uW, pg.vW, static_cast<float>(f1.u), static_cast<float>(f1.v));
+    arc.TangentT =
+        PointDistanceSingle(pg.uW, pg.vW, static_cast<float>(f1.u), static_cast<float>(f1.v));
     arc.ExternalB = PointDistanceSingle(pg.uW, pg.vW, static_cast<float>(centre.u),
                                         static_cast<float>(centre.v)) -
                     pg.R;
@@ -240,12 +254,12 @@ void LayTransitionCurve(const Polygon& pg, const CaseOutcome& c, SolveState& st,
     const Ext q2u = pg.uW + e2.T * std::cos(theta2 - kPi);
     const Ext q2v = pg.vW + e2.T * std::sin(theta2 - kPi);
     const float side1 = c.rightTurn ? -1.0f : 1.0f;
-    const PlanPoint m1 = PlaceLocalPoint(static_cast<float>(q1u), static_cast<float>(q1v),
-                                         static_cast<float>(e1.Xs), side1 * static_cast<float>(e1.Ys),
-                                         static_cast<float>(theta1));
-    const PlanPoint m2 = PlaceLocalPoint(static_cast<float>(q2u), static_cast<float>(q2v),
-                                         static_cast<float>(e2.Xs), -side1 * static_cast<float>(e2.Ys),
-                                         static_cast<float>(theta2));
+    const PlanPoint m1 =
+        PlaceLocalPoint(static_cast<float>(q1u), static_cast<float>(q1v), static_cast<float>(e1.Xs),
+                        side1 * static_cast<float>(e1.Ys), static_cast<float>(theta1));
+    const PlanPoint m2 =
+        PlaceLocalPoint(static_cast<float>(q2u), static_cast<float>(q2v), static_cast<float>(e2.Xs),
+                        -side1 * static_cast<float>(e2.Ys), static_cast<float>(theta2));
 
     // The centre: where the parallels of the tangents through the trial centres meet.
     PlanPoint centre;
@@ -259,10 +273,11 @@ void LayTransitionCurve(const Polygon& pg, const CaseOutcome& c, SolveState& st,
         centre = {static_cast<double>(cu),
                   static_cast<double>(pg.t1.m * cu + (m1.v - static_cast<Ext>(pg.t1.m) * m1.u))};
     } else {
-        const LineIntersection x = IntersectLines(
-            static_cast<float>(pg.t1.m), static_cast<float>(m1.v - static_cast<Ext>(pg.t1.m) * m1.u),
-            static_cast<float>(pg.t2.m), static_cast<float>(m2.v - static_cast<Ext>(pg.t2.m) * m2.u),
-            notify);
+        const LineIntersection x =
+            IntersectLines(static_cast<float>(pg.t1.m),
+                           static_cast<float>(m1.v - static_cast<Ext>(pg.t1.m) * m1.u),
+                           static_cast<float>(pg.t2.m),
+                           static_cast<float>(m2.v - static_cast<Ext>(pg.t2.m) * m2.u), notify);
         if (!x.found) return; // no centre for the clothoids: the plain arc stands
         centre = {x.u, x.v};
     }
@@ -329,8 +344,12 @@ SolverResult Solve(Variant variant, float u1, float v1, float uW, float vW, floa
     pg.u2 = u2;
     pg.v2 = v2;
     pg.R = R;
-    LineThroughPoints(u1, v1, uW, vW, pg.t1);
-    LineThroughPoints(uW, vW, u2, v2, pg.t2);
+    const bool hasLine1 = LineThroughPoints(u1, v1, uW, vW, pg.t1);
+    const bool hasLine2 = LineThroughPoints(uW, vW, u2, v2, pg.t2);
+    // Every tangent the variant does not treat as north-south must have a slope; without it
+    // (both tangents north-south, or a tangent with no extent) no case can be decided.
+    const bool slopesKnown = (variant == Variant::Tangent1Vertical || hasLine1) &&
+                             (variant == Variant::Tangent2Vertical || hasLine2);
     pg.centres = TangentCircleCentres(u1, v1, uW, vW, uW, vW, u2, v2, R);
     pg.alpha = DeflectionAngle(pg);
 
@@ -349,7 +368,9 @@ SolverResult Solve(Variant variant, float u1, float v1, float uW, float vW, floa
         LayPlainArc(pg, c, layout);
         LayTransitionCurve(pg, c, st, notify);
     };
-    if (variant == Variant::General) {
+    if (!slopesKnown) {
+        st.result.matchedCase = false;
+    } else if (variant == Variant::General) {
         for (const GeneralCase& k : kGeneralCases) {
             if (M1SignHolds(pg.t1.m, k.m1Sign) && OnSide(pg.t2.m, pg.t1.m, k.m2Side) &&
                 OnSide(u2, uW, k.u2Side) && OnSide(u1, uW, k.u1Side)) {

@@ -11,10 +11,10 @@ struct SolverResult {
     // Every main point, the arc, both clothoids and the flags telling which exist. Station
     // fields are zero until AssignStations fills them.
     CurveLayout layout;
-    // A case of the tangent polygon applied. When none does (collinear tangents, a tangent
-    // with no extent, parallel lines) no curve exists: HasArc and HasClothoids are false, the
-    // arc's start, end, middle and centre are the vertex, and the axis runs along the
-    // tangents through it.
+    // A case of the tangent polygon applied. When none does (collinear or folded-back
+    // tangents, both tangents north-south, a tangent without extent) no curve exists:
+    // HasArc and HasClothoids are false, the arc's start, end, middle and centre are the
+    // vertex, the deflection angle is 0, and the axis runs along the tangents through it.
     bool matchedCase = false;
     // The clothoid parameters were limited (both requested A above 0.01): the criteria were
     // evaluated with gamma = the deflection angle, giving this range (also in AMin, AMax).

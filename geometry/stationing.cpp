@@ -49,18 +49,22 @@ Alignment AssignStations(const CurveLayout& layout, const PlanPoint& p1, const P
     Alignment out{layout, p1, w, p2, start, start};
     CurveLayout& l = out.layout;
     const ArcBlock& arc = l.ArcBlock;
-    l.VertexStation = static_cast<float>(PointDistance(p1.u, p1.v, w.u, w.v) + static_cast<Ext>(start));
+    l.VertexStation =
+        static_cast<float>(PointDistance(p1.u, p1.v, w.u, w.v) + static_cast<Ext>(start));
     if (l.HasClothoids) {
-        l.Clothoid1StartStation = static_cast<float>(l.VertexStation - static_cast<Ext>(l.Tangent1Length));
-        l.Clothoid1EndStation = static_cast<float>(l.Clothoid1StartStation + static_cast<Ext>(l.Clothoid1.L));
+        l.Clothoid1StartStation =
+            static_cast<float>(l.VertexStation - static_cast<Ext>(l.Tangent1Length));
+        l.Clothoid1EndStation =
+            static_cast<float>(l.Clothoid1StartStation + static_cast<Ext>(l.Clothoid1.L));
         l.ArcStartStation = l.Clothoid1EndStation;
         l.ArcEndStation = static_cast<float>(l.ArcStartStation + static_cast<Ext>(arc.ArcLength));
         l.ArcMidStation = static_cast<float>(l.ArcStartStation + 0.5L * arc.ArcLength);
         l.Clothoid2EndStation = l.ArcEndStation;
-        l.Clothoid2StartStation = static_cast<float>(l.Clothoid2EndStation + static_cast<Ext>(l.Clothoid2.L));
-        out.endStation = static_cast<double>(
-            PointDistance(l.Clothoid2StartU, l.Clothoid2StartV, p2.u, p2.v) +
-            static_cast<Ext>(l.Clothoid2StartStation));
+        l.Clothoid2StartStation =
+            static_cast<float>(l.Clothoid2EndStation + static_cast<Ext>(l.Clothoid2.L));
+        out.endStation =
+            static_cast<double>(PointDistance(l.Clothoid2StartU, l.Clothoid2StartV, p2.u, p2.v) +
+                                static_cast<Ext>(l.Clothoid2StartStation));
     } else {
         l.ArcStartStation = static_cast<float>(l.VertexStation - static_cast<Ext>(arc.TangentT));
         l.Clothoid1StartStation = l.Clothoid1EndStation = l.ArcStartStation;

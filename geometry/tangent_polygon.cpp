@@ -13,8 +13,8 @@ TangentPolygonCheck CheckTangentPolygon(const TangentPolygonTexts& in, char sep)
     TangentPolygonCheck out;
     out.texts = in;
     TangentPolygonTexts& t = out.texts;
-    for (std::string* text : {&t.X1, &t.Y1, &t.XW, &t.YW, &t.X2, &t.Y2, &t.promien,
-                              &t.ParametrA1, &t.ParametrA2, &t.Odsun_Hmin, &t.Odsun_Hmax}) {
+    for (std::string* text : {&t.X1, &t.Y1, &t.XW, &t.YW, &t.X2, &t.Y2, &t.promien, &t.ParametrA1,
+                              &t.ParametrA2, &t.Odsun_Hmin, &t.Odsun_Hmax}) {
         *text = NormaliseSeparators(*text, sep);
     }
 
@@ -30,9 +30,9 @@ TangentPolygonCheck CheckTangentPolygon(const TangentPolygonTexts& in, char sep)
     const double yw = parse(t.YW);
     const double x2 = parse(t.X2);
     const double y2 = parse(t.Y2);
-    for (const std::string* text : {&t.promien, &t.Poszerzenie, &t.Szerokosc, &t.ParametrA1,
-                                    &t.ParametrA2, &t.VP_predkosc, &t.promien, &t.param_k,
-                                    &t.param_b, &t.Param_i, &t.Odsun_Hmin, &t.Odsun_Hmax}) {
+    for (const std::string* text :
+         {&t.promien, &t.Poszerzenie, &t.Szerokosc, &t.ParametrA1, &t.ParametrA2, &t.VP_predkosc,
+          &t.promien, &t.param_k, &t.param_b, &t.Param_i, &t.Odsun_Hmin, &t.Odsun_Hmax}) {
         parse(*text);
     }
 

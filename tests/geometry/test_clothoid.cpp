@@ -10,7 +10,7 @@ using namespace vz;
 
 class ClothoidTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void elementsOfTheFactoryClothoid_data();
     void elementsOfTheFactoryClothoid();
     void elementsAreConsistent_data();
@@ -51,7 +51,8 @@ void ClothoidTest::elementsOfTheFactoryClothoid() {
     QFETCH(double, value);
     QFETCH(double, expected);
     QFETCH(double, halfDigit);
-    QVERIFY2(std::fabs(value - expected) <= halfDigit + 1e-12, qPrintable(QString::number(value, 'f', 7)));
+    QVERIFY2(std::fabs(value - expected) <= halfDigit + 1e-12,
+             qPrintable(QString::number(value, 'f', 7)));
 }
 
 void ClothoidTest::elementsAreConsistent_data() {
@@ -94,7 +95,8 @@ void ClothoidTest::elementsWithoutClothoidStayFinite() {
     QFETCH(float, R);
     QFETCH(float, A);
     const ClothoidElements e = ComputeClothoidElements(R, A);
-    for (double x : {e.R, e.A, e.L, e.t, e.X, e.Y, e.H, e.Xs, e.Ys, e.T, e.Td, e.Tk, e.N, e.U, e.V}) {
+    for (double x :
+         {e.R, e.A, e.L, e.t, e.X, e.Y, e.H, e.Xs, e.Ys, e.T, e.Td, e.Tk, e.N, e.U, e.V}) {
         QVERIFY(std::isfinite(x));
     }
     QCOMPARE(e.L, 0.0);

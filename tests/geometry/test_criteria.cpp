@@ -25,13 +25,15 @@ CriteriaInput FactoryCriteria(float gamma) {
     return c;
 }
 
-bool Near(float value, double expected, double tol) { return std::fabs(value - expected) <= tol; }
+bool Near(float value, double expected, double tol) {
+    return std::fabs(value - expected) <= tol;
+}
 
 } // namespace
 
 class CriteriaTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void factoryCriteria_data();
     void factoryCriteria();
     void factoryRange_data();

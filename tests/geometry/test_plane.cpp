@@ -1,4 +1,5 @@
-// Plane geometry: direction angles and azimuths with their tolerances, lines, feet, centres, intersections.
+// Plane geometry: direction angles and azimuths with their tolerances, lines, centres,
+// intersections.
 #include <QtTest>
 
 #include <cmath>
@@ -25,7 +26,7 @@ double DistanceFromLine(PlanPoint p, PlanPoint a, PlanPoint b) {
 
 class PlaneTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void pointDistance();
     void directionAngle_data();
     void directionAngle();
@@ -84,7 +85,8 @@ void PlaneTest::directionAngleSingleUsesShortConstants_data() {
     QTest::addColumn<double>("exact");
     QTest::newRow("within 0.01 of north") << 0.005f << 2.0f << 1.570795 << kPi / 2;
     QTest::newRow("within 0.01 of south") << -0.009f << -2.0f << 4.712385 << 3 * kPi / 2;
-    QTest::newRow("south-west adds 3.14159") << -2.0f << -2.0f << 0.7853982 + 3.14159 << 5 * kPi / 4;
+    QTest::newRow("south-west adds 3.14159")
+        << -2.0f << -2.0f << 0.7853982 + 3.14159 << 5 * kPi / 4;
     QTest::newRow("south-east adds 6.28318") << 1.0f << -1.0f << 6.28318 - 0.7853982 << 7 * kPi / 4;
 }
 
@@ -126,9 +128,11 @@ void PlaneTest::polarPoints() {
     QVERIFY(std::fabs(ccw.u + 10) < 1e-6 && std::fabs(ccw.v) < 1e-5);
     // Clockwise from north by the azimuth, counter-clockwise by the angle from +v.
     const PlanPoint ne = PolarPointClockwise(100, 200, 2, static_cast<float>(kPi / 4));
-    QVERIFY(std::fabs(ne.u - (100 + std::sqrt(2.0))) < 1e-6 && std::fabs(ne.v - (200 + std::sqrt(2.0))) < 1e-6);
+    QVERIFY(std::fabs(ne.u - (100 + std::sqrt(2.0))) < 1e-6 &&
+            std::fabs(ne.v - (200 + std::sqrt(2.0))) < 1e-6);
     const PlanPoint nw = PolarPointCounterClockwise(100, 200, 2, static_cast<float>(kPi / 4));
-    QVERIFY(std::fabs(nw.u - (100 - std::sqrt(2.0))) < 1e-6 && std::fabs(nw.v - (200 + std::sqrt(2.0))) < 1e-6);
+    QVERIFY(std::fabs(nw.u - (100 - std::sqrt(2.0))) < 1e-6 &&
+            std::fabs(nw.v - (200 + std::sqrt(2.0))) < 1e-6);
 }
 
 void PlaneTest::lineThroughPointsGuard() {
@@ -169,7 +173,7 @@ void PlaneTest::perpendicularFoot() {
 }
 
 void PlaneTest::tangentCircleCentresOrder_data() {
-    QTest::addColumn<std::vector<float>>("args"); // u1 v1 u2 v2 u3 v3 u4 v4 d
+    QTest::addColumn<std::vector<float>>("args");      // u1 v1 u2 v2 u3 v3 u4 v4 d
     QTest::addColumn<std::vector<double>>("expected"); // P0..P3 as u, v pairs
     QTest::newRow("B vertical: A the u axis, B the v axis")
         << std::vector<float>{-1, 0, 1, 0, 0, -1, 0, 1, 2}
@@ -189,7 +193,8 @@ void PlaneTest::tangentCircleCentresOrder() {
     const CircleCentres p = TangentCircleCentres(args[0], args[1], args[2], args[3], args[4],
                                                  args[5], args[6], args[7], args[8]);
     for (std::size_t i = 0; i < 4; ++i) {
-        QVERIFY2(std::fabs(p[i].u - expected[2 * i]) < 1e-5 && std::fabs(p[i].v - expected[2 * i + 1]) < 1e-5,
+        QVERIFY2(std::fabs(p[i].u - expected[2 * i]) < 1e-5 &&
+                     std::fabs(p[i].v - expected[2 * i + 1]) < 1e-5,
                  qPrintable(QString("P%1 = (%2, %3)").arg(i).arg(p[i].u).arg(p[i].v)));
     }
 }
@@ -198,10 +203,10 @@ void PlaneTest::tangentCircleCentresAreAtDistanceFromBothLines() {
     // Two tangents of a road polygon, as the solver passes them.
     const PlanPoint p1{-181.58, -265.32}, w{-5.56, 47.50}, p2{87.56, 75.08};
     const float d = 120;
-    const CircleCentres c = TangentCircleCentres(static_cast<float>(p1.u), static_cast<float>(p1.v),
-                                                 static_cast<float>(w.u), static_cast<float>(w.v),
-                                                 static_cast<float>(w.u), static_cast<float>(w.v),
-                                                 static_cast<float>(p2.u), static_cast<float>(p2.v), d);
+    const CircleCentres c = TangentCircleCentres(
+        static_cast<float>(p1.u), static_cast<float>(p1.v), static_cast<float>(w.u),
+        static_cast<float>(w.v), static_cast<float>(w.u), static_cast<float>(w.v),
+        static_cast<float>(p2.u), static_cast<float>(p2.v), d);
     for (std::size_t i = 0; i < 4; ++i) {
         QVERIFY(std::fabs(DistanceFromLine(c[i], p1, w) - d) < 1e-3);
         QVERIFY(std::fabs(DistanceFromLine(c[i], w, p2) - d) < 1e-3);
@@ -223,7 +228,8 @@ void PlaneTest::tangentCircleCentresOutsideDomainStayFinite() {
     const CircleCentres p = TangentCircleCentres(args[0], args[1], args[2], args[3], args[4],
                                                  args[5], args[6], args[7], args[8]);
     for (std::size_t i = 0; i < 4; ++i) {
-        QVERIFY(std::fabs(p[i].u - expected[2 * i]) < 1e-9 && std::fabs(p[i].v - expected[2 * i + 1]) < 1e-9);
+        QVERIFY(std::fabs(p[i].u - expected[2 * i]) < 1e-9 &&
+                std::fabs(p[i].v - expected[2 * i + 1]) < 1e-9);
     }
 }
 
@@ -252,23 +258,25 @@ void PlaneTest::intersectSegmentLines_data() {
     QTest::addColumn<bool>("found");
     QTest::addColumn<double>("u");
     QTest::addColumn<double>("v");
-    QTest::newRow("two vertical lines") << std::vector<double>{1, 0, 1, 5, 3, 0, 3.0005, 5} << false
-                                        << 1000000000.0 << 100000000.0;
-    QTest::newRow("horizontal then vertical") << std::vector<double>{0, 0, 1, 0, 2, 5, 2, 7} << true
-                                              << 2.0 << 0.0;
-    QTest::newRow("sloped then vertical") << std::vector<double>{0, 1, 1, 2, 2, 5, 2, 7} << true
-                                          << 2.0 << 3.0;
-    QTest::newRow("vertical then sloped") << std::vector<double>{2, 5, 2, 7, 0, 1, 1, 2} << true
-                                          << 2.0 << 3.0;
+    QTest::newRow("two vertical lines")
+        << std::vector<double>{1, 0, 1, 5, 3, 0, 3.0005, 5} << false << 1000000000.0 << 100000000.0;
+    QTest::newRow("horizontal then vertical")
+        << std::vector<double>{0, 0, 1, 0, 2, 5, 2, 7} << true << 2.0 << 0.0;
+    QTest::newRow("sloped then vertical")
+        << std::vector<double>{0, 1, 1, 2, 2, 5, 2, 7} << true << 2.0 << 3.0;
+    QTest::newRow("vertical then sloped")
+        << std::vector<double>{2, 5, 2, 7, 0, 1, 1, 2} << true << 2.0 << 3.0;
     QTest::newRow("vertical line sits at its first point")
         << std::vector<double>{3.0004, 0, 3, 9, 0, 0, 1, 1} << true << 3.0004 << 3.0004;
-    QTest::newRow("crossing diagonals") << std::vector<double>{0, 0, 2, 2, 0, 2, 2, 0} << true << 1.0 << 1.0;
+    QTest::newRow("crossing diagonals")
+        << std::vector<double>{0, 0, 2, 2, 0, 2, 2, 0} << true << 1.0 << 1.0;
     QTest::newRow("parallel") << std::vector<double>{0, 0, 1, 1, 0, 1, 1, 2} << false
                               << 1000000000.0 << 100000000.0;
     QTest::newRow("slopes 0.000005 apart count as parallel")
-        << std::vector<double>{0, 0, 1000, 1, 1000, 1, 2000, 2.005} << false << 1000000000.0 << 100000000.0;
-    QTest::newRow("slopes 0.00002 apart meet") << std::vector<double>{0, 0, 1000, 1, 1000, 1, 2000, 2.02}
-                                               << true << 1000.0 << 1.0;
+        << std::vector<double>{0, 0, 1000, 1, 1000, 1, 2000, 2.005} << false << 1000000000.0
+        << 100000000.0;
+    QTest::newRow("slopes 0.00002 apart meet")
+        << std::vector<double>{0, 0, 1000, 1, 1000, 1, 2000, 2.02} << true << 1000.0 << 1.0;
 }
 
 void PlaneTest::intersectSegmentLines() {
@@ -276,8 +284,8 @@ void PlaneTest::intersectSegmentLines() {
     QFETCH(bool, found);
     QFETCH(double, u);
     QFETCH(double, v);
-    const LineIntersection x =
-        IntersectSegmentLines(args[0], args[1], args[2], args[3], args[4], args[5], args[6], args[7]);
+    const LineIntersection x = IntersectSegmentLines(args[0], args[1], args[2], args[3], args[4],
+                                                     args[5], args[6], args[7]);
     QCOMPARE(x.found, found);
     QVERIFY2(std::fabs(x.u - u) < 1e-6 && std::fabs(x.v - v) < 1e-6,
              qPrintable(QString("(%1, %2)").arg(x.u, 0, 'g', 12).arg(x.v, 0, 'g', 12)));
@@ -292,7 +300,8 @@ void PlaneTest::placeLocalPoint_data() {
     QTest::addColumn<double>("u");
     QTest::addColumn<double>("v");
     QTest::newRow("unrotated") << 0.0f << 0.0f << 3.0f << 4.0f << 0.0f << 3.0 << 4.0;
-    QTest::newRow("negative x places (-x, -y)") << 0.0f << 0.0f << -3.0f << -4.0f << 0.0f << 3.0 << 4.0;
+    QTest::newRow("negative x places (-x, -y)")
+        << 0.0f << 0.0f << -3.0f << -4.0f << 0.0f << 3.0 << 4.0;
     QTest::newRow("quarter turn, moved origin")
         << 10.0f << 0.0f << 3.0f << 4.0f << static_cast<float>(kPi / 2) << 6.0 << 3.0;
     QTest::newRow("zero x takes angle 0") << 1.0f << 1.0f << 0.0f << 5.0f << 0.0f << 6.0 << 1.0;

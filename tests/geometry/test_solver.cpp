@@ -1,4 +1,4 @@
-// Transition-curve solver: factory references, parameter limiting, every case of the polygon, degenerate input.
+// Transition-curve solver: references, limiting of A, every case of the polygon, degenerate input.
 #include <QtTest>
 
 #include <algorithm>
@@ -25,17 +25,19 @@ constexpr double kPi = std::numbers::pi;
 // 32-bit direction angle, whose 3.14159 and 6.28318 turn a westward or south-eastward
 // tangent by up to 5.3e-6 rad: PK1 and KK2 then sit up to 1 mm off their tangent, and so
 // does an extended tangent end a few hundred metres out.
-constexpr double kRounding = 2e-4;   // m
+constexpr double kRounding = 2e-4;    // m
 constexpr double kOnTangent = 1.2e-3; // m
-constexpr double kSeries = 1e-3;     // m
-constexpr double kDirection = 2e-5;  // rad
-constexpr double kArcLength = 2e-3;  // m
+constexpr double kSeries = 1e-3;      // m
+constexpr double kDirection = 2e-5;   // rad
+constexpr double kArcLength = 2e-3;   // m
 
 struct Polygon {
     PlanPoint p1, w, p2;
 };
 
-Polygon FactoryPolygon() { return {{-181.58, -265.32}, {-5.56, 47.50}, {87.56, 75.08}}; }
+Polygon FactoryPolygon() {
+    return {{-181.58, -265.32}, {-5.56, 47.50}, {87.56, 75.08}};
+}
 
 CriteriaInput FactoryCriteria(float R) {
     CriteriaInput c;
@@ -52,8 +54,7 @@ CriteriaInput FactoryCriteria(float R) {
 }
 
 // The solver as the redraw calls it: the vertex as both inner ends, the criteria radius R.
-SolverResult Solve(const Polygon& g, float R, float A1, float A2,
-                   const CriteriaInput& criteria) {
+SolverResult Solve(const Polygon& g, float R, float A1, float A2, const CriteriaInput& criteria) {
     const auto f = [](double x) { return static_cast<float>(x); };
     return SolveTransitionCurve(f(g.p1.u), f(g.p1.v), f(g.w.u), f(g.w.v), f(g.w.u), f(g.w.v),
                                 f(g.p2.u), f(g.p2.v), R, A1, A2, criteria);
@@ -63,7 +64,9 @@ SolverResult Solve(const Polygon& g, float R, float A1, float A2) {
     return Solve(g, R, A1, A2, FactoryCriteria(R));
 }
 
-double Dist(PlanPoint a, PlanPoint b) { return std::hypot(a.u - b.u, a.v - b.v); }
+double Dist(PlanPoint a, PlanPoint b) {
+    return std::hypot(a.u - b.u, a.v - b.v);
+}
 
 double DistanceFromLine(PlanPoint p, PlanPoint a, PlanPoint b) {
     const double du = b.u - a.u;
@@ -78,37 +81,91 @@ bool OnRay(PlanPoint p, PlanPoint w, PlanPoint a, double tol) {
 }
 
 double Wrap(double a) {
-    while (a > kPi) a -= 2 * kPi;
-    while (a <= -kPi) a += 2 * kPi;
+    while (a > kPi)
+        a -= 2 * kPi;
+    while (a <= -kPi)
+        a += 2 * kPi;
     return a;
 }
 
-double Heading(PlanPoint from, PlanPoint to) { return std::atan2(to.v - from.v, to.u - from.u); }
+double Heading(PlanPoint from, PlanPoint to) {
+    return std::atan2(to.v - from.v, to.u - from.u);
+}
 
 // The point of the arc at angle a and the direction of travel there (angles growing).
 PlanPoint ArcAt(const ArcBlock& arc, double a) {
     const double s = arc.RightTurn ? std::sin(a) : -std::sin(a);
     return {arc.CentreU + arc.Radius * s, arc.CentreV + arc.Radius * std::cos(a)};
 }
-double ArcHeading(const ArcBlock& arc, double a) { return arc.RightTurn ? -a : a + kPi; }
+double ArcHeading(const ArcBlock& arc, double a) {
+    return arc.RightTurn ? -a : a + kPi;
+}
 
-QString Pt(PlanPoint p) { return QString("(%1, %2)").arg(p.u, 0, 'f', 5).arg(p.v, 0, 'f', 5); }
+QString Pt(PlanPoint p) {
+    return QString("(%1, %2)").arg(p.u, 0, 'f', 5).arg(p.v, 0, 'f', 5);
+}
 
 bool AllFinite(const CurveLayout& l) {
     const ArcBlock& a = l.ArcBlock;
     const ClothoidElements& c1 = l.Clothoid1;
     const ClothoidElements& c2 = l.Clothoid2;
-    const double values[] = {
-        l.VertexU, l.VertexV, l.VertexStation, a.ArcStartU, a.ArcStartV, a.ArcEndU, a.ArcEndV,
-        a.ArcMidU, a.ArcMidV, a.CentreU, a.CentreV, a.Radius, a.ArcStartAngle, a.ArcEndAngle,
-        a.ExternalB, a.TangentT, a.ArcLength, a.DeflectionAngle, l.ArcStartStation,
-        l.ArcEndStation, l.ArcMidStation, c1.L, c1.X, c1.Y, c1.Xs, c1.Ys, c1.T, c1.U, c1.Tk,
-        l.Clothoid1EndU, l.Clothoid1EndV, l.Clothoid1StartU, l.Clothoid1StartV, l.AMin, l.AMax,
-        l.Clothoid1StartStation, l.Clothoid1EndStation, l.Tangent1Direction, l.Tangent1Length,
-        c2.L, c2.X, c2.Y, c2.Xs, c2.Ys, c2.T, c2.U, c2.Tk, l.Clothoid2EndU, l.Clothoid2EndV,
-        l.Clothoid2StartU, l.Clothoid2StartV, l.Clothoid2EndStation, l.Clothoid2StartStation,
-        l.Tangent2Direction, l.Tangent2Length};
-    return std::all_of(std::begin(values), std::end(values), [](double x) { return std::isfinite(x); });
+    const double values[] = {l.VertexU,
+                             l.VertexV,
+                             l.VertexStation,
+                             a.ArcStartU,
+                             a.ArcStartV,
+                             a.ArcEndU,
+                             a.ArcEndV,
+                             a.ArcMidU,
+                             a.ArcMidV,
+                             a.CentreU,
+                             a.CentreV,
+                             a.Radius,
+                             a.ArcStartAngle,
+                             a.ArcEndAngle,
+                             a.ExternalB,
+                             a.TangentT,
+                             a.ArcLength,
+                             a.DeflectionAngle,
+                             l.ArcStartStation,
+                             l.ArcEndStation,
+                             l.ArcMidStation,
+                             c1.L,
+                             c1.X,
+                             c1.Y,
+                             c1.Xs,
+                             c1.Ys,
+                             c1.T,
+                             c1.U,
+                             c1.Tk,
+                             l.Clothoid1EndU,
+                             l.Clothoid1EndV,
+                             l.Clothoid1StartU,
+                             l.Clothoid1StartV,
+                             l.AMin,
+                             l.AMax,
+                             l.Clothoid1StartStation,
+                             l.Clothoid1EndStation,
+                             l.Tangent1Direction,
+                             l.Tangent1Length,
+                             c2.L,
+                             c2.X,
+                             c2.Y,
+                             c2.Xs,
+                             c2.Ys,
+                             c2.T,
+                             c2.U,
+                             c2.Tk,
+                             l.Clothoid2EndU,
+                             l.Clothoid2EndV,
+                             l.Clothoid2StartU,
+                             l.Clothoid2StartV,
+                             l.Clothoid2EndStation,
+                             l.Clothoid2StartStation,
+                             l.Tangent2Direction,
+                             l.Tangent2Length};
+    return std::all_of(std::begin(values), std::end(values),
+                       [](double x) { return std::isfinite(x); });
 }
 
 // What every correct layout satisfies, whatever the case.
@@ -123,10 +180,12 @@ void VerifyGeometricTruths(const Polygon& g, const SolverResult& r, float R, boo
     const double cross = (g.w.u - g.p1.u) * (g.p2.v - g.w.v) - (g.w.v - g.p1.v) * (g.p2.u - g.w.u);
     QCOMPARE(arc.RightTurn, cross < 0);
     const double alpha = std::fabs(Wrap(Heading(g.w, g.p2) - Heading(g.p1, g.w)));
-    QVERIFY2(std::fabs(arc.DeflectionAngle - alpha) < 1e-6, qPrintable(QString::number(arc.DeflectionAngle)));
+    QVERIFY2(std::fabs(arc.DeflectionAngle - alpha) < 1e-6,
+             qPrintable(QString::number(arc.DeflectionAngle)));
 
     // The plain arc's tangent points: T = R·tan(α/2), B = R·(1/cos(α/2) − 1).
-    QVERIFY2(std::fabs(arc.TangentT - R * std::tan(alpha / 2)) < 1e-3, qPrintable(QString::number(arc.TangentT)));
+    QVERIFY2(std::fabs(arc.TangentT - R * std::tan(alpha / 2)) < 1e-3,
+             qPrintable(QString::number(arc.TangentT)));
     QVERIFY(std::fabs(arc.ExternalB - R * (1 / std::cos(alpha / 2) - 1)) < 1e-3);
 
     const PlanPoint centre{arc.CentreU, arc.CentreV};
@@ -134,10 +193,13 @@ void VerifyGeometricTruths(const Polygon& g, const SolverResult& r, float R, boo
     const PlanPoint end{arc.ArcEndU, arc.ArcEndV};
     const PlanPoint mid{arc.ArcMidU, arc.ArcMidV};
     const double onArc = transition ? kSeries : kRounding;
-    QVERIFY2(std::fabs(Dist(start, centre) - R) < onArc, qPrintable(QString::number(Dist(start, centre) - R)));
-    QVERIFY2(std::fabs(Dist(end, centre) - R) < onArc, qPrintable(QString::number(Dist(end, centre) - R)));
+    QVERIFY2(std::fabs(Dist(start, centre) - R) < onArc,
+             qPrintable(QString::number(Dist(start, centre) - R)));
+    QVERIFY2(std::fabs(Dist(end, centre) - R) < onArc,
+             qPrintable(QString::number(Dist(end, centre) - R)));
     QVERIFY(std::fabs(Dist(mid, centre) - R) < kRounding);
-    QVERIFY2(Dist(ArcAt(arc, arc.ArcStartAngle), start) < onArc, qPrintable(Pt(ArcAt(arc, arc.ArcStartAngle))));
+    QVERIFY2(Dist(ArcAt(arc, arc.ArcStartAngle), start) < onArc,
+             qPrintable(Pt(ArcAt(arc, arc.ArcStartAngle))));
     QVERIFY(Dist(ArcAt(arc, arc.ArcEndAngle), end) < onArc);
     QVERIFY(Dist(ArcAt(arc, (arc.ArcStartAngle + arc.ArcEndAngle) / 2), mid) < kRounding);
 
@@ -146,7 +208,8 @@ void VerifyGeometricTruths(const Polygon& g, const SolverResult& r, float R, boo
     if (!transition) {
         QVERIFY2(OnRay(start, g.w, g.p1, kRounding), qPrintable(Pt(start)));
         QVERIFY2(OnRay(end, g.w, g.p2, kRounding), qPrintable(Pt(end)));
-        QVERIFY2(std::fabs(arc.ArcLength - R * alpha) < 1e-3, qPrintable(QString::number(arc.ArcLength)));
+        QVERIFY2(std::fabs(arc.ArcLength - R * alpha) < 1e-3,
+                 qPrintable(QString::number(arc.ArcLength)));
         return;
     }
 
@@ -167,17 +230,21 @@ void VerifyGeometricTruths(const Polygon& g, const SolverResult& r, float R, boo
     const ClothoidElements& c2 = l.Clothoid2;
     const double tan1 = c1.Xs + (c2.Ys - c1.Ys * std::cos(alpha)) / std::sin(alpha);
     const double tan2 = c2.Xs + (c1.Ys - c2.Ys * std::cos(alpha)) / std::sin(alpha);
-    QVERIFY2(std::fabs(l.Tangent1Length - tan1) < 1e-3, qPrintable(QString::number(l.Tangent1Length - tan1)));
-    QVERIFY2(std::fabs(l.Tangent2Length - tan2) < 1e-3, qPrintable(QString::number(l.Tangent2Length - tan2)));
+    QVERIFY2(std::fabs(l.Tangent1Length - tan1) < 1e-3,
+             qPrintable(QString::number(l.Tangent1Length - tan1)));
+    QVERIFY2(std::fabs(l.Tangent2Length - tan2) < 1e-3,
+             qPrintable(QString::number(l.Tangent2Length - tan2)));
 
     // The clothoids leave the tangents and meet the arc in its direction.
     const float h = 0.5f;
     const float l1 = static_cast<float>(c1.L);
     const float l2 = static_cast<float>(c2.L);
-    const auto clothoid = [&](double u0, double v0, double theta, double a, bool mirrored, float s) {
+    const auto clothoid = [&](double u0, double v0, double theta, double a, bool mirrored,
+                              float s) {
         const float fu = static_cast<float>(u0), fv = static_cast<float>(v0);
         const float ft = static_cast<float>(theta), fa = static_cast<float>(a);
-        return mirrored ? ClothoidPointMirrored(fu, fv, ft, fa, s) : ClothoidPoint(fu, fv, ft, fa, s);
+        return mirrored ? ClothoidPointMirrored(fu, fv, ft, fa, s)
+                        : ClothoidPoint(fu, fv, ft, fa, s);
     };
     const auto c1At = [&](float s) {
         return clothoid(pk1.u, pk1.v, l.Tangent1Direction, c1.A, l.Clothoid1Mirrored, s);
@@ -207,11 +274,10 @@ void VerifyStationing(const Polygon& g, const CurveLayout& layout) {
     // backward direction of tangent 1 adds 3.14159: within kOnTangent of the line).
     QVERIFY(OnRay(a.p1, g.w, g.p1, kOnTangent));
     QVERIFY(OnRay(a.p2, g.w, g.p2, kOnTangent));
-    const std::vector<double> stations{a.startStation,        l.Clothoid1StartStation,
-                                       l.Clothoid1EndStation, l.ArcStartStation,
-                                       l.ArcMidStation,       l.ArcEndStation,
-                                       l.Clothoid2EndStation, l.Clothoid2StartStation,
-                                       a.endStation};
+    const std::vector<double> stations{
+        a.startStation,        l.Clothoid1StartStation, l.Clothoid1EndStation,
+        l.ArcStartStation,     l.ArcMidStation,         l.ArcEndStation,
+        l.Clothoid2EndStation, l.Clothoid2StartStation, a.endStation};
     QVERIFY(std::is_sorted(stations.begin(), stations.end()));
     QVERIFY(l.Clothoid1StartStation > 0);
 
@@ -255,7 +321,7 @@ void VerifyStationing(const Polygon& g, const CurveLayout& layout) {
 
 class SolverTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void factoryReference_data();
     void factoryReference();
     void limitedParameters_data();
@@ -311,7 +377,8 @@ void SolverTest::factoryReference() {
     QFETCH(double, value);
     QFETCH(double, expected);
     QFETCH(double, halfDigit);
-    QVERIFY2(std::fabs(value - expected) <= halfDigit + 1e-12, qPrintable(QString::number(value, 'f', 7)));
+    QVERIFY2(std::fabs(value - expected) <= halfDigit + 1e-12,
+             qPrintable(QString::number(value, 'f', 7)));
 
     const SolverResult r = Solve(FactoryPolygon(), 120, 100, 100);
     QVERIFY(r.matchedCase);
@@ -334,11 +401,13 @@ void SolverTest::limitedParameters_data() {
     QTest::addColumn<double>("amin");
     QTest::addColumn<double>("amax");
     QTest::newRow("A1 150, A2 50 held within the range")
-        << 120.0f << 150.0f << 50.0f << true << 100.9076 << 72.9325 << 27.849 << 0.5e-3 << 72.9325 << 100.9076;
-    QTest::newRow("R 30: empty range, plain arc")
-        << 30.0f << 100.0f << 100.0f << false << 0.0 << 0.0 << 23.110 << 0.5e-3 << 72.9325 << 26.3303;
+        << 120.0f << 150.0f << 50.0f << true << 100.9076 << 72.9325 << 27.849 << 0.5e-3 << 72.9325
+        << 100.9076;
+    QTest::newRow("R 30: empty range, plain arc") << 30.0f << 100.0f << 100.0f << false << 0.0
+                                                  << 0.0 << 23.110 << 0.5e-3 << 72.9325 << 26.3303;
     QTest::newRow("A1 0.005: plain arc, no limiting")
-        << 120.0f << 0.005f << 100.0f << false << 0.0 << 0.0 << 120 * 0.770318 << 1e-3 << 0.0 << 0.0;
+        << 120.0f << 0.005f << 100.0f << false << 0.0 << 0.0 << 120 * 0.770318 << 1e-3 << 0.0
+        << 0.0;
 }
 
 void SolverTest::limitedParameters() {
@@ -374,7 +443,9 @@ void SolverTest::limitsWithTheDeflectionAngleNotTheCallersGamma() {
     // A polygon turning by 0.5 rad: W6 gives 120·√0.5 = 84.85 below W5's 100.91.
     const double d1 = 0.3;
     const double d2 = d1 - 0.5;
-    const Polygon g{{-250 * std::cos(d1), -250 * std::sin(d1)}, {0, 0}, {250 * std::cos(d2), 250 * std::sin(d2)}};
+    const Polygon g{{-250 * std::cos(d1), -250 * std::sin(d1)},
+                    {0, 0},
+                    {250 * std::cos(d2), 250 * std::sin(d2)}};
     CriteriaInput criteria = FactoryCriteria(120);
     criteria.gamma = 3.0f;
     const SolverResult r = Solve(g, 120, 100, 100, criteria);
@@ -480,10 +551,14 @@ void SolverTest::overlappingCasesTakeTheLater_data() {
     QTest::addColumn<char>("letter");
     QTest::addColumn<bool>("right");
     const PlanPoint w{100, 200};
-    QTest::newRow("9 and 13: right to NE") << Polygon{{350, 200}, w, {250, 400}} << "13" << 'E' << true;
-    QTest::newRow("10 and 14: right to NW") << Polygon{{350, 200}, w, {-50, 400}} << "14" << 'N' << true;
-    QTest::newRow("11 and 15: left to SW") << Polygon{{350, 200}, w, {-50, 0}} << "15" << 'S' << false;
-    QTest::newRow("12 and 16: left to SE") << Polygon{{350, 200}, w, {250, 0}} << "16" << 'W' << false;
+    QTest::newRow("9 and 13: right to NE")
+        << Polygon{{350, 200}, w, {250, 400}} << "13" << 'E' << true;
+    QTest::newRow("10 and 14: right to NW")
+        << Polygon{{350, 200}, w, {-50, 400}} << "14" << 'N' << true;
+    QTest::newRow("11 and 15: left to SW")
+        << Polygon{{350, 200}, w, {-50, 0}} << "15" << 'S' << false;
+    QTest::newRow("12 and 16: left to SE")
+        << Polygon{{350, 200}, w, {250, 0}} << "16" << 'W' << false;
 }
 
 void SolverTest::overlappingCasesTakeTheLater() {
@@ -517,6 +592,8 @@ void SolverTest::noCaseIsRecognisable_data() {
     QTest::newRow("collinear diagonal") << Polygon{{0, 0}, {100, 100}, {250, 250}};
     QTest::newRow("collinear north") << Polygon{{7, 0}, {7, 100}, {7, 250}};
     QTest::newRow("folding back") << Polygon{{0, 0}, {100, 50}, {40, 20}};
+    QTest::newRow("both tangents within 0.01 of north-south")
+        << Polygon{{0, 0}, {0.005, 100}, {0.001, 250}};
 }
 
 void SolverTest::noCaseIsRecognisable() {
@@ -527,11 +604,13 @@ void SolverTest::noCaseIsRecognisable() {
     QVERIFY(!l.HasArc);
     QVERIFY(!l.HasClothoids);
     QVERIFY(AllFinite(l));
-    QCOMPARE(l.ArcBlock.ArcStartU, polygon.w.u);
-    QCOMPARE(l.ArcBlock.ArcEndV, polygon.w.v);
+    // The vertex as the solver saw it, in 32 bits.
+    QCOMPARE(l.ArcBlock.ArcStartU, static_cast<double>(static_cast<float>(polygon.w.u)));
+    QCOMPARE(l.ArcBlock.ArcEndV, static_cast<double>(static_cast<float>(polygon.w.v)));
     QCOMPARE(l.ArcBlock.ArcLength, 0.0f);
     // The axis runs along the tangents through the vertex.
-    const Alignment a = ExtendTangentEnds(AssignStations(l, polygon.p1, polygon.w, polygon.p2, 0.0));
+    const Alignment a =
+        ExtendTangentEnds(AssignStations(l, polygon.p1, polygon.w, polygon.p2, 0.0));
     const double leg1 = Dist(polygon.p1, polygon.w);
     QVERIFY(std::fabs(a.endStation - leg1 - Dist(polygon.w, polygon.p2)) < 1e-4);
     QVERIFY(Dist(PointAtStation(a, leg1), polygon.w) < 1e-4);
@@ -557,20 +636,23 @@ void SolverTest::robustness_data() {
         }
         return g;
     };
-    QTest::newRow("survey coordinates in the millions") << shift(f, 7500000, 5800000) << 120.0f << 100.0f << true;
+    QTest::newRow("survey coordinates in the millions")
+        << shift(f, 7500000, 5800000) << 120.0f << 100.0f << true;
     QTest::newRow("millions, plain arc") << shift(f, 7500000, 5800000) << 120.0f << 0.0f << true;
     QTest::newRow("nearly parallel, slopes 5e-6 apart")
         << Polygon{{0, 0}, {1000, 1}, {2000, 2.005}} << 120.0f << 100.0f << true;
-    QTest::newRow("nearly parallel, steep") << Polygon{{0, 0}, {1, 1000}, {2.001, 2000}} << 120.0f << 100.0f << true;
+    QTest::newRow("nearly parallel, steep")
+        << Polygon{{0, 0}, {1, 1000}, {2.001, 2000}} << 120.0f << 100.0f << true;
     QTest::newRow("P1 on W") << Polygon{f.w, f.w, f.p2} << 120.0f << 100.0f << false;
     QTest::newRow("W on P2") << Polygon{f.p1, f.w, f.w} << 120.0f << 100.0f << false;
     QTest::newRow("all three on one point") << Polygon{f.w, f.w, f.w} << 120.0f << 100.0f << false;
     QTest::newRow("both tangents nearly north-south")
-        << Polygon{{0, 0}, {0.0005, 0.1}, {0, 0.2}} << 120.0f << 100.0f << true;
+        << Polygon{{0, 0}, {0.0005, 0.1}, {0, 0.2}} << 120.0f << 100.0f << false;
     QTest::newRow("tangent 2 within 0.01 of north-south")
         << Polygon{{-300, -100}, {0, 0}, {0.005, 300}} << 120.0f << 100.0f << true;
     QTest::newRow("sharp fold, 3 degrees short of back")
-        << Polygon{{0, 0}, {100, 0}, {100 - 100 * std::cos(0.05), 100 * std::sin(0.05)}} << 120.0f << 100.0f << true;
+        << Polygon{{0, 0}, {100, 0}, {100 - 100 * std::cos(0.05), 100 * std::sin(0.05)}} << 120.0f
+        << 100.0f << true;
 }
 
 void SolverTest::robustness() {
@@ -583,7 +665,8 @@ void SolverTest::robustness() {
     QCOMPARE(r.layout.HasArc, hasArc);
     const ArcBlock& arc = r.layout.ArcBlock;
     QVERIFY(arc.ArcEndAngle - arc.ArcStartAngle >= 0 && arc.ArcEndAngle - arc.ArcStartAngle <= kPi);
-    const Alignment a = ExtendTangentEnds(AssignStations(r.layout, polygon.p1, polygon.w, polygon.p2, 0.0));
+    const Alignment a =
+        ExtendTangentEnds(AssignStations(r.layout, polygon.p1, polygon.w, polygon.p2, 0.0));
     QVERIFY(AllFinite(a.layout));
     QVERIFY(std::isfinite(a.endStation) && a.endStation >= 0);
     for (int k = -1; k <= 101; ++k) {

@@ -1,4 +1,4 @@
-// Stationing: stations of the main points, points and directions at a station, clamps, tangent-end extension.
+// Stationing: main-point stations, points and directions at a station, clamps, extended tangents.
 #include <QtTest>
 
 #include <cmath>
@@ -35,8 +35,8 @@ CurveLayout Layout(PlanPoint p1, PlanPoint w, PlanPoint p2, float R, float A) {
     const auto f = [](double x) { return static_cast<float>(x); };
     CriteriaInput criteria = FactoryCriteria();
     criteria.R = R;
-    return SolveTransitionCurve(f(p1.u), f(p1.v), f(w.u), f(w.v), f(w.u), f(w.v), f(p2.u), f(p2.v), R, A,
-                                A, criteria)
+    return SolveTransitionCurve(f(p1.u), f(p1.v), f(w.u), f(w.v), f(w.u), f(w.v), f(p2.u), f(p2.v),
+                                R, A, A, criteria)
         .layout;
 }
 
@@ -44,7 +44,9 @@ Alignment Factory(float A = 100) {
     return AssignStations(Layout(kP1, kW, kP2, 120, A), kP1, kW, kP2, 0.0);
 }
 
-double Dist(PlanPoint a, PlanPoint b) { return std::hypot(a.u - b.u, a.v - b.v); }
+double Dist(PlanPoint a, PlanPoint b) {
+    return std::hypot(a.u - b.u, a.v - b.v);
+}
 
 double DistanceFromLine(PlanPoint p, PlanPoint a, PlanPoint b) {
     const double du = b.u - a.u;
@@ -52,16 +54,22 @@ double DistanceFromLine(PlanPoint p, PlanPoint a, PlanPoint b) {
     return std::fabs(du * (p.v - a.v) - dv * (p.u - a.u)) / std::hypot(du, dv);
 }
 
-PlanPoint Pk1(const CurveLayout& l) { return {l.Clothoid1StartU, l.Clothoid1StartV}; }
-PlanPoint Kk2(const CurveLayout& l) { return {l.Clothoid2StartU, l.Clothoid2StartV}; }
+PlanPoint Pk1(const CurveLayout& l) {
+    return {l.Clothoid1StartU, l.Clothoid1StartV};
+}
+PlanPoint Kk2(const CurveLayout& l) {
+    return {l.Clothoid2StartU, l.Clothoid2StartV};
+}
 
-QString Pt(PlanPoint p) { return QString("(%1, %2)").arg(p.u, 0, 'f', 6).arg(p.v, 0, 'f', 6); }
+QString Pt(PlanPoint p) {
+    return QString("(%1, %2)").arg(p.u, 0, 'f', 6).arg(p.v, 0, 'f', 6);
+}
 
 } // namespace
 
 class StationingTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void stationsOfTheMainPoints();
     void startStationShiftsEveryStation();
     void pointAtStationClamps_data();
@@ -99,7 +107,8 @@ void StationingTest::startStationShiftsEveryStation() {
     const Alignment a = Factory();
     const Alignment b = AssignStations(a.layout, kP1, kW, kP2, 1000.0);
     QCOMPARE(b.startStation, 1000.0);
-    QVERIFY(std::fabs(b.layout.Clothoid1StartStation - a.layout.Clothoid1StartStation - 1000) < 1e-3);
+    QVERIFY(std::fabs(b.layout.Clothoid1StartStation - a.layout.Clothoid1StartStation - 1000) <
+            1e-3);
     QVERIFY(std::fabs(b.endStation - a.endStation - 1000) < 1e-3);
     QCOMPARE(PointAtStation(b, 1000.0).u, kP1.u);
     QVERIFY(Dist(PointAtStation(b, 1200.0), PointAtStation(a, 200.0)) < 1e-3);
@@ -138,7 +147,8 @@ void StationingTest::boundaryStationsBelongToTheRightPiece() {
     // KK2 station: the start of tangent 2, f = 0.
     QVERIFY(Dist(PointAtStation(a, l.Clothoid2StartStation), Kk2(l)) < 1e-9);
     // The middle of the arc is SLK.
-    QVERIFY(Dist(PointAtStation(a, l.ArcMidStation), {l.ArcBlock.ArcMidU, l.ArcBlock.ArcMidV}) < 1e-4);
+    QVERIFY(Dist(PointAtStation(a, l.ArcMidStation), {l.ArcBlock.ArcMidU, l.ArcBlock.ArcMidV}) <
+            1e-4);
 }
 
 void StationingTest::tangentsAreMeasuredByTrueDistance() {
@@ -264,9 +274,12 @@ void StationingTest::tangentEndExtension_data() {
     const double typed1 = Dist(kP1, kW);
     const double typed2 = Dist(kP2, kW);
     QTest::newRow("nothing to extend") << kP1 << kP2 << 100.0f << typed1 << typed2;
-    QTest::newRow("Punkt 1 inside clothoid 1") << towards(kP1, 0.1) << kP2 << 100.0f << 101.1219 << typed2;
-    QTest::newRow("Punkt 2 inside clothoid 2") << kP1 << towards(kP2, 0.2) << 100.0f << typed1 << 101.1219;
-    QTest::newRow("both, plain arc") << towards(kP1, 0.1) << towards(kP2, 0.2) << 0.0f << 58.6489 << 58.6489;
+    QTest::newRow("Punkt 1 inside clothoid 1")
+        << towards(kP1, 0.1) << kP2 << 100.0f << 101.1219 << typed2;
+    QTest::newRow("Punkt 2 inside clothoid 2")
+        << kP1 << towards(kP2, 0.2) << 100.0f << typed1 << 101.1219;
+    QTest::newRow("both, plain arc")
+        << towards(kP1, 0.1) << towards(kP2, 0.2) << 0.0f << 58.6489 << 58.6489;
 }
 
 void StationingTest::tangentEndExtension() {
@@ -275,7 +288,8 @@ void StationingTest::tangentEndExtension() {
     QFETCH(float, A);
     QFETCH(double, reach1);
     QFETCH(double, reach2);
-    const Alignment a = ExtendTangentEnds(AssignStations(Layout(p1, kW, p2, 120, A), p1, kW, p2, 0.0));
+    const Alignment a =
+        ExtendTangentEnds(AssignStations(Layout(p1, kW, p2, 120, A), p1, kW, p2, 0.0));
     QVERIFY2(std::fabs(Dist(a.p1, kW) - reach1) < 1e-3, qPrintable(Pt(a.p1)));
     QVERIFY2(std::fabs(Dist(a.p2, kW) - reach2) < 1e-3, qPrintable(Pt(a.p2)));
     // Along their tangents, outward from W (3.14159 for π: within a millimetre of the line).
@@ -288,7 +302,8 @@ void StationingTest::tangentEndExtension() {
     QCOMPARE(a.startStation, 0.0);
     QVERIFY(Dist(PointAtStation(a, 0), a.p1) < 1e-9);
     if (reach1 != Dist(p1, kW)) QVERIFY(std::fabs(a.layout.Clothoid1StartStation - 10) < 1e-3);
-    if (reach2 != Dist(p2, kW)) QVERIFY(std::fabs(a.endStation - a.layout.Clothoid2StartStation - 10) < 1e-3);
+    if (reach2 != Dist(p2, kW))
+        QVERIFY(std::fabs(a.endStation - a.layout.Clothoid2StartStation - 10) < 1e-3);
 }
 
 QTEST_APPLESS_MAIN(StationingTest)

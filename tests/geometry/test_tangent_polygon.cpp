@@ -1,4 +1,4 @@
-// Validation of the tangent polygon: separator normalisation, parsing of every input, usable tangents.
+// Tangent polygon check: separator normalisation, parsing of every input, usable tangents.
 #include <QtTest>
 
 #include "geometry/tangent_polygon.h"
@@ -46,7 +46,7 @@ TangentPolygonTexts Points(const char* x1, const char* y1, const char* xw, const
 
 class TangentPolygonTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void validity_data();
     void validity();
     void normalisesOnlyTheElevenTexts();
@@ -59,25 +59,33 @@ void TangentPolygonTest::validity_data() {
     QTest::addColumn<bool>("valid");
 
     QTest::newRow("factory") << FactoryTexts() << ',' << true;
-    QTest::newRow("points typed with a point") << Points("-265.32", "-181.58", "47.50", "-5.56", "75.08", "87.56")
-                                               << ',' << true;
+    QTest::newRow("points typed with a point")
+        << Points("-265.32", "-181.58", "47.50", "-5.56", "75.08", "87.56") << ',' << true;
     QTest::newRow("three equal X") << Points("10", "-100", "10", "0", "10", "50") << ',' << false;
-    QTest::newRow("X1 = XW only: tangent 1 runs east-west") << Points("10", "-100", "10", "0", "60", "50")
-                                                            << ',' << true;
-    QTest::newRow("Y1 = YW: tangent 1 runs north-south") << Points("-100", "0", "0", "0", "50", "60")
-                                                         << ',' << true;
-    QTest::newRow("collinear, P2 beyond W") << Points("0", "0", "10", "10", "30", "30") << ',' << false;
-    QTest::newRow("collinear, P2 back towards P1") << Points("0", "0", "10", "10", "5", "5") << ',' << false;
-    QTest::newRow("nearly parallel") << Points("0", "0", "100", "100", "200", "200,05") << ',' << false;
-    QTest::newRow("P1 on W") << Points("47,50", "-5,56", "47,50", "-5,56", "75,08", "87,56") << ',' << false;
-    QTest::newRow("W on P2") << Points("-265,32", "-181,58", "75,08", "87,56", "75,08", "87,56") << ',' << false;
+    QTest::newRow("X1 = XW only: tangent 1 runs east-west")
+        << Points("10", "-100", "10", "0", "60", "50") << ',' << true;
+    QTest::newRow("Y1 = YW: tangent 1 runs north-south")
+        << Points("-100", "0", "0", "0", "50", "60") << ',' << true;
+    QTest::newRow("collinear, P2 beyond W")
+        << Points("0", "0", "10", "10", "30", "30") << ',' << false;
+    QTest::newRow("collinear, P2 back towards P1")
+        << Points("0", "0", "10", "10", "5", "5") << ',' << false;
+    QTest::newRow("nearly parallel")
+        << Points("0", "0", "100", "100", "200", "200,05") << ',' << false;
+    QTest::newRow("P1 on W") << Points("47,50", "-5,56", "47,50", "-5,56", "75,08", "87,56") << ','
+                             << false;
+    QTest::newRow("W on P2") << Points("-265,32", "-181,58", "75,08", "87,56", "75,08", "87,56")
+                             << ',' << false;
     // Float spacing at 5.8e6 is 0.5 m: the solver would see one point twice.
     QTest::newRow("P1 on W after rounding to 32 bits")
-        << Points("5800000,1", "7500000,1", "5800000,2", "7500000,2", "5800300", "7500400") << ',' << false;
+        << Points("5800000,1", "7500000,1", "5800000,2", "7500000,2", "5800300", "7500400") << ','
+        << false;
     QTest::newRow("survey coordinates in the millions")
         << Points("5799700", "7499800", "5800000", "7500000", "5800100", "7500300") << ',' << true;
-    QTest::newRow("two separators never parse") << Points("1.2.3", "0", "10", "10", "30", "50") << ',' << false;
-    QTest::newRow("empty cell") << Points("", "-181,58", "47,50", "-5,56", "75,08", "87,56") << ',' << false;
+    QTest::newRow("two separators never parse")
+        << Points("1.2.3", "0", "10", "10", "30", "50") << ',' << false;
+    QTest::newRow("empty cell") << Points("", "-181,58", "47,50", "-5,56", "75,08", "87,56") << ','
+                                << false;
 
     TangentPolygonTexts t = FactoryTexts();
     t.param_b = "abc";
