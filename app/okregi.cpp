@@ -1,50 +1,790 @@
-// The main window TWspPlan: for now the paint box with the empty plan field; the full set
-// of controls, the redraw pipeline and the handlers are built on top of this window.
+// The main window TWspPlan: every control of the design, the redraw pipeline and the handlers.
 #include "app/okregi.h"
 
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
-#include <QPainter>
+#include <QMessageBox>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QStatusBar>
+#include <QTableWidgetItem>
+#include <QTimer>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QUrl>
+#include <QWheelEvent>
+#include <cfloat>
+#include <cmath>
+
+#include "app/decimal_text.h"
+#include "app/paint_box.h"
+#include "commands/RysKomendami.h"
+#include "commands/TKomendy.h"
+#include "geometry/numtext.h"
+#include "geometry/solver.h"
+#include "geometry/tangent_polygon.h"
+#include "render/draw_context.h"
+#include "render/plan_drawing.h"
+#include "render/report.h"
+#include "ui_okregi.h"
 
 namespace vz {
 
-PaintBox::PaintBox(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
+namespace {
+
+std::string Std(const QString& s) { return s.toStdString(); }
+
+// The message of a text that does not read as a number.
+QString ConversionErrorText(const QString& text) {
+    return QStringLiteral("'%1' nie jest poprawną wartością zmiennoprzecinkową").arg(text);
+}
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// Design size of the client area above the status bar; controls keep their distances to
+// the right edge, the paint box to all four edges.
+constexpr int kDesignClientWidth = 1062;
+constexpr int kDesignClientHeight = 916;
+
+// trunc toward zero of a range bound, kept inside the scroll bar's integer range.
+int TruncBound(float v) {
+    if (std::isnan(v)) return 0;
+    if (v > 1e9f) return 1000000000;
+    if (v < -1e9f) return -1000000000;
+    return static_cast<int>(v);
 }
 
-void PaintBox::paintEvent(QPaintEvent*) {
-    if (!image_) return;
-    QPainter p(this);
-    p.drawImage(QPoint(0, 0), *image_, QRect(0, 0, width(), height()));
+void SetLabelColour(QLabel* label, const QColor& colour) {
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    label->setPalette(pal);
 }
 
-TWspPlan::TWspPlan(QWidget* parent) : QMainWindow(parent) {
-    setWindowTitle(QStringLiteral("Vuzazoz v3"));
-    resize(1062, 935);
-    auto* central = new QWidget(this);
-    setCentralWidget(central);
-    rys_ = new PaintBox(central);
-    rys_->setObjectName(QStringLiteral("Rys"));
-    rys_->setGeometry(0, 2, 781, 908);
-    QSize screen(1920, 1080);
-    if (QScreen* s = QGuiApplication::primaryScreen()) screen = s->size();
-    planBitmap_ = std::make_unique<QImageCanvas>(screen.width(), screen.height());
+} // namespace
+
+TWspPlan::TWspPlan(QWidget* parent, const QString& fontPath)
+    : QMainWindow(parent), ui_(std::make_unique<Ui::TWspPlan>()) {
+    ui_->setupUi(this);
+    // The controls were laid out for a narrow 11-pixel face.
+    QFont face(QStringLiteral("DejaVu Sans Condensed"));
+    face.setPixelSize(11);
+    setFont(face);
+    state_.sep = ReadLocaleDecimalSeparator();
+    statusPanel0_ = new QLabel(this);
+    statusPanel0_->setFixedWidth(400);
+    statusPanel1_ = new QLabel(this);
+    ui_->StatusBar1->addWidget(statusPanel0_);
+    ui_->StatusBar1->addWidget(statusPanel1_, 1);
+    ui_->StatusBar1->setFixedHeight(19);
+    ui_->StatusBar1->setSizeGripEnabled(false);
+    // The central area is opaque so that a changed caption repaints only itself, never the
+    // whole window (whose paint runs the pipeline).
+    ui_->central->setAutoFillBackground(true);
+    ui_->central->setFocusPolicy(Qt::StrongFocus);
+    LocaliseFactoryTexts();
+    AnchorControls();
+    errorSink_ = [this](const QString& message) {
+        QMessageBox::critical(this, QCoreApplication::applicationName(), message);
+    };
+    FormCreate(fontPath);
+    komendy_ = new TKomendy(this);
+    BuildZoomMenu();
+    ConnectHandlers();
 }
 
 TWspPlan::~TWspPlan() = default;
 
-void TWspPlan::RedrawPlan() {
-    const int w = rys_->width(), h = rys_->height();
-    planBitmap_->SetPenColour(kBlack);
-    planBitmap_->SetBrushColour(kBackground);
-    planBitmap_->Rectangle(0, 0, w, h);
-    rys_->SetImage(&planBitmap_->Image());
-    rys_->update();
+PaintBox* TWspPlan::Rys() const { return ui_->Rys; }
+
+void TWspPlan::FormCreate(const QString& fontPath) {
+    // 1. The view: 0.5 m per pixel about the plan origin.
+    state_.view = ViewTransform{500, 0, 0};
+    // 2. PlanBitmap at the size of the screen as it is now.
+    QSize screen(1920, 1080);
+    if (QScreen* s = QGuiApplication::primaryScreen()) screen = s->size();
+    state_.planBitmap = std::make_unique<QImageCanvas>(screen.width(), screen.height());
+    ui_->Rys->SetImage(&state_.planBitmap->Image());
+    // 3. The grid: headings, row titles, the factory points (X = northing, Y = easting).
+    SetCell(0, 0, QString());
+    SetCell(1, 0, QStringLiteral("   X"));
+    SetCell(2, 0, QStringLiteral("   Y"));
+    SetCell(0, 1, QStringLiteral("Punkt 1"));
+    SetCell(0, 2, QStringLiteral("Punkt W"));
+    SetCell(0, 3, QStringLiteral("Punkt 2"));
+    const char* xs[3] = {"-265,32", "47,50", "75,08"};
+    const char* ys[3] = {"-181,58", "-5,56", "87,56"};
+    for (int r = 0; r < 3; ++r) {
+        SetCell(1, r + 1, NormaliseSeparators(QString::fromLatin1(xs[r]), state_.sep));
+        SetCell(2, r + 1, NormaliseSeparators(QString::fromLatin1(ys[r]), state_.sep));
+    }
+    for (int c = 0; c < 3; ++c) {
+        for (int r = 0; r < 4; ++r) {
+            if (c > 0 && r > 0) continue;
+            QTableWidgetItem* item = ui_->Wsp->item(r, c);
+            item->setFlags(item->flags() & ~Qt::ItemIsEditable & ~Qt::ItemIsSelectable);
+            item->setBackground(palette().button());
+        }
+    }
+    // 4. The stroke font; a failure ends the creation here (the window then opens at its
+    // design size with an empty status panel).
+    QString path = fontPath;
+    if (path.isEmpty()) path = QCoreApplication::applicationDirPath() + QStringLiteral("/Dane/Romans.Lzs");
+    FontLoadResult loaded = LoadGlyphTable(Std(QDir::toNativeSeparators(path)), state_.glyphs);
+    if (!loaded.ok()) {
+        fontLoadError_ = Q(loaded.message);
+        return;
+    }
+    // 5. The credit line.
+    statusPanel0_->setText(QStringLiteral("Vuzazoz v3 — klotoida, łuk kołowy, klotoida; zespół Vuzazoz"));
+    // 6. Opens maximised.
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
+
+void TWspPlan::LocaliseFactoryTexts() {
+    // Factory numbers are written with a comma; show them with the locale's separator so
+    // that the fields read as typed parse on a point locale too.
+    const char sep = state_.sep;
+    for (QLineEdit* e : {ui_->Poszerzenie, ui_->Param_i, ui_->E_SpLuk, ui_->E_OdlOs, ui_->E_SzerS}) {
+        e->setText(NormaliseSeparators(e->text(), sep));
+    }
+    for (QComboBox* c : {ui_->param_k, ui_->param_b, ui_->Odsun_Hmin, ui_->Odsun_Hmax}) {
+        const QString current = c->currentText();
+        for (int k = 0; k < c->count(); ++k) c->setItemText(k, NormaliseSeparators(c->itemText(k), sep));
+        c->setEditText(NormaliseSeparators(current, sep));
+    }
+    for (QLabel* l : {ui_->delta_p, ui_->gamma}) l->setText(NormaliseSeparators(l->text(), sep));
+}
+
+void TWspPlan::AnchorControls() {
+    for (QObject* child : ui_->central->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w || w == ui_->Rys || w == ui_->xxx || w == ui_->ScrollBar1) continue;
+        rightAnchored_.emplace_back(w, w->geometry());
+    }
+    rysDesign_ = ui_->Rys->geometry();
+}
+
+void TWspPlan::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    const int dw = ui_->central->width() - kDesignClientWidth;
+    const int dh = ui_->central->height() - kDesignClientHeight;
+    for (auto& [w, g] : rightAnchored_) w->move(g.x() + dw, g.y());
+    ui_->Rys->setGeometry(rysDesign_.x(), rysDesign_.y(), std::max(1, rysDesign_.width() + dw),
+                          std::max(1, rysDesign_.height() + dh));
+}
+
+void TWspPlan::ConnectHandlers() {
+    auto& f = *ui_;
+    connect(f.ScrollR, &QScrollBar::valueChanged, this, &TWspPlan::ScrollRChange);
+    connect(f.ScrollA1, &QScrollBar::valueChanged, this, &TWspPlan::ScrollA1Change);
+    connect(f.ScrollA2, &QScrollBar::valueChanged, this, &TWspPlan::ScrollA2Change);
+    connect(f.ScrollSzer, &QScrollBar::valueChanged, this, &TWspPlan::ScrollSzerChange);
+    connect(f.ScrollPo, &QScrollBar::valueChanged, this, &TWspPlan::ScrollPoChange);
+    connect(f.SB_Odl_Os, &QScrollBar::valueChanged, this, &TWspPlan::SB_Odl_OsChange);
+    connect(f.SB_SzerS, &QScrollBar::valueChanged, this, &TWspPlan::SB_SzerSChange);
+    connect(f.SB_OdlKres, &QScrollBar::valueChanged, this, &TWspPlan::SB_OdlKresChange);
+    connect(f.SB_SkosS, &QScrollBar::valueChanged, this, &TWspPlan::SB_SkosSChange);
+    connect(f.SB_SkosK, &QScrollBar::valueChanged, this, &TWspPlan::SB_SkosKChange);
+    connect(f.SB_SpLuk, &QScrollBar::valueChanged, this, &TWspPlan::SB_SpLukChange);
+    connect(f.ScrollBar1, &QScrollBar::valueChanged, this, &TWspPlan::ScrollBar1Change);
+    connect(f.Button3, &QPushButton::clicked, this, &TWspPlan::Button3Click);
+    connect(f.CB_WykopNasyp, &QCheckBox::clicked, this, &TWspPlan::CB_WykopNasypClick);
+    for (QRadioButton* rb : {f.RB_WGora_S, f.RB_WDol_S, f.RB_SGora_S, f.RB_Sdol_S, f.RB_WGora_K,
+                             f.RB_WDol_K, f.RB_SGora_K, f.RB_Sdol_K}) {
+        connect(rb, &QRadioButton::clicked, this, &TWspPlan::RB_WGora_SClick);
+    }
+    connect(f.RB_Dasz1, &QRadioButton::clicked, this, &TWspPlan::RB_Dasz1Click);
+    connect(f.RB_jedn1, &QRadioButton::clicked, this, &TWspPlan::RB_jedn1Click);
+    connect(f.RB_Dasz2, &QRadioButton::clicked, this, &TWspPlan::RB_Dasz2Click);
+    connect(f.RB_Jedn2, &QRadioButton::clicked, this, &TWspPlan::RB_Jedn2Click);
+    for (QCheckBox* cb : {f.WlaczKlikanie, f.CB_RysujSkarpe, f.CB_RysujRampe, f.CB_RysujKrawezniki}) {
+        connect(cb, &QCheckBox::clicked, this, &TWspPlan::WlaczKlikanieClick);
+    }
+    connect(f.Edycja, &QPushButton::clicked, this, &TWspPlan::EdycjaClick);
+    connect(f.Button1, &QPushButton::clicked, this, &TWspPlan::Button1Click);
+    connect(f.Button2, &QPushButton::clicked, this, &TWspPlan::Button2Click);
+    connect(f.Button4, &QPushButton::clicked, this, &TWspPlan::Button4Click);
+    connect(f.VP_predkosc, &QComboBox::currentTextChanged, this, &TWspPlan::VP_predkoscChange);
+    connect(f.CB_W3, &QCheckBox::clicked, this, &TWspPlan::CB_W3Click);
+    connect(f.CB_W4, &QCheckBox::clicked, this, &TWspPlan::CB_W4Click);
+    connect(f.CB_W5, &QCheckBox::clicked, this, &TWspPlan::CB_W5Click);
+    connect(f.Rys, &PaintBox::mouseDown, this, &TWspPlan::rysMouseDown);
+    connect(f.Rys, &PaintBox::mouseMove, this, &TWspPlan::rysMouseMove);
+    connect(f.Rys, &PaintBox::mouseUp, this, &TWspPlan::rysMouseUp);
+}
+
+void TWspPlan::BuildZoomMenu() {
+    zoomMenu_ = new QMenu(this);
+    zoomMenu_->setObjectName(QStringLiteral("ZoomMenu"));
+    auto add = [this](const char* name, const QString& caption, void (TWspPlan::*slot)()) {
+        QAction* action = zoomMenu_->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, slot);
+    };
+    add("Rczka1", QStringLiteral("Rączka"), &TWspPlan::Rczka1Click);
+    add("Okno1", QStringLiteral("Okno"), &TWspPlan::Okno1Click);
+    add("Wszystko1", QStringLiteral("Wszystko"), &TWspPlan::Wszystko1Click);
+    zoomMenu_->addSeparator();
+    add("Powiksz1", QStringLiteral("Powiększ"), &TWspPlan::Powiksz1Click);
+    add("Pomniejsz1", QStringLiteral("Pomniejsz"), &TWspPlan::Pomniejsz1Click);
+    zoomMenu_->addSeparator();
+    add("przerys1", QStringLiteral("Przerysuj"), &TWspPlan::przerys1Click);
+    ui_->Rys->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui_->Rys, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { zoomMenu_->popup(ui_->Rys->mapToGlobal(pos)); });
+}
+
+QString TWspPlan::Cell(int column, int row) const {
+    QTableWidgetItem* item = ui_->Wsp->item(row, column);
+    return item ? item->text() : QString();
+}
+
+void TWspPlan::SetCell(int column, int row, const QString& text) {
+    QTableWidgetItem* item = ui_->Wsp->item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem();
+        ui_->Wsp->setItem(row, column, item);
+    }
+    item->setText(text);
+}
+
+double TWspPlan::ParseControl(const QString& text) const {
+    return ParseDecimal(Std(text), state_.sep).value_or(0.0);
+}
+
+// ---------------------------------------------------------------------------------------
+// Validation, inputs and the design update.
+
+void TWspPlan::CheckTangentPolygon() {
+    auto& f = *ui_;
+    TangentPolygonTexts t;
+    t.X1 = Std(Cell(1, 1));
+    t.Y1 = Std(Cell(2, 1));
+    t.XW = Std(Cell(1, 2));
+    t.YW = Std(Cell(2, 2));
+    t.X2 = Std(Cell(1, 3));
+    t.Y2 = Std(Cell(2, 3));
+    t.promien = Std(f.promien->text());
+    t.Poszerzenie = Std(f.Poszerzenie->text());
+    t.Szerokosc = Std(f.Szerokosc->text());
+    t.ParametrA1 = Std(f.ParametrA1->text());
+    t.ParametrA2 = Std(f.ParametrA2->text());
+    t.VP_predkosc = Std(f.VP_predkosc->currentText());
+    t.param_k = Std(f.param_k->currentText());
+    t.param_b = Std(f.param_b->currentText());
+    t.Param_i = Std(f.Param_i->text());
+    t.Odsun_Hmin = Std(f.Odsun_Hmin->currentText());
+    t.Odsun_Hmax = Std(f.Odsun_Hmax->currentText());
+    TangentPolygonCheck r = vz::CheckTangentPolygon(t, state_.sep);
+    auto writeBack = [](QString current, const std::string& normalised, auto setter) {
+        QString n = Q(normalised);
+        if (n != current) setter(n);
+    };
+    writeBack(Cell(1, 1), r.texts.X1, [&](const QString& s) { SetCell(1, 1, s); });
+    writeBack(Cell(2, 1), r.texts.Y1, [&](const QString& s) { SetCell(2, 1, s); });
+    writeBack(Cell(1, 2), r.texts.XW, [&](const QString& s) { SetCell(1, 2, s); });
+    writeBack(Cell(2, 2), r.texts.YW, [&](const QString& s) { SetCell(2, 2, s); });
+    writeBack(Cell(1, 3), r.texts.X2, [&](const QString& s) { SetCell(1, 3, s); });
+    writeBack(Cell(2, 3), r.texts.Y2, [&](const QString& s) { SetCell(2, 3, s); });
+    writeBack(f.promien->text(), r.texts.promien, [&](const QString& s) { f.promien->setText(s); });
+    writeBack(f.ParametrA1->text(), r.texts.ParametrA1, [&](const QString& s) { f.ParametrA1->setText(s); });
+    writeBack(f.ParametrA2->text(), r.texts.ParametrA2, [&](const QString& s) { f.ParametrA2->setText(s); });
+    writeBack(f.Odsun_Hmin->currentText(), r.texts.Odsun_Hmin, [&](const QString& s) { f.Odsun_Hmin->setEditText(s); });
+    writeBack(f.Odsun_Hmax->currentText(), r.texts.Odsun_Hmax, [&](const QString& s) { f.Odsun_Hmax->setEditText(s); });
+    state_.geometryValid = r.geometryValid;
+}
+
+bool TWspPlan::ReadInputs() {
+    auto& f = *ui_;
+    auto cellPoint = [&](int row) {
+        return PlanPoint{ParseControl(Cell(2, row)), ParseControl(Cell(1, row))};
+    };
+    state_.punkt1 = cellPoint(1);
+    state_.punktW = cellPoint(2);
+    state_.punkt2 = cellPoint(3);
+    state_.radiusR = static_cast<float>(ParseControl(f.promien->text()));
+    state_.paramA1 = static_cast<float>(ParseControl(f.ParametrA1->text()));
+    state_.paramA2 = static_cast<float>(ParseControl(f.ParametrA2->text()));
+    CriteriaInput& c = state_.criteria;
+    c.V = static_cast<float>(ParseControl(f.VP_predkosc->currentText()));
+    c.R = static_cast<float>(ParseControl(f.promien->text()));
+    c.k = static_cast<float>(ParseControl(f.param_k->currentText()));
+    c.p = static_cast<float>(ParseControl(f.delta_p->text()));
+    c.b = static_cast<float>(ParseControl(f.param_b->currentText()));
+    c.i = static_cast<float>(ParseControl(f.Param_i->text()));
+    c.Hmin = static_cast<float>(ParseControl(f.Odsun_Hmin->currentText()));
+    c.Hmax = static_cast<float>(ParseControl(f.Odsun_Hmax->currentText()));
+    c.useW1 = true;
+    c.useW2 = f.CB_W2->isChecked();
+    c.useW3 = f.CB_W3->isChecked();
+    c.useW4 = f.CB_W4->isChecked();
+    c.useW5 = f.CB_W5->isChecked();
+    c.useW6 = true;
+    state_.halfWidth = ParseControl(f.Szerokosc->text()) * 0.5;
+    state_.widening = ParseControl(f.Poszerzenie->text());
+    // E_SpLuk is read here too; a text that is no number stops the redraw.
+    const QString spLuk = f.E_SpLuk->text();
+    if (!ParseDecimal(Std(spLuk), state_.sep)) {
+        ReportConversionError(spLuk);
+        return false;
+    }
+    lastBadSpLuk_.clear();
+    return true;
+}
+
+bool TWspPlan::UpdateDesign() {
+    CheckTangentPolygon();
+    if (!state_.geometryValid) return false;
+    if (!ReadInputs()) return false;
+    const PlanPoint& p1 = state_.punkt1;
+    const PlanPoint& w = state_.punktW;
+    const PlanPoint& p2 = state_.punkt2;
+    auto f = [](double v) { return static_cast<float>(v); };
+    MessageSink notify = [this](std::string_view message) {
+        DeliverError(QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
+    };
+    SolverResult solved =
+        SolveTransitionCurve(f(p1.u), f(p1.v), f(w.u), f(w.v), f(w.u), f(w.v), f(p2.u), f(p2.v),
+                             state_.radiusR, state_.paramA1, state_.paramA2, state_.criteria, notify);
+    if (solved.criteriaEvaluated) state_.criteria.gamma = solved.layout.ArcBlock.DeflectionAngle;
+    state_.current = ExtendTangentEnds(AssignStations(solved.layout, p1, w, p2, 0.0));
+    return true;
+}
+
+void TWspPlan::ReportConversionError(const QString& text) {
+    // One message per bad text: repaints while the text stays wrong stop silently.
+    if (text == lastBadSpLuk_) return;
+    lastBadSpLuk_ = text;
+    DeliverError(ConversionErrorText(text));
+}
+
+void TWspPlan::DeliverError(const QString& message) {
+    // Handed over once the current handler has ended, and never while another is shown.
+    QTimer::singleShot(0, this, [this, message] {
+        if (errorBoxOpen_) return;
+        errorBoxOpen_ = true;
+        if (errorSink_) errorSink_(message);
+        errorBoxOpen_ = false;
+    });
+}
+
+// ---------------------------------------------------------------------------------------
+// The pipeline.
 
 void TWspPlan::paintEvent(QPaintEvent* event) {
     RedrawPlan();
     QMainWindow::paintEvent(event);
+}
+
+void TWspPlan::RedrawPlan() {
+    if (inRedraw_) return; // a paint arriving while a redraw runs adds nothing
+    inRedraw_ = true;
+    auto& f = *ui_;
+    QImageCanvas& canvas = *state_.planBitmap;
+    const int W = f.Rys->width(), H = f.Rys->height();
+
+    // 1. Background with its frame.
+    canvas.SetPenColour(kBlack);
+    canvas.SetBrushColour(kBackground);
+    canvas.Rectangle(0, 0, W, H);
+    // 2-3. Validation; with invalid input only the field and the arrows are shown.
+    bool drawn = true;
+    // The grid's extents take the arc centre the design held before this update.
+    const PlanPoint centreBefore{state_.current.layout.ArcBlock.CentreU,
+                                 state_.current.layout.ArcBlock.CentreV};
+    if (UpdateDesign()) {
+        DrawContext ctx{canvas, ScreenMap(state_.view, W, H), state_.glyphs, state_.sep};
+        const Alignment& a = state_.current;
+        // 5. The 50 m grid, over the extents of the typed points and the previous centre.
+        if (f.siatka->isChecked()) {
+            canvas.SetPenColour(kGridColour);
+            state_.extents = ComputeExtents({state_.punkt1, state_.punktW, state_.punkt2}, centreBefore);
+            const PlanExtents& e = state_.extents;
+            DrawGridCrosses(ctx, e.minU, e.maxU, e.minV, e.maxV, 50, 2);
+        }
+        // 6. Objects typed in the command window, under everything drawn later.
+        if (f.Obiekty->isChecked()) RunCommands(ctx, komendy_->CommandText());
+        // 10. Tangents.
+        canvas.SetPenColour(kYellow);
+        ctx.MoveTo(a.p1);
+        ctx.LineTo(a.w);
+        ctx.LineTo(a.p2);
+        // 11. Criteria.
+        ShowCriteria();
+        // 12-13. Axis, report and labels.
+        DrawAlignmentCurve(ctx, a.layout, kAxisColour, kAxisColour);
+        ReportOptions options;
+        options.pointCoordinates = f.CB_RysujWsp->isChecked();
+        options.arcCoordinates = f.WspolLuk->isChecked();
+        options.arcStations = f.PikLuk->isChecked();
+        DrawElementReport(ctx, a, options);
+    } else if (state_.geometryValid) {
+        drawn = false; // E_SpLuk: the redraw stops, nothing new reaches the paint box
+    }
+    if (drawn) {
+        // 18. Axis arrows.
+        DrawAxisArrows(canvas, H);
+        // 19. One copy onto the paint box.
+        f.Rys->SetImage(&canvas.Image());
+        f.Rys->CopyBitmap();
+    }
+    ++redrawCount_;
+    inRedraw_ = false;
+    if (recomputePending_) {
+        // A scroll bar narrowed by the criteria asked for a recompute meanwhile.
+        recomputePending_ = false;
+        RecomputeSlopes();
+    }
+}
+
+void TWspPlan::RecomputeSlopes() {
+    if (inRedraw_) {
+        recomputePending_ = true;
+        return;
+    }
+    UpdateDesign();
+    RedrawPlan();
+}
+
+void TWspPlan::ShowCriteria() {
+    auto& f = *ui_;
+    const char sep = state_.sep;
+    CriteriaInput& c = state_.criteria;
+    c.gamma = state_.current.layout.ArcBlock.DeflectionAngle;
+    const CriteriaRange range = EvaluateCriteria(c);
+    f.ZakresA->setText(Q(FormatMask(range.Amin, "###########0.00", sep)) + QStringLiteral(" < ") +
+                       Q(FormatMask(range.Amax, "###########0.00", sep)));
+    if (range.Amin < range.Amax) {
+        SetLabelColour(f.ZakresA, QColor(0, 0, 128));
+        const int maxA = TruncBound(range.Amax) + 1;
+        const int minA = TruncBound(range.Amin) - 1;
+        // A scroll bar refuses a maximum below its minimum (and the reverse); the limits
+        // set before such a refusal stay until the fallback below.
+        bool ok = true;
+        auto setMax = [&](QScrollBar* bar) {
+            if (!ok) return;
+            if (maxA < bar->minimum()) ok = false;
+            else bar->setMaximum(maxA);
+        };
+        auto setMin = [&](QScrollBar* bar) {
+            if (!ok) return;
+            if (minA > bar->maximum()) ok = false;
+            else bar->setMinimum(minA);
+        };
+        setMax(f.ScrollA1);
+        setMin(f.ScrollA1);
+        setMax(f.ScrollA2);
+        setMin(f.ScrollA2);
+        if (!ok) {
+            f.ScrollA1->setRange(50, 200);
+            f.ScrollA2->setRange(50, 200);
+        }
+    } else {
+        SetLabelColour(f.ZakresA, QColor(255, 0, 0));
+    }
+    f.gamma->setText(Q(FormatMask(c.gamma, "####0.00###", sep)));
+    f.gammagrad->setText(Q(FormatMask(static_cast<long double>(c.gamma) * 63.662031009775305L,
+                                      "####0.00###", sep)));
+    auto val = [&](const QString& text) { return static_cast<float>(ParseControl(text)); };
+    const float R = val(f.promien->text());
+    auto show = [&](QLabel* label, float w) { label->setText(Q(FormatMask(w, "####0.00", sep))); };
+    show(f.W1_Dynamiki, CriterionW1(val(f.VP_predkosc->currentText()), val(f.param_k->currentText())));
+    show(f.W2_Kszt_Rampy, CriterionW2(R, val(f.param_b->currentText()), val(f.Param_i->text()),
+                                      val(f.delta_p->text())));
+    show(f.W3_Estetyki_I, CriterionW3(R));
+    show(f.W4_Estetyki_II, CriterionW4(R, val(f.Odsun_Hmin->currentText())));
+    show(f.W5_Estetyki_III, CriterionW5(R, val(f.Odsun_Hmax->currentText())));
+    show(f.W6_Geometrii, CriterionW6(R, val(f.gamma->text())));
+}
+
+void TWspPlan::ObliczOstreliAClick() {
+    auto& f = *ui_;
+    const CriteriaInput& c = state_.criteria;
+    const float w[6] = {CriterionW1(c.V, c.k),     CriterionW2(c.R, c.b, c.i, c.p),
+                        CriterionW3(c.R),          CriterionW4(c.R, c.Hmin),
+                        CriterionW5(c.R, c.Hmax),  CriterionW6(c.R, c.gamma)};
+    QLabel* labels[6] = {f.VuzazozW1, f.VuzazozW2, f.VuzazozW3, f.VuzazozW4, f.VuzazozW5, f.VuzazozW6};
+    for (int k = 0; k < 6; ++k) labels[k]->setText(Q(FormatMask(w[k], "######0.00", state_.sep)));
+}
+
+// ---------------------------------------------------------------------------------------
+// Handlers.
+
+void TWspPlan::FocusToXxx() { ui_->central->setFocus(Qt::OtherFocusReason); }
+
+void TWspPlan::ScrollToEdit(QScrollBar* bar, QLineEdit* edit, double factor, const char* mask) {
+    const int p = bar->value();
+    if (mask) {
+        edit->setText(Q(FormatMask(static_cast<long double>(p) * factor, mask, state_.sep)));
+    } else {
+        edit->setText(QString::number(p));
+    }
+    FocusToXxx();
+    RecomputeSlopes();
+}
+
+void TWspPlan::ScrollRChange() { ScrollToEdit(ui_->ScrollR, ui_->promien, 1, nullptr); }
+void TWspPlan::ScrollA1Change() { ScrollToEdit(ui_->ScrollA1, ui_->ParametrA1, 1, nullptr); }
+void TWspPlan::ScrollA2Change() { ScrollToEdit(ui_->ScrollA2, ui_->ParametrA2, 1, nullptr); }
+void TWspPlan::ScrollSzerChange() { ScrollToEdit(ui_->ScrollSzer, ui_->Szerokosc, 1, nullptr); }
+void TWspPlan::ScrollPoChange() { ScrollToEdit(ui_->ScrollPo, ui_->Poszerzenie, 0.05, "########0.00"); }
+void TWspPlan::SB_Odl_OsChange() { ScrollToEdit(ui_->SB_Odl_Os, ui_->E_OdlOs, 0.5, "##0.0"); }
+void TWspPlan::SB_SzerSChange() { ScrollToEdit(ui_->SB_SzerS, ui_->E_SzerS, 1, nullptr); }
+void TWspPlan::SB_OdlKresChange() { ScrollToEdit(ui_->SB_OdlKres, ui_->E_OdlKres, 0.5, "##0.0"); }
+void TWspPlan::SB_SkosSChange() { ScrollToEdit(ui_->SB_SkosS, ui_->E_SkosS, 0.5, "##0.0"); }
+void TWspPlan::SB_SkosKChange() { ScrollToEdit(ui_->SB_SkosK, ui_->E_SkosK, 0.5, "##0.0"); }
+void TWspPlan::SB_SpLukChange() { ScrollToEdit(ui_->SB_SpLuk, ui_->E_SpLuk, 0.1, "##0.0"); }
+
+void TWspPlan::CB_WykopNasypClick() {
+    FocusToXxx();
+    RecomputeSlopes();
+}
+
+void TWspPlan::WlaczKlikanieClick() {
+    auto& f = *ui_;
+    const bool on = f.WlaczKlikanie->isChecked();
+    f.Punkt1->setEnabled(on);
+    f.PunktW->setEnabled(on);
+    f.Punkt4->setEnabled(on);
+    if (!on) FocusToXxx();
+}
+
+void TWspPlan::EdycjaClick() {
+    // Modal: the main window keeps repainting meanwhile and redraws when it closes.
+    komendy_->exec();
+    update();
+}
+
+void TWspPlan::OpenDocument(const QString& name) {
+    // A fixed path beside the executable, handed to the desktop's default viewer; nothing
+    // happens when the file is missing.
+    const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
+    if (!QFile::exists(path)) return;
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void TWspPlan::Button1Click() { OpenDocument(QStringLiteral("OCzytaj.txt")); }
+void TWspPlan::Button2Click() { OpenDocument(QStringLiteral("Vuzazoz.doc")); }
+void TWspPlan::Button4Click() { OpenDocument(QStringLiteral("Vuzazoz.pdf")); }
+
+void TWspPlan::VP_predkoscChange() {
+    auto& f = *ui_;
+    const QString prefix = QStringLiteral("0") + QLatin1Char(state_.sep);
+    f.delta_p->setText(prefix + QStringLiteral("009"));
+    const QString v = f.VP_predkosc->currentText();
+    if (v == QStringLiteral("50")) f.delta_p->setText(prefix + QStringLiteral("009"));
+    if (v == QStringLiteral("60")) f.delta_p->setText(prefix + QStringLiteral("008"));
+    if (v == QStringLiteral("70")) f.delta_p->setText(prefix + QStringLiteral("007"));
+    if (v == QStringLiteral("80")) f.delta_p->setText(prefix + QStringLiteral("006"));
+    RecomputeSlopes();
+}
+
+void TWspPlan::CB_W3Click() { ui_->W3_Estetyki_I->setEnabled(ui_->CB_W3->isChecked()); }
+void TWspPlan::CB_W4Click() { ui_->W4_Estetyki_II->setEnabled(ui_->CB_W4->isChecked()); }
+void TWspPlan::CB_W5Click() { ui_->W5_Estetyki_III->setEnabled(ui_->CB_W5->isChecked()); }
+
+void TWspPlan::ScrollBar1Change() {
+    auto& f = *ui_;
+    const int position = f.ScrollBar1->value();
+    const Alignment& a = state_.current;
+    const ScreenMap map(state_.view, f.Rys->width(), f.Rys->height());
+    const PlanPoint P = PointAtStation(a, position);
+    const float theta = DirectionAtStation(a, position);
+    const double across = static_cast<double>(theta) - 1.570795;
+    const PlanPoint from{P.u - 10 * std::cos(across), P.v - 10 * std::sin(across)};
+    const PlanPoint to{P.u + 10 * std::cos(across), P.v + 10 * std::sin(across)};
+    auto clampPx = [](Pixel v) { return static_cast<int>(std::clamp<Pixel>(v, -100000, 100000)); };
+    PaintBoxOverlay overlay;
+    overlay.probe = true;
+    const PixelPoint a0 = map.ToScreen(from), a1 = map.ToScreen(to);
+    overlay.probeFrom = QPoint(clampPx(a0.x), clampPx(a0.y));
+    overlay.probeTo = QPoint(clampPx(a1.x), clampPx(a1.y));
+    const char sep = state_.sep;
+    overlay.texts.push_back({QPoint(200, 30), QStringLiteral("  pik = ") + Q(FormatMask(position, "##0.00", sep))});
+    overlay.texts.push_back({QPoint(200, 50), QStringLiteral("  kat = ") +
+                                                  Q(FormatMask(static_cast<long double>(theta) * 180 / 3.14159L, "##0.00", sep))});
+    overlay.texts.push_back({QPoint(200, 70), QStringLiteral(" X = ") + Q(FormatMask(P.v, "##0.00", sep)) +
+                                                  QStringLiteral("; Y = ") + Q(FormatMask(P.u, "##0.00", sep))});
+    f.Rys->CopyBitmapWithOverlay(overlay);
+}
+
+// ---------------------------------------------------------------------------------------
+// Navigation and point picking.
+
+ScreenMap TWspPlan::CurrentMap() const {
+    return ScreenMap(state_.view, ui_->Rys->width(), ui_->Rys->height());
+}
+
+void TWspPlan::SetScale(long double scale) {
+    // A scale of zero, a denormal, infinity or NaN cannot map the plan: keep the last
+    // usable one.
+    const float s = static_cast<float>(scale);
+    if (std::isnormal(s) && s > 0) state_.view.scale = s;
+}
+
+void TWspPlan::Powiksz1Click() {
+    SetScale(static_cast<long double>(state_.view.scale) * 0.7L);
+    RedrawPlan();
+}
+
+void TWspPlan::Pomniejsz1Click() {
+    SetScale(static_cast<long double>(state_.view.scale) / 0.7L);
+    RedrawPlan();
+}
+
+void TWspPlan::FormMouseWheelUp() {
+    SetScale(static_cast<long double>(state_.view.scale) * 0.9L);
+    RedrawPlan();
+}
+
+void TWspPlan::FormMouseWheelDown() {
+    SetScale(static_cast<long double>(state_.view.scale) / 0.9L);
+    RedrawPlan();
+}
+
+void TWspPlan::wheelEvent(QWheelEvent* event) {
+    const int dy = event->angleDelta().y();
+    if (dy > 0) FormMouseWheelUp();
+    if (dy < 0) FormMouseWheelDown();
+    event->ignore(); // the platform still sees the wheel
+}
+
+void TWspPlan::Rczka1Click() {
+    state_.navigation.panArmed = true;
+    ui_->Rys->setCursor(Qt::OpenHandCursor);
+}
+
+void TWspPlan::Okno1Click() { state_.navigation.windowZoomArmed = true; }
+
+QString TWspPlan::StatusNumber(float value) const { return Q(FormatFixed(value, 2, 6, state_.sep)); }
+
+void TWspPlan::rysMouseDown(Qt::MouseButton button, int x, int y) {
+    auto& f = *ui_;
+    NavigationState& n = state_.navigation;
+    const int H = f.Rys->height();
+    FocusToXxx();
+    if (button == Qt::MiddleButton) {
+        n.panArmed = true;
+        f.Rys->setCursor(Qt::OpenHandCursor);
+    }
+    if (n.panArmed) {
+        n.dragStartX = x;
+        n.dragStartUp = H - y;
+        n.panning = true;
+        n.dragCentreU = state_.view.centreU;
+        n.dragCentreV = state_.view.centreV;
+    } else if (button == Qt::LeftButton) {
+        if (f.WlaczKlikanie->isChecked()) {
+            const int row = f.Punkt1->isChecked() ? 1 : f.PunktW->isChecked() ? 2 : 3;
+            const ScreenMap map = CurrentMap();
+            SetCell(2, row, Q(FormatFixed(map.ScreenXToPlanU(x), 2, 10, state_.sep)));
+            SetCell(1, row, Q(FormatFixed(map.ScreenYToPlanV(H - y), 2, 10, state_.sep)));
+        }
+        RedrawPlan();
+        RecomputeSlopes();
+    }
+    if (n.windowZoomArmed) {
+        n.dragStartX = x;
+        n.dragStartUp = H - y;
+        n.rubberBand = true;
+    }
+}
+
+void TWspPlan::rysMouseMove(int x, int y) {
+    auto& f = *ui_;
+    NavigationState& n = state_.navigation;
+    const int H = f.Rys->height();
+    const ScreenMap map = CurrentMap();
+    statusPanel1_->setText(QStringLiteral("Y=") + StatusNumber(map.ScreenXToPlanU(x)) +
+                           QStringLiteral(" X=") + StatusNumber(map.ScreenYToPlanV(H - y)));
+    if (n.panning) {
+        const long double s = state_.view.scale;
+        state_.view.centreU = static_cast<float>(n.dragCentreU + (n.dragStartX - x) * s / 1000);
+        state_.view.centreV = static_cast<float>(n.dragCentreV + (n.dragStartUp - (H - y)) * s / 1000);
+        RedrawPlan();
+    }
+    if (n.rubberBand) {
+        PaintBoxOverlay overlay;
+        overlay.band = true;
+        overlay.bandCorner1 = QPoint(n.dragStartX, H - n.dragStartUp);
+        overlay.bandCorner2 = QPoint(x, y);
+        f.Rys->CopyBitmapWithOverlay(overlay);
+    }
+}
+
+void TWspPlan::rysMouseUp(Qt::MouseButton, int x, int y) {
+    auto& f = *ui_;
+    NavigationState& n = state_.navigation;
+    const int W = f.Rys->width(), H = f.Rys->height();
+    if (n.panArmed) {
+        const long double s = state_.view.scale;
+        state_.view.centreU = static_cast<float>(n.dragCentreU + (n.dragStartX - x) * s / 1000);
+        state_.view.centreV = static_cast<float>(n.dragCentreV + (n.dragStartUp - (H - y)) * s / 1000);
+        f.Rys->setCursor(Qt::CrossCursor);
+        n.panArmed = false;
+        n.panning = false;
+        RedrawPlan();
+    }
+    if (n.windowZoomArmed) {
+        int c0 = n.dragStartX, r0 = n.dragStartUp, c1 = x, r1 = H - y;
+        if (r1 < r0) std::swap(r0, r1);
+        if (c1 < c0) std::swap(c0, c1);
+        if (c1 - c0 < 50) {
+            c1 = c0;
+            c0 = c0 - 25;
+        }
+        if (r1 - r0 < 50) {
+            r1 = r0;
+            r0 = r0 - 25;
+        }
+        const ScreenMap map = CurrentMap();
+        const float u0 = map.ScreenXToPlanU(c0), u1 = map.ScreenXToPlanU(c1);
+        const float v0 = map.ScreenYToPlanV(r0), v1 = map.ScreenYToPlanV(r1);
+        const long double s = state_.view.scale;
+        const float mw = static_cast<float>((c1 - c0) * s / 1000);
+        const float mh = static_cast<float>((r1 - r0) * s / 1000);
+        state_.view.centreU = static_cast<float>(u0 + (static_cast<long double>(u1) - u0) * 0.5L);
+        state_.view.centreV = static_cast<float>(v0 - (static_cast<long double>(v0) - v1) * 0.5L);
+        if (mw > mh) {
+            SetScale(mw);
+        } else {
+            SetScale(static_cast<long double>(mh) * W / H);
+        }
+        n.windowZoomArmed = false;
+        n.rubberBand = false;
+        RedrawPlan();
+    }
+}
+
+void TWspPlan::Wszystko1Click() {
+    auto& f = *ui_;
+    // The grid is read without protection: a cell that is no number stops here with the
+    // conversion message and leaves the view as it was.
+    PlanPoint pts[3];
+    for (int row = 1; row <= 3; ++row) {
+        for (int column : {2, 1}) {
+            const QString text = Cell(column, row);
+            auto v = ParseDecimal(Std(text), state_.sep);
+            if (!v) {
+                DeliverError(ConversionErrorText(text));
+                return;
+            }
+            (column == 2 ? pts[row - 1].u : pts[row - 1].v) = *v;
+        }
+    }
+    const CurveLayout& layout = state_.current.layout;
+    state_.extents = ComputeExtents(pts, PlanPoint{layout.ArcBlock.CentreU, layout.ArcBlock.CentreV});
+    const PlanExtents& e = state_.extents;
+    state_.view.centreU = static_cast<float>(e.minU + (static_cast<long double>(e.maxU) - e.minU) * 0.5L);
+    state_.view.centreV = static_cast<float>(e.minV + (static_cast<long double>(e.maxV) - e.minV) * 0.5L);
+    // A paint box 50 px or less across still gets a positive scale.
+    const int W = std::max(f.Rys->width() - 50, 1), H = std::max(f.Rys->height() - 50, 1);
+    const float a = static_cast<float>((static_cast<long double>(e.maxU) - e.minU) * 1000 / W);
+    const float b = static_cast<float>((static_cast<long double>(e.maxV) - e.minV) * 1000 / H);
+    SetScale(a > b ? a : b);
+    RedrawPlan();
 }
 
 } // namespace vz

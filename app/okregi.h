@@ -1,46 +1,150 @@
-// The main window TWspPlan: for now the paint box with the empty plan field; the full set
-// of controls, the redraw pipeline and the handlers are built on top of this window.
+// The main window TWspPlan: every control of the design, the redraw pipeline and the handlers.
 #pragma once
 
-#include <QImage>
 #include <QMainWindow>
-#include <QWidget>
+#include <QString>
+#include <functional>
 #include <memory>
 
-#include "render/qimage_canvas.h"
+#include "app/zmienne.h"
+
+class QScrollBar;
+class QLineEdit;
+class QLabel;
+class QMenu;
+
+namespace Ui {
+class TWspPlan;
+}
 
 namespace vz {
 
-// The paint box Rys: shows the top-left part of PlanBitmap 1:1.
-class PaintBox : public QWidget {
-    Q_OBJECT
-public:
-    explicit PaintBox(QWidget* parent = nullptr);
-    void SetImage(const QImage* image) { image_ = image; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    const QImage* image_ = nullptr;
-};
+class PaintBox;
 
 class TWspPlan : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TWspPlan(QWidget* parent = nullptr);
+    // `fontPath` empty: "<folder of the executable>/Dane/Romans.Lzs".
+    explicit TWspPlan(QWidget* parent = nullptr, const QString& fontPath = QString());
     ~TWspPlan() override;
 
-    PaintBox* Rys() const { return rys_; }
-    // Draws the plan field into PlanBitmap and copies it onto the paint box.
+    Ui::TWspPlan& Form() { return *ui_; }
+    DesignState& State() { return state_; }
+    PaintBox* Rys() const;
+    QMenu* ZoomMenu() const { return zoomMenu_; }
+    class TKomendy* Komendy() const { return komendy_; }
+
+    // Where the program's own error messages go (the platform's error box by default; tests
+    // collect them). A message is handed over after the handler that raised it has ended.
+    void SetErrorSink(std::function<void(const QString&)> sink) { errorSink_ = std::move(sink); }
+    // The failure text of the font loading in FormCreate; empty when the font loaded.
+    const QString& FontLoadError() const { return fontLoadError_; }
+    // Number of completed runs of the redraw pipeline (for tests and measurements).
+    long RedrawCount() const { return redrawCount_; }
+
+    // Grid Wsp cell text (column 0..2, row 0..3).
+    QString Cell(int column, int row) const;
+    void SetCell(int column, int row, const QString& text);
+
+    // The pipeline: recompute everything from the controls and draw the plan.
     void RedrawPlan();
+    // Validation of every numeric input; writes the normalised texts back.
+    void CheckTangentPolygon();
+    // Brings the design up to date, rebuilds both slopes and redraws.
+    void RecomputeSlopes();
+    // The range of A, the narrowing of the A scroll bars, the criterion values and gamma.
+    void ShowCriteria();
+
+    // Published operations no control is bound to.
+    void PrzerysClick() { RecomputeSlopes(); }
+    void ObliczOstreliAClick();
+    void RedrawOnly() { RedrawPlan(); }
+
+public slots:
+    void ScrollRChange();
+    void ScrollA1Change();
+    void ScrollA2Change();
+    void ScrollSzerChange();
+    void ScrollPoChange();
+    void SB_Odl_OsChange();
+    void SB_SzerSChange();
+    void SB_OdlKresChange();
+    void SB_SkosSChange();
+    void SB_SkosKChange();
+    void SB_SpLukChange();
+    void Button3Click() { RecomputeSlopes(); }
+    void przerys1Click() { RecomputeSlopes(); }
+    void CB_WykopNasypClick();
+    void RB_WGora_SClick() { RecomputeSlopes(); }
+    void RB_Dasz1Click() { RecomputeSlopes(); }
+    void RB_jedn1Click() { RecomputeSlopes(); }
+    void RB_Dasz2Click() { RecomputeSlopes(); }
+    void RB_Jedn2Click() { RecomputeSlopes(); }
+    void WlaczKlikanieClick();
+    void EdycjaClick();
+    void Button1Click();
+    void Button2Click();
+    void Button4Click();
+    void VP_predkoscChange();
+    void CB_W3Click();
+    void CB_W4Click();
+    void CB_W5Click();
+    void ScrollBar1Change();
+
+    // Navigation and point picking.
+    void Powiksz1Click();
+    void Pomniejsz1Click();
+    void FormMouseWheelUp();
+    void FormMouseWheelDown();
+    void Rczka1Click();
+    void Okno1Click();
+    void Wszystko1Click();
+    void rysMouseDown(Qt::MouseButton button, int x, int y);
+    void rysMouseMove(int x, int y);
+    void rysMouseUp(Qt::MouseButton button, int x, int y);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paintEvent(QPaintEvent* event) override; // FormPaint
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
-    PaintBox* rys_ = nullptr;
-    std::unique_ptr<QImageCanvas> planBitmap_;
+    void FormCreate(const QString& fontPath);
+    void LocaliseFactoryTexts();
+    void ConnectHandlers();
+    // Step 4 of the redraw: false when E_SpLuk does not read as a number.
+    bool ReadInputs();
+    // Steps 2, 4, 7, 8 and 9: validation, inputs, solver, stations, tangent ends. False
+    // when the design could not be brought up to date (invalid input or E_SpLuk).
+    bool UpdateDesign();
+    void ScrollToEdit(QScrollBar* bar, QLineEdit* edit, double factor, const char* mask);
+    void FocusToXxx();
+    void OpenDocument(const QString& name);
+    void ReportConversionError(const QString& text);
+    void DeliverError(const QString& message);
+    double ParseControl(const QString& text) const; // for texts already validated
+    void AnchorControls();
+    void BuildZoomMenu();
+    // Sets the view scale when the new value can still map plan to pixels.
+    void SetScale(long double scale);
+    ScreenMap CurrentMap() const;
+    QString StatusNumber(float value) const;
+
+    std::unique_ptr<Ui::TWspPlan> ui_;
+    DesignState state_;
+    QLabel* statusPanel0_ = nullptr;
+    QLabel* statusPanel1_ = nullptr;
+    QString fontLoadError_;
+    std::function<void(const QString&)> errorSink_;
+    QString lastBadSpLuk_; // the E_SpLuk text whose error was already shown
+    bool errorBoxOpen_ = false;
+    bool inRedraw_ = false;
+    bool recomputePending_ = false;
+    long redrawCount_ = 0;
+    std::vector<std::pair<QWidget*, QRect>> rightAnchored_;
+    QRect rysDesign_;
+    QMenu* zoomMenu_ = nullptr;
+    class TKomendy* komendy_ = nullptr;
 };
 
 } // namespace vz

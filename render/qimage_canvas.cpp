@@ -88,7 +88,7 @@ QPainter& QImageCanvas::Painter() {
     if (!painter_) {
         painter_ = std::make_unique<QPainter>(&image_);
         painter_->setRenderHint(QPainter::Antialiasing, false);
-        QFont font(QStringLiteral("DejaVu Sans"));
+        QFont font(QStringLiteral("DejaVu Sans Condensed"));
         font.setPixelSize(11);
         font.setStyleStrategy(QFont::NoAntialias);
         painter_->setFont(font);
