@@ -37,6 +37,8 @@ struct RampRecord {
     float exitEndStation = 0;     // where the ramp after the arc ends
 };
 
+static_assert(sizeof(RampRecord) == 18 * sizeof(float), "eighteen consecutive 32-bit floats");
+
 // The cross-fall on the arc: the typed value's magnitude, falling to the right (negative) on a
 // right turn.
 float ArcCrossFall(float value, bool rightTurn);
