@@ -1,0 +1,128 @@
+// The roadside layers of the factory design rendered on the real back end and saved for the eye.
+#include <QtTest>
+
+#include <QImage>
+
+#include "geometry/criteria.h"
+#include "geometry/solver.h"
+#include "geometry/stationing.h"
+#include "render/plan_drawing.h"
+#include "render/qimage_canvas.h"
+#include "render/stroke_font.h"
+#include "roadside/SkarpyObliczenieRysowanie.h"
+#include "roadside/crossfall.h"
+#include "roadside/curbs.h"
+#include "roadside/ramps.h"
+
+using namespace vz;
+
+namespace {
+
+Alignment Factory() {
+    const PlanPoint p1{-181.58, -265.32}, w{-5.56, 47.50}, p2{87.56, 75.08};
+    CriteriaInput c;
+    c.V = 50;
+    c.R = 120;
+    c.k = 0.5f;
+    c.p = 0.009f;
+    c.b = 3;
+    c.i = 0.05f;
+    c.Hmin = 0.5f;
+    c.Hmax = 2.5f;
+    c.useW1 = c.useW2 = c.useW3 = c.useW4 = c.useW5 = c.useW6 = true;
+    const SolverResult s =
+        SolveTransitionCurve(float(p1.u), float(p1.v), float(w.u), float(w.v), float(w.u),
+                             float(w.v), float(p2.u), float(p2.v), 120, 100, 100, c);
+    return ExtendTangentEnds(AssignStations(s.layout, p1, w, p2, 0.0));
+}
+
+// The roadside part of a redraw: field, tangents and axis for orientation, then curbs, slopes,
+// ramps and the end symbols in the order of the redraw.
+QImage Render(const ViewTransform& view, const GlyphTable& glyphs, const SlopeState& slopes) {
+    const Alignment a = Factory();
+    const double halfWidth = 3.5, widening = 0.5;
+    QImageCanvas canvas(781, 908);
+    const DrawContext ctx{canvas, ScreenMap(view, 781, 908), glyphs, ','};
+    canvas.SetPenColour(kBlack);
+    canvas.SetBrushColour(kBackground);
+    canvas.Rectangle(0, 0, 781, 908);
+    canvas.SetPenColour(kYellow);
+    ctx.MoveTo(a.p1);
+    ctx.LineTo(a.w);
+    ctx.LineTo(a.p2);
+    DrawAlignmentCurve(ctx, a.layout, kAxisColour, kAxisColour);
+    DrawCurbs(ctx, a, halfWidth, widening);
+    DrawSlopes(ctx, slopes.segments, kSlopeColour);
+    const CrossFallPair before = ReadCrossFallPair(true, "2", "2", ',');
+    const CrossFallPair after = ReadCrossFallPair(true, "2", "2", ',');
+    const float i = ArcCrossFall(4, a.layout.ArcBlock.RightTurn);
+    const float e = float(0.5 * halfWidth);
+    const RampRecord ramps = ComputeRamps(a.layout, e, e, before.a, before.b, i, after.a, after.b);
+    DrawRamps(ctx, a, ramps, before.a, before.b, i, after.a, after.b, halfWidth, widening);
+    DrawEndCrossFallSymbols(ctx, a, halfWidth, before.a, before.b, after.a, after.b);
+    return canvas.Image().copy();
+}
+
+int CountColour(const QImage& img, Colour c) {
+    const QRgb want = ToQColor(c).rgb();
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x)
+            n += img.pixel(x, y) == want;
+    }
+    return n;
+}
+
+} // namespace
+
+class PictureTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void factoryPlan_data();
+    void factoryPlan();
+};
+
+void PictureTest::factoryPlan_data() {
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<QPointF>("centre");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("whole design") << 500.0f << QPointF(-50, -95) << "roadside_factory_plan.png";
+    QTest::newRow("the curve") << 120.0f << QPointF(-10, 25) << "roadside_factory_curve.png";
+    QTest::newRow("start of the ramp") << 60.0f << QPointF(-30, 0) << "roadside_factory_ramp.png";
+}
+
+void PictureTest::factoryPlan() {
+    QFETCH(float, scale);
+    QFETCH(QPointF, centre);
+    QFETCH(QString, file);
+    GlyphTable glyphs{};
+    QVERIFY(LoadGlyphTable(VZ_FONT_FILE, glyphs).ok());
+    const Alignment a = Factory();
+    SlopeState slopes;
+    const SlopeInputs in = ReadSlopeInputs({"1,5", "4,0", "2", "2", "2"}, 3.5, 0.5, false,
+                                           SlopeEnd::ExtendTop, SlopeEnd::ExtendTop, ',');
+    RecomputeSlopeLines(a, in, slopes);
+    const ViewTransform view{scale, float(centre.x()), float(centre.y())};
+    const QImage img = Render(view, glyphs, slopes);
+    QVERIFY(img.save(QString(VZ_TEST_BINARY_DIR) + "/" + file));
+
+    QVERIFY(CountColour(img, kSlopeColour) > 1000);
+    QVERIFY(CountColour(img, kCrossFallColour) > 200);
+    // A long hatch line of the right-hand slope on tangent 1 is drawn from 5 m to 9 m.
+    const ScreenMap map(view, 781, 908);
+    for (const SlopeSegment& s : slopes.segments) {
+        const PixelPoint p = map.ToScreen({(3 * s.a.u + s.b.u) / 4, (3 * s.a.v + s.b.v) / 4});
+        if (p.x < 5 || p.y < 5 || p.x > 775 || p.y > 900) continue;
+        // A quarter along every slope line something is drawn: its grey, or a later layer.
+        bool drawn = false;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                drawn |= img.pixel(int(p.x) + dx, int(p.y) + dy) != ToQColor(kBackground).rgb();
+            }
+        }
+        QVERIFY(drawn);
+    }
+}
+
+QTEST_MAIN(PictureTest)
+#include "test_picture.moc"
