@@ -18,6 +18,7 @@
 #include <QWheelEvent>
 #include <cfloat>
 #include <cmath>
+#include <optional>
 
 #include "app/decimal_text.h"
 #include "app/paint_box.h"
@@ -29,6 +30,9 @@
 #include "render/draw_context.h"
 #include "render/plan_drawing.h"
 #include "render/report.h"
+#include "render/tee_canvas.h"
+#include "roadside/crossfall.h"
+#include "roadside/curbs.h"
 #include "ui_okregi.h"
 
 namespace vz {
@@ -382,7 +386,10 @@ void TWspPlan::RedrawPlan() {
     if (inRedraw_) return; // a paint arriving while a redraw runs adds nothing
     inRedraw_ = true;
     auto& f = *ui_;
-    QImageCanvas& canvas = *state_.planBitmap;
+    QImageCanvas& bitmap = *state_.planBitmap;
+    std::optional<TeeCanvas> tee;
+    if (drawObserver_) tee.emplace(bitmap, *drawObserver_);
+    Canvas& canvas = tee ? static_cast<Canvas&>(*tee) : bitmap;
     const int W = f.Rys->width(), H = f.Rys->height();
 
     // 1. Background with its frame.
@@ -420,6 +427,31 @@ void TWspPlan::RedrawPlan() {
         options.arcCoordinates = f.WspolLuk->isChecked();
         options.arcStations = f.PikLuk->isChecked();
         DrawElementReport(ctx, a, options);
+        // 14. Curbs, right side then left.
+        if (f.CB_RysujKrawezniki->isChecked()) DrawCurbs(ctx, a, state_.halfWidth, state_.widening);
+        // 15. Slopes of the last recompute.
+        if (f.CB_RysujSkarpe->isChecked() && !state_.slopes.top.empty()) {
+            DrawSlopes(ctx, state_.slopes.segments, kSlopeColour);
+        }
+        // 16. Ramps; the cross-falls stay 0 when they are off.
+        float a1 = 0, b1 = 0, a2 = 0, b2 = 0;
+        if (f.CB_RysujRampe->isChecked()) {
+            const CrossFallPair before = ReadCrossFallPair(
+                f.RB_Dasz1->isChecked(), Std(f.E_Dasz1->text()), Std(f.E_Jedn1->text()), state_.sep);
+            const CrossFallPair after = ReadCrossFallPair(
+                f.RB_Dasz2->isChecked(), Std(f.E_Dasz2->text()), Std(f.E_Jedn2->text()), state_.sep);
+            a1 = before.a;
+            b1 = before.b;
+            a2 = after.a;
+            b2 = after.b;
+            const float spLuk = static_cast<float>(ParseControl(f.E_SpLuk->text()));
+            const float i = ArcCrossFall(spLuk, a.layout.ArcBlock.RightTurn);
+            const float e = static_cast<float>(0.5 * state_.halfWidth);
+            state_.ramps = ComputeRamps(a.layout, e, e, a1, b1, i, a2, b2);
+            DrawRamps(ctx, a, state_.ramps, a1, b1, i, a2, b2, state_.halfWidth, state_.widening);
+        }
+        // 17. Cross-fall symbols at both ends of the axis.
+        DrawEndCrossFallSymbols(ctx, a, state_.halfWidth, a1, b1, a2, b2);
     } else if (state_.geometryValid) {
         drawn = false; // E_SpLuk: the redraw stops, nothing new reaches the paint box
     }
@@ -427,7 +459,7 @@ void TWspPlan::RedrawPlan() {
         // 18. Axis arrows.
         DrawAxisArrows(canvas, H);
         // 19. One copy onto the paint box.
-        f.Rys->SetImage(&canvas.Image());
+        f.Rys->SetImage(&bitmap.Image());
         f.Rys->CopyBitmap();
     }
     ++redrawCount_;
@@ -444,7 +476,26 @@ void TWspPlan::RecomputeSlopes() {
         recomputePending_ = true;
         return;
     }
-    UpdateDesign();
+    // Brought up to date as the redraw does; with invalid input the design keeps its
+    // last values and the slopes are rebuilt from them.
+    const bool updated = UpdateDesign();
+    if (!updated && state_.geometryValid) return; // E_SpLuk stopped the handler
+    auto& f = *ui_;
+    auto shape = [](QRadioButton* wyGora, QRadioButton* wyDol, QRadioButton* skGora) {
+        if (wyGora->isChecked()) return SlopeEnd::ExtendTop;
+        if (wyDol->isChecked()) return SlopeEnd::ExtendBottom;
+        if (skGora->isChecked()) return SlopeEnd::SlantTop;
+        return SlopeEnd::SlantBottom;
+    };
+    const std::string distance = Std(f.E_OdlOs->text()), width = Std(f.E_SzerS->text()),
+                      spacing = Std(f.E_OdlKres->text()), startSlope = Std(f.E_SkosS->text()),
+                      endSlope = Std(f.E_SkosK->text());
+    const SlopeInputs inputs = ReadSlopeInputs(
+        SlopeTexts{distance, width, spacing, startSlope, endSlope}, state_.halfWidth,
+        state_.widening, f.CB_WykopNasyp->isChecked(),
+        shape(f.RB_WGora_S, f.RB_WDol_S, f.RB_SGora_S), shape(f.RB_WGora_K, f.RB_WDol_K, f.RB_SGora_K),
+        state_.sep);
+    RecomputeSlopeLines(state_.current, inputs, state_.slopes);
     RedrawPlan();
 }
 

@@ -39,6 +39,9 @@ public:
     void SetErrorSink(std::function<void(const QString&)> sink) { errorSink_ = std::move(sink); }
     // The failure text of the font loading in FormCreate; empty when the font loaded.
     const QString& FontLoadError() const { return fontLoadError_; }
+    // Every drawing operation of later redraws is also handed to `observer` (tests record
+    // what was drawn); nullptr stops that.
+    void SetDrawObserver(Canvas* observer) { drawObserver_ = observer; }
     // Number of completed runs of the redraw pipeline (for tests and measurements).
     long RedrawCount() const { return redrawCount_; }
 
@@ -141,6 +144,7 @@ private:
     bool inRedraw_ = false;
     bool recomputePending_ = false;
     long redrawCount_ = 0;
+    Canvas* drawObserver_ = nullptr;
     std::vector<std::pair<QWidget*, QRect>> rightAnchored_;
     QRect rysDesign_;
     QMenu* zoomMenu_ = nullptr;

@@ -9,6 +9,8 @@
 #include "render/qimage_canvas.h"
 #include "render/stroke_font.h"
 #include "render/view_transform.h"
+#include "roadside/SkarpyObliczenieRysowanie.h"
+#include "roadside/ramps.h"
 
 namespace vz {
 
@@ -51,6 +53,10 @@ struct DesignState {
     // CurrentLayout with its stations, the three points as the redraw used them (tangent
     // ends possibly moved outward), StartStation and EndStation.
     Alignment current;
+    // Both slopes of the last recompute (a paint, zoom or pan draws these) and the ramps
+    // of the last redraw with ramps on.
+    SlopeState slopes;
+    RampRecord ramps;
 };
 
 } // namespace vz
