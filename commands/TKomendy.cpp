@@ -16,7 +16,8 @@ TKomendy::TKomendy(QWidget* parent) : QDialog(parent) {
     polecenia_ = new QPlainTextEdit(this);
     polecenia_->setObjectName(QStringLiteral("Polecenia"));
     polecenia_->setGeometry(0, 0, 433, 609);
-    QFont mono(QStringLiteral("Courier New"));
+    QFont mono;
+    mono.setFamilies({QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans Mono")});
     mono.setStyleHint(QFont::TypeWriter);
     mono.setFixedPitch(true);
     mono.setPixelSize(13);

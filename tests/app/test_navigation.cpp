@@ -1,0 +1,236 @@
+// Navigation and point picking: zoom steps, status text, pan, window zoom, "Wszystko",
+// picking into the grid, and a view that never breaks.
+#include <QMenu>
+#include <QtTest>
+#include <cfloat>
+
+#include "window_fixture.h"
+
+using namespace vz;
+using vz::test::WindowFixture;
+
+class NavigationTest : public QObject {
+    Q_OBJECT
+private slots:
+    void zoomSteps_data();
+    void zoomSteps();
+    void zoomRoundTrip();
+    void statusText_data();
+    void statusText();
+    void panFollowsMouse();
+    void middleButtonPansInOneGesture();
+    void windowZoomClickWithoutDrag();
+    void windowZoomRectangle();
+    void pickingWritesGridAndRedraws();
+    void wszystkoFramesDesign();
+    void wszystkoKeepsUsableScale();
+    void wszystkoBadCellShowsOneError();
+    void zoomNeverReachesUnusableScale();
+    void zoomMenuItems();
+};
+
+void NavigationTest::zoomSteps_data() {
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<float>("expected");
+    QTest::newRow("Powiększ") << "Powiksz1" << float(500 * 0.7L);
+    QTest::newRow("Pomniejsz") << "Pomniejsz1" << float(500 / 0.7L);
+    QTest::newRow("wheel up") << "wheelUp" << float(500 * 0.9L);
+    QTest::newRow("wheel down") << "wheelDown" << float(500 / 0.9L);
+}
+
+void NavigationTest::zoomSteps() {
+    QFETCH(QString, step);
+    QFETCH(float, expected);
+    WindowFixture fx(',');
+    const long runs = fx.w().RedrawCount();
+    if (step == "wheelUp") fx.w().FormMouseWheelUp();
+    else if (step == "wheelDown") fx.w().FormMouseWheelDown();
+    else fx.w().ZoomMenu()->findChild<QAction*>(step)->trigger();
+    QCOMPARE(fx.w().State().view.scale, expected);
+    QCOMPARE(fx.w().State().view.centreU, 0.0f); // the centre stays
+    QCOMPARE(fx.w().RedrawCount(), runs + 1);
+}
+
+void NavigationTest::zoomRoundTrip() {
+    WindowFixture fx(',');
+    fx.w().Powiksz1Click();
+    fx.w().Pomniejsz1Click();
+    QVERIFY(qAbs(fx.w().State().view.scale - 500.0f) <= 500.0f * FLT_EPSILON * 2);
+    fx.w().FormMouseWheelUp();
+    fx.w().FormMouseWheelDown();
+    QVERIFY(qAbs(fx.w().State().view.scale - 500.0f) <= 500.0f * FLT_EPSILON * 4);
+}
+
+void NavigationTest::statusText_data() {
+    QTest::addColumn<char>("sep");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<float>("centreU");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("factory middle comma") << ',' << 390 << 454 << 0.0f << "Y=-0,25 X=0,00";
+    QTest::newRow("factory middle point") << '.' << 390 << 454 << 0.0f << "Y=-0.25 X=0.00";
+    QTest::newRow("corner") << ',' << 0 << 0 << 0.0f << "Y=-195,25 X=227,00";
+    QTest::newRow("survey coordinates") << ',' << 390 << 454 << 7500000.0f << "Y=7,5E6 X=0,00";
+}
+
+void NavigationTest::statusText() {
+    QFETCH(char, sep);
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QFETCH(float, centreU);
+    QFETCH(QString, expected);
+    WindowFixture fx(sep);
+    fx.w().State().view.centreU = centreU;
+    fx.w().rysMouseMove(x, y);
+    auto labels = fx.f().StatusBar1->findChildren<QLabel*>();
+    QStringList texts;
+    for (QLabel* l : labels) texts << l->text();
+    QVERIFY2(texts.contains(expected), qPrintable(texts.join(" | ")));
+}
+
+void NavigationTest::panFollowsMouse() {
+    WindowFixture fx(',');
+    auto& nav = fx.w().State().navigation;
+    fx.w().Rczka1Click();
+    QVERIFY(nav.panArmed);
+    QCOMPARE(fx.w().Rys()->cursor().shape(), Qt::OpenHandCursor);
+    fx.w().rysMouseDown(Qt::LeftButton, 100, 100);
+    const long runs = fx.w().RedrawCount();
+    fx.w().rysMouseMove(150, 120);
+    QCOMPARE(fx.w().RedrawCount(), runs + 1); // one pipeline per mouse move
+    QCOMPARE(fx.w().State().view.centreU, -25.0f); // (100 - 150) px at 0.5 m
+    QCOMPARE(fx.w().State().view.centreV, 10.0f);  // 20 px down moves the plan down
+    fx.w().rysMouseUp(Qt::LeftButton, 160, 130);
+    QCOMPARE(fx.w().State().view.centreU, -30.0f);
+    QCOMPARE(fx.w().State().view.centreV, 15.0f);
+    QVERIFY(!nav.panArmed && !nav.panning);
+    QCOMPARE(fx.w().Rys()->cursor().shape(), Qt::CrossCursor);
+    // One arming serves one drag: the next move pans no more.
+    fx.w().rysMouseMove(300, 300);
+    QCOMPARE(fx.w().State().view.centreU, -30.0f);
+}
+
+void NavigationTest::middleButtonPansInOneGesture() {
+    WindowFixture fx(',');
+    fx.w().rysMouseDown(Qt::MiddleButton, 200, 200);
+    fx.w().rysMouseMove(190, 210);
+    fx.w().rysMouseUp(Qt::MiddleButton, 180, 220);
+    QCOMPARE(fx.w().State().view.centreU, 10.0f); // dragged 20 px left: the view moves right
+    QCOMPARE(fx.w().State().view.centreV, 10.0f);  // dragged 20 px down: the view moves up
+    QVERIFY(!fx.w().State().navigation.panArmed);
+}
+
+void NavigationTest::windowZoomClickWithoutDrag() {
+    WindowFixture fx(',');
+    fx.w().Okno1Click();
+    const int x = 500, y = 300; // press at u = (500 - 390.5) * 0.5 = 54.75, v = 77
+    fx.w().rysMouseDown(Qt::LeftButton, x, y);
+    fx.w().rysMouseUp(Qt::LeftButton, x, y);
+    const ViewTransform& v = fx.w().State().view;
+    QCOMPARE(v.scale, float(12.5f * 781 / 908.0f));
+    QVERIFY(qAbs(v.scale - 10.75f) < 0.01f);
+    QCOMPARE(v.centreU, 54.75f - 6.25f); // 12.5 px left of the press at 0.5 m per pixel
+    QCOMPARE(v.centreV, 77.0f - 6.25f); // and 12.5 px below it
+    QVERIFY(!fx.w().State().navigation.windowZoomArmed);
+}
+
+void NavigationTest::windowZoomRectangle() {
+    WindowFixture fx(',');
+    fx.w().Okno1Click();
+    fx.w().rysMouseDown(Qt::RightButton, 100, 600);
+    QVERIFY(fx.w().State().navigation.rubberBand);
+    fx.w().rysMouseMove(300, 500);
+    QVERIFY(fx.w().Rys()->Overlay().band);
+    fx.w().rysMouseUp(Qt::RightButton, 500, 400); // 400 px wide, 200 px high
+    const ViewTransform& v = fx.w().State().view;
+    QCOMPARE(v.scale, 200.0f); // wider than high: 400 px at 0.5 m shown 1000 px wide
+    QCOMPARE(v.centreU, (300 - 390.5f) * 0.5f);
+    QCOMPARE(v.centreV, (408 - 454) * 0.5f); // heights 308 and 508 above the bottom
+}
+
+void NavigationTest::pickingWritesGridAndRedraws() {
+    WindowFixture fx(',');
+    auto& f = fx.f();
+    f.WlaczKlikanie->click();
+    QVERIFY(f.Punkt1->isEnabled() && f.PunktW->isEnabled() && f.Punkt4->isEnabled());
+    f.PunktW->setChecked(true);
+    const long runs = fx.w().RedrawCount();
+    fx.w().rysMouseDown(Qt::LeftButton, 400, 300);
+    QCOMPARE(fx.w().Cell(2, 2), QStringLiteral("4,75"));  // Y = (400 - 390.5) * 0.5
+    QCOMPARE(fx.w().Cell(1, 2), QStringLiteral("77,00")); // X = (608 - 454) * 0.5
+    QCOMPARE(fx.w().RedrawCount(), runs + 2); // the redraw and the recompute's redraw
+    QCOMPARE(fx.w().State().punktW.u, 4.75);
+    // Without picking a left press still redraws twice and writes nothing.
+    f.WlaczKlikanie->click();
+    QVERIFY(!f.Punkt1->isEnabled());
+    fx.w().rysMouseDown(Qt::LeftButton, 10, 10);
+    QCOMPARE(fx.w().Cell(2, 2), QStringLiteral("4,75"));
+    QCOMPARE(fx.w().RedrawCount(), runs + 4);
+}
+
+void NavigationTest::wszystkoFramesDesign() {
+    WindowFixture fx(',');
+    fx.w().RedrawPlan(); // stores the arc centre the extents take in
+    fx.w().Wszystko1Click();
+    const DesignState& st = fx.w().State();
+    const PlanExtents& e = st.extents;
+    QCOMPARE(e.minU, -181.58f);
+    QVERIFY(e.maxU > 87.5f);
+    QCOMPARE(st.view.centreU, float(e.minU + (double(e.maxU) - e.minU) * 0.5));
+    const float a = float((double(e.maxU) - e.minU) * 1000 / (781 - 50));
+    const float b = float((double(e.maxV) - e.minV) * 1000 / (908 - 50));
+    QCOMPARE(st.view.scale, std::max(a, b));
+    // The grid of the next redraw uses the same extents.
+    fx.w().RedrawPlan();
+    QCOMPARE(fx.w().State().extents.minV, e.minV);
+}
+
+void NavigationTest::wszystkoKeepsUsableScale() {
+    // All three points and the centre at one spot: the extents have no size.
+    WindowFixture fx(',');
+    for (int r = 1; r <= 3; ++r) {
+        fx.w().SetCell(1, r, "0");
+        fx.w().SetCell(2, r, "0");
+    }
+    fx.w().Wszystko1Click();
+    QCOMPARE(fx.w().State().view.scale, 500.0f);
+    // A paint box no wider than 50 px still gives a positive, finite scale.
+    WindowFixture small(',');
+    small.w().Rys()->resize(40, 30);
+    small.w().Wszystko1Click();
+    QVERIFY(std::isfinite(small.w().State().view.scale) && small.w().State().view.scale > 0);
+}
+
+void NavigationTest::wszystkoBadCellShowsOneError() {
+    WindowFixture fx(',');
+    fx.w().SetCell(1, 2, "abc");
+    fx.w().State().view.centreU = 12;
+    fx.w().Wszystko1Click();
+    fx.Settle();
+    QCOMPARE(fx.errors.size(), 1);
+    QCOMPARE(fx.w().State().view.centreU, 12.0f);
+    QCOMPARE(fx.w().State().view.scale, 500.0f);
+}
+
+void NavigationTest::zoomNeverReachesUnusableScale() {
+    WindowFixture fx(',');
+    for (int k = 0; k < 400; ++k) fx.w().Powiksz1Click();
+    float s = fx.w().State().view.scale;
+    QVERIFY(std::isnormal(s) && s > 0);
+    for (int k = 0; k < 800; ++k) fx.w().Pomniejsz1Click();
+    s = fx.w().State().view.scale;
+    QVERIFY(std::isfinite(s) && s > 0);
+    fx.w().RedrawPlan(); // still draws
+    QVERIFY(fx.w().State().geometryValid);
+}
+
+void NavigationTest::zoomMenuItems() {
+    WindowFixture fx(',');
+    QStringList items;
+    for (QAction* a : fx.w().ZoomMenu()->actions()) items << (a->isSeparator() ? "-" : a->text());
+    QCOMPARE(items, (QStringList{"Rączka", "Okno", "Wszystko", "-", "Powiększ", "Pomniejsz", "-",
+                                 "Przerysuj"}));
+}
+
+QTEST_MAIN(NavigationTest)
+#include "test_navigation.moc"
