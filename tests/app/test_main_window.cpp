@@ -57,6 +57,8 @@ private slots:
     void badSpLukGivesOneMessage();
     void pipelineRunsPerEvent();
     void missingFontStart();
+    void stationProbeLivesUntilNextCopy();
+    void documentButtonsWithoutFilesDoNothing();
 };
 
 void MainWindowTest::freshStart() {
@@ -380,6 +382,43 @@ void MainWindowTest::missingFontStart() {
     fx.w().RecomputeSlopes();
     QVERIFY(fx.w().State().geometryValid);
     QVERIFY(fx.errors.isEmpty());
+}
+
+void MainWindowTest::stationProbeLivesUntilNextCopy() {
+    // A straight axis running east: Punkt 1 at the origin, W and Punkt 2 further east with
+    // a slight turn far away, so station 100 lies on the first tangent.
+    WindowFixture fx(',');
+    fx.w().SetCell(1, 1, "0");
+    fx.w().SetCell(2, 1, "0");
+    fx.w().SetCell(1, 2, "0");
+    fx.w().SetCell(2, 2, "400");
+    fx.w().SetCell(1, 3, "100");
+    fx.w().SetCell(2, 3, "600");
+    fx.w().RecomputeSlopes();
+    fx.f().ScrollBar1->setValue(100);
+    const PaintBoxOverlay& o = fx.w().Rys()->Overlay();
+    QVERIFY(o.probe);
+    QCOMPARE(int(o.texts.size()), 3);
+    QCOMPARE(o.texts[0].text, QStringLiteral("  pik = 100,00"));
+    QCOMPARE(o.texts[1].text, QStringLiteral("  kat = 180,00"));
+    QCOMPARE(o.texts[2].text, QStringLiteral(" X = 0,00; Y = 100,00"));
+    QCOMPARE(o.texts[2].at, QPoint(200, 70));
+    // The tick runs 10 m each side across the axis: vertical on the screen at u = 100.
+    QCOMPARE(o.probeFrom.x(), o.probeTo.x());
+    QCOMPARE(qAbs(o.probeFrom.y() - o.probeTo.y()), 40);
+    fx.w().RedrawPlan();
+    QVERIFY(!fx.w().Rys()->Overlay().probe);
+    QVERIFY(fx.w().Rys()->Overlay().texts.empty());
+}
+
+void MainWindowTest::documentButtonsWithoutFilesDoNothing() {
+    WindowFixture fx(',');
+    const long runs = fx.w().RedrawCount();
+    fx.f().Button2->click(); // no "Vuzazoz.doc" beside the test program
+    fx.f().Button4->click();
+    fx.Settle();
+    QVERIFY(fx.errors.isEmpty());
+    QCOMPARE(fx.w().RedrawCount(), runs);
 }
 
 QTEST_MAIN(MainWindowTest)
