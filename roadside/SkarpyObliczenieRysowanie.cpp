@@ -47,6 +47,22 @@ float Distance(const PlanPoint& a, const PlanPoint& b) {
     return PointDistance(a.u, a.v, b.u, b.v);
 }
 
+double SquaredDistance(const PlanPoint& a, const PlanPoint& b) {
+    const double du = b.u - a.u;
+    const double dv = b.v - a.v;
+    return du * du + dv * dv;
+}
+
+// Whether Distance(a, b) > limit. Distances clearly away from the limit are decided on the
+// squared distance: the margin covers the rounding of a distance to 32 bits many times over.
+bool FartherThan(const PlanPoint& a, const PlanPoint& b, float limit) {
+    const double squared = SquaredDistance(a, b);
+    const double l = static_cast<double>(limit) * limit;
+    if (squared > l * (1 + 4e-6)) return true;
+    if (squared < l * (1 - 4e-6)) return false;
+    return Distance(a, b) > limit;
+}
+
 // The vertex without a fillet: requested radius 0 and fillet points at the vertex.
 void MakeSharp(SlopeVertex& v) {
     v.hasFillet = false;
@@ -76,10 +92,9 @@ PlanPoint FilletPointAt(const ArcBlock& arc, Ext t) {
 PlanPoint StraightPointAt(const SlopeLine& line, std::size_t k, double s) {
     const PlanPoint e = FilletEnd(line[k]);
     const PlanPoint f = FilletStart(line[k + 1]);
-    const Ext length = static_cast<Ext>(line[k + 1].chainStart) - line[k].chainEnd;
-    const Ext t = length == 0 ? 0 : (s - static_cast<Ext>(line[k].chainEnd)) / length;
-    return {static_cast<double>(e.u + (static_cast<Ext>(f.u) - e.u) * t),
-            static_cast<double>(e.v + (static_cast<Ext>(f.v) - e.v) * t)};
+    const double length = static_cast<double>(line[k + 1].chainStart) - line[k].chainEnd;
+    const double t = length == 0 ? 0 : (s - line[k].chainEnd) / length;
+    return {e.u + (f.u - e.u) * t, e.v + (f.v - e.v) * t};
 }
 
 // The chainage clamped to the line: not before 0.02, then not beyond the last vertex − 0.02.
@@ -548,13 +563,6 @@ namespace {
 // Pieces per leaf of the index.
 constexpr std::size_t kLeafPieces = 8;
 
-// Squared distance from p to the box (0 inside it, infinite to an empty box).
-double SquaredBoxDistance(double minU, double minV, double maxU, double maxV, const PlanPoint& p) {
-    const double du = std::max({minU - p.u, 0.0, p.u - maxU});
-    const double dv = std::max({minV - p.v, 0.0, p.v - maxV});
-    return du * du + dv * dv;
-}
-
 } // namespace
 
 CrossingIndex::CrossingIndex(const SlopeLine& bottom) {
@@ -587,7 +595,9 @@ CrossingIndex::CrossingIndex(const SlopeLine& bottom) {
     segment(cur, bottom.back().point);
 
     boxes_.reserve(pieces_.size());
+    arc_.reserve(pieces_.size());
     for (const Piece& p : pieces_) {
+        arc_.push_back(p.isArc);
         Box b;
         if (p.isArc) {
             const double r = std::fabs(p.r);
@@ -658,17 +668,6 @@ Crossing CrossingIndex::Nearest(const PlanPoint& s1, const PlanPoint& s2, std::s
         std::max({magnitude_, std::fabs(s1.u), std::fabs(s1.v), std::fabs(s2.u), std::fabs(s2.v)});
     const double arcMargin = 1e-3 + 4e-6 * scale * (1 + slope);
 
-    // Squared lower bounds of the distance from s1 to any crossing within a box; 0 (visit)
-    // when anything is not a number.
-    const auto boxBound = [&](const Box& b, double margin) {
-        const double d = SquaredBoxDistance(b.minU - margin, b.minV - margin, b.maxU + margin,
-                                            b.maxV + margin, s1);
-        return std::isnan(d) ? 0.0 : d;
-    };
-    const auto nodeBound = [&](const Node& n) {
-        return std::min(boxBound(n.box, 0), boxBound(n.arcBox, arcMargin));
-    };
-
     float best = kNoCrossingDistance;
     std::size_t bestKey = 0;
     bool found = false;
@@ -676,8 +675,13 @@ Crossing CrossingIndex::Nearest(const PlanPoint& s1, const PlanPoint& s2, std::s
     // best, the earliest piece winning a tie), so the order of the visits does not matter.
     // An arc's crossing counts only within the arc's range, which is tested last, only for a
     // crossing that would win.
+    // A box farther off in u or in v than `reach` holds nothing that beats or ties the best
+    // distance; the factor covers the rounding of a distance to 32 bits. NaN is never far.
+    double reach = static_cast<double>(best) * (1 + 4e-6);
     const auto consider = [&](const Crossing& x, std::size_t key, const Piece* arc) {
         if (!x.found) return;
+        // Clearly beyond the best: it neither beats nor ties it.
+        if (SquaredDistance(s1, x.point) > reach * reach) return;
         const float d = Distance(s1, x.point);
         if (d < best || (found && d == best && key < bestKey)) {
             if (arc && !WithinArc(arc->centre, x.point, arc->from, arc->to)) return;
@@ -685,17 +689,24 @@ Crossing CrossingIndex::Nearest(const PlanPoint& s1, const PlanPoint& s2, std::s
             bestKey = key;
             found = true;
             result.point = x.point;
+            reach = static_cast<double>(best) * (1 + 4e-6);
         }
     };
-    // A box can hold the answer unless even its nearest point is beyond the best distance;
-    // the factor covers the rounding of a distance to 32 bits.
-    const auto mayBeat = [&](double squaredBound) {
-        const double b = best;
-        return !(squaredBound * (1 - 4e-6) > b * b);
+    const auto beyond = [&](const Box& b, double r) {
+        return s1.u < b.minU - r || s1.u > b.maxU + r || s1.v < b.minV - r || s1.v > b.maxV + r;
     };
+    const auto nodeBeyond = [&](const Node& n) {
+        return beyond(n.box, reach) && beyond(n.arcBox, reach + arcMargin);
+    };
+    // How far outside a node's box s1 lies (negative inside): the nearer child goes first.
+    const auto gap = [&](const Node& n) {
+        const Box& b = n.box.minU <= n.box.maxU ? n.box : n.arcBox;
+        return std::max({b.minU - s1.u, s1.u - b.maxU, b.minV - s1.v, s1.v - b.maxV});
+    };
+    // A piece already evaluated (the hint's) would only repeat its own candidates.
+    std::size_t done = kNoHint;
     const auto evaluate = [&](std::size_t i) {
         const Piece& p = pieces_[i];
-        if (!mayBeat(boxBound(boxes_[i], p.isArc ? arcMargin : 0))) return;
         if (p.isArc) {
             const ArcCrossings circle = LineCrossesCircle(s1, s2, p.centre, p.r);
             consider(circle.first, 2 * i, &p);
@@ -707,49 +718,41 @@ Crossing CrossingIndex::Nearest(const PlanPoint& s1, const PlanPoint& s2, std::s
 
     // Depth first below `root`, the nearer child first, skipping what cannot beat the best.
     const auto search = [&](int root) {
-        struct Pending {
-            int node;
-            double squaredBound;
-        };
-        Pending stack[128]; // deeper than any tree of pieces that fits in memory
+        int stack[128]; // deeper than any tree of pieces that fits in memory
         std::size_t top = 0;
-        stack[top++] = {root, nodeBound(nodes_[static_cast<std::size_t>(root)])};
+        stack[top++] = root;
         while (top > 0) {
-            const auto [index, squaredBound] = stack[--top];
-            if (!mayBeat(squaredBound)) continue;
-            const Node& node = nodes_[static_cast<std::size_t>(index)];
+            const Node& node = nodes_[static_cast<std::size_t>(stack[--top])];
+            if (nodeBeyond(node)) continue;
             if (node.left < 0) {
-                for (std::size_t i = node.first; i < node.last; ++i)
-                    evaluate(i);
+                for (std::size_t i = node.first; i < node.last; ++i) {
+                    if (i != done && !beyond(boxes_[i], arc_[i] ? reach + arcMargin : reach)) {
+                        evaluate(i);
+                    }
+                }
                 continue;
             }
-            const double dl = nodeBound(nodes_[static_cast<std::size_t>(node.left)]);
-            const double dr = nodeBound(nodes_[static_cast<std::size_t>(node.right)]);
-            if (dl <= dr) {
-                stack[top++] = {node.right, dr};
-                stack[top++] = {node.left, dl};
-            } else {
-                stack[top++] = {node.left, dl};
-                stack[top++] = {node.right, dr};
-            }
+            const bool leftNearer = gap(nodes_[static_cast<std::size_t>(node.left)]) <=
+                                    gap(nodes_[static_cast<std::size_t>(node.right)]);
+            stack[top++] = leftNearer ? node.right : node.left;
+            stack[top++] = leftNearer ? node.left : node.right;
         }
     };
 
     if (hint < pieces_.size()) {
-        // Neighbouring hatch lines cross the bottom line on neighbouring pieces: the pieces
-        // around the earlier answer give a close best distance at once. Then the leaf of the
-        // hint and, climbing to the root, the other child of every node on the way cover the
-        // whole tree, each skipped when it cannot beat the best.
-        const std::size_t from = hint >= 2 ? hint - 2 : 0;
-        const std::size_t to = std::min(hint + 3, pieces_.size());
-        for (std::size_t i = from; i < to; ++i)
-            evaluate(i);
+        // Neighbouring hatch lines mostly cross the bottom line on the same piece: the earlier
+        // answer's piece gives a close best distance at once. Then the leaf of the hint and,
+        // climbing to the root, the other child of every node on the way cover the whole
+        // tree, each skipped when it cannot beat the best.
+        evaluate(hint);
+        done = hint;
         int node = leafOf_[hint];
         search(node);
         for (int parent = nodes_[static_cast<std::size_t>(node)].parent; parent >= 0;
              node = parent, parent = nodes_[static_cast<std::size_t>(node)].parent) {
             const Node& p = nodes_[static_cast<std::size_t>(parent)];
-            search(p.left == node ? p.right : p.left);
+            const int sibling = p.left == node ? p.right : p.left;
+            if (!nodeBeyond(nodes_[static_cast<std::size_t>(sibling)])) search(sibling);
         }
     } else {
         search(0);
@@ -803,6 +806,35 @@ double ChainageLookup::DirectionAt(double s) const {
     return ChordDirection(PointAt(s - 0.1), PointAt(s + 0.1));
 }
 
+void ChainageLookup::PointAndDirection(double s, PlanPoint& point, double& direction) const {
+    if (ordered_ && line_.size() >= 2) {
+        // When the chainage and both ends of its chord lie on one straight piece, that piece
+        // is what each of the three look-ups finds.
+        const double s0 = ClampChainage(line_, s);
+        const double before = ClampChainage(line_, s0 - 0.1);
+        const double after = ClampChainage(line_, s0 + 0.1);
+        const auto it = std::upper_bound(ends_.begin(), ends_.end(), s0,
+                                         [](double x, float e) { return x < e; });
+        const std::size_t k = static_cast<std::size_t>(it - ends_.begin());
+        if (k > 0 && ends_[k - 1] <= before && after < line_[k].chainStart) {
+            // StraightPointAt on piece k − 1, its ends and length read once.
+            const SlopeVertex& from = line_[k - 1];
+            const PlanPoint e = FilletEnd(from);
+            const PlanPoint f = FilletStart(line_[k]);
+            const double length = static_cast<double>(line_[k].chainStart) - from.chainEnd;
+            const auto at = [&](double x) {
+                const double t = length == 0 ? 0 : (x - from.chainEnd) / length;
+                return PlanPoint{e.u + (f.u - e.u) * t, e.v + (f.v - e.v) * t};
+            };
+            point = at(s0);
+            direction = ChordDirection(at(before), at(after));
+            return;
+        }
+    }
+    point = PointAt(s);
+    direction = DirectionAt(s);
+}
+
 void HatchSlope(const SlopeLine& top, const SlopeLine& bottom, float c,
                 std::vector<SlopeSegment>& segments) {
     if (top.empty()) return;
@@ -820,14 +852,16 @@ void HatchSlope(const SlopeLine& top, const SlopeLine& bottom, float c,
         const double s = k == 0 ? first : first + static_cast<double>(k) * spacing;
         if (!(s <= length)) break;
         const bool whole = k % 2 == 0;
-        const PlanPoint p = chain.PointAt(s);
-        const double across = chain.DirectionAt(s) - kHalfPiShort;
+        PlanPoint p;
+        double direction;
+        chain.PointAndDirection(s, p, direction);
+        const double across = direction - kHalfPiShort;
         const PlanPoint q{p.u + kHatchProbe * std::cos(across),
                           p.v + kHatchProbe * std::sin(across)};
         const Crossing x = index.Nearest(p, q, hint);
         PlanPoint end = x.point;
         if (!whole) end = {(end.u + p.u) / 2, (end.v + p.v) / 2};
-        if (x.found && Distance(p, end) > kShortestHatch) segments.push_back({p, end});
+        if (x.found && FartherThan(p, end, kShortestHatch)) segments.push_back({p, end});
     }
 }
 

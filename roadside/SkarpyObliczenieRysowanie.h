@@ -156,6 +156,8 @@ class ChainageLookup {
     explicit ChainageLookup(const SlopeLine& line);
     PlanPoint PointAt(double s) const;
     double DirectionAt(double s) const;
+    // Both at once: what PointAt(s) and DirectionAt(s) return.
+    void PointAndDirection(double s, PlanPoint& point, double& direction) const;
 
   private:
     const SlopeLine& line_;
@@ -220,6 +222,7 @@ class CrossingIndex {
 
     std::vector<Piece> pieces_;
     std::vector<Box> boxes_;
+    std::vector<char> arc_; // the piece is an arc
     std::vector<Node> nodes_;
     std::vector<int> leafOf_; // the leaf holding each piece
     double magnitude_ = 0;    // largest coordinate magnitude of any piece (radii included)
