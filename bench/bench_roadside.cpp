@@ -1,5 +1,4 @@
-// Benchmark of the slope recompute that every input change runs: factory design, long tangents,
-// huge radius.
+// Benchmark of the slope recompute run on every input change: factory, long, huge radius.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -1,5 +1,4 @@
-// Slopes beside the road: top and bottom edge lines of a fill or cut, their ends, hatching and
-// drawing.
+// Slopes beside the road: fill or cut edge lines, their ends, hatching and drawing.
 #include "roadside/SkarpyObliczenieRysowanie.h"
 
 #include <algorithm>
@@ -674,9 +673,8 @@ Crossing CrossingIndex::Nearest(const PlanPoint& s1, const PlanPoint& s2, std::s
     // Distances are compared as the scan compares them (rounded to 32 bits, strictly below the
     // best, the earliest piece winning a tie), so the order of the visits does not matter.
     // An arc's crossing counts only within the arc's range, which is tested last, only for a
-    // crossing that would win.
-    // A box farther off in u or in v than `reach` holds nothing that beats or ties the best
-    // distance; the factor covers the rounding of a distance to 32 bits. NaN is never far.
+    // crossing that would win. Nothing farther off in u or in v than `reach` beats or ties the
+    // best distance; the factor covers the rounding of a distance to 32 bits.
     double reach = static_cast<double>(best) * (1 + 4e-6);
     const auto consider = [&](const Crossing& x, std::size_t key, const Piece* arc) {
         if (!x.found) return;
@@ -692,6 +690,7 @@ Crossing CrossingIndex::Nearest(const PlanPoint& s1, const PlanPoint& s2, std::s
             reach = static_cast<double>(best) * (1 + 4e-6);
         }
     };
+    // Whether the box lies farther off than r; a NaN anywhere never counts as far.
     const auto beyond = [&](const Box& b, double r) {
         return s1.u < b.minU - r || s1.u > b.maxU + r || s1.v < b.minV - r || s1.v > b.maxV + r;
     };

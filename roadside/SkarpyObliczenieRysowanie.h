@@ -1,5 +1,4 @@
-// Slopes beside the road: top and bottom edge lines of a fill or cut, their ends, hatching and
-// drawing.
+// Slopes beside the road: fill or cut edge lines, their ends, hatching and drawing.
 #pragma once
 
 #include <cstddef>
@@ -197,8 +196,8 @@ class CrossingIndex {
   public:
     explicit CrossingIndex(const SlopeLine& bottom);
     Crossing Nearest(const PlanPoint& s1, const PlanPoint& s2) const;
-    // The same, trying first the pieces around `hint` (the piece of an earlier answer, or
-    // kNoHint) and leaving there the piece of this answer.
+    // The same, trying first the piece `hint` (the piece of an earlier answer, or kNoHint)
+    // and leaving there the piece of this answer.
     static constexpr std::size_t kNoHint = static_cast<std::size_t>(-1);
     Crossing Nearest(const PlanPoint& s1, const PlanPoint& s2, std::size_t& hint) const;
 
@@ -213,8 +212,8 @@ class CrossingIndex {
         double minU, minV, maxU, maxV;
     };
     struct Node {
-        Box box;                 // pieces' boxes, arcs as their whole circles
-        Box arcBox;              // circles of the arcs only (empty when none)
+        Box box;                 // boxes of the segments (empty when none)
+        Box arcBox;              // whole circles of the arcs (empty when none)
         std::size_t first, last; // pieces [first, last)
         int left = -1, right = -1, parent = -1;
     };
@@ -231,7 +230,7 @@ class CrossingIndex {
 // Hatches the slope between `top` (chained) and `bottom`: from chainage 0 every c metres a line
 // from the top line across it to the right, to its nearest crossing with the bottom line,
 // alternately whole (the first) and half length; lines of 0.25 m or less are dropped, their
-// place in the alternation kept. A spacing that is not a positive number counts as 2; the
+// place in the alternation kept. A spacing that is not a positive finite number counts as 2; the
 // spacing grows as needed to stay within kMaxHatchPositions.
 void HatchSlope(const SlopeLine& top, const SlopeLine& bottom, float c,
                 std::vector<SlopeSegment>& segments);

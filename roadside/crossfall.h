@@ -1,5 +1,4 @@
-// Cross-fall symbols: wedges across the carriageway showing its inclination with the value in
-// percent.
+// Cross-fall symbols: wedges across the carriageway with the cross-fall in percent.
 #pragma once
 
 #include <string>

@@ -1,5 +1,4 @@
-// Curbs: both carriageway edges along tangents, offset arc and offset clothoids carrying the
-// widening.
+// Curbs: carriageway edges on tangents, offset arc and clothoids carrying the widening.
 #pragma once
 
 #include <array>

@@ -1,5 +1,4 @@
-// Superelevation ramps: lengths and stations of the cross-fall change beside the arc, their symbols
-// and labels.
+// Superelevation ramps: lengths and stations beside the arc, their symbols and labels.
 #pragma once
 
 #include <string>

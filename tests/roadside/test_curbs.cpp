@@ -105,6 +105,7 @@ class CurbsTest : public QObject {
     void innerRadiusNotPositive_data();
     void innerRadiusNotPositive();
     void factoryCurbDrawing();
+    void clothoidsWithoutArc();
 };
 
 void CurbsTest::offsetSegment_data() {
@@ -361,6 +362,24 @@ void CurbsTest::factoryCurbDrawing() {
         }
         QVERIFY2(clothoidEnds >= 2, qPrintable(QString::number(clothoidEnds)));
     }
+}
+
+// A layout with clothoids and no arc has no offset arc to aim at: the clothoid curbs keep the
+// tangent offset (no blend) and no arc is drawn.
+void CurbsTest::clothoidsWithoutArc() {
+    Alignment a = LayOut(120);
+    a.layout.HasArc = false;
+    const CurbSide side = BuildCurbSide(a.layout, a.w, 3.5f, 0.5f);
+    QVERIFY(!side.hasArc && side.hasClothoids);
+    QCOMPARE(side.shift1[0], 0.0f);
+    QCOMPARE(side.shift2[1], 0.0f);
+    Drawing d(a.w, 200);
+    DrawCurbSide(d.ctx, a.layout, side, 1, 2, 3, OffsetSegment(a.p1, a.w, 3.5).first,
+                 OffsetSegment(a.w, a.p2, 3.5).second, a.w);
+    const std::vector<CanvasOp> lines = LinesOf(d.canvas);
+    QCOMPARE(lines.size(), std::size_t(1 + 50 + 50 + 1));
+    for (const CanvasOp& op : lines)
+        QVERIFY(op.colour != Colour(2));
 }
 
 QTEST_APPLESS_MAIN(CurbsTest)
