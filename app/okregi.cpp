@@ -60,10 +60,17 @@ int TruncBound(float v) {
     return static_cast<int>(v);
 }
 
+// Captions and colours change only when they differ: an unchanged caption must not repaint
+// its part of the window on every redraw (a pan redraws on every mouse move).
 void SetLabelColour(QLabel* label, const QColor& colour) {
+    if (label->palette().color(QPalette::WindowText) == colour) return;
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, colour);
     label->setPalette(pal);
+}
+
+void SetCaption(QLabel* label, const QString& text) {
+    if (label->text() != text) label->setText(text);
 }
 
 } // namespace
@@ -101,6 +108,11 @@ TWspPlan::TWspPlan(QWidget* parent, const QString& fontPath)
 TWspPlan::~TWspPlan() = default;
 
 PaintBox* TWspPlan::Rys() const { return ui_->Rys; }
+
+void TWspPlan::UsePlanBitmap(int width, int height) {
+    state_.planBitmap = std::make_unique<QImageCanvas>(width, height);
+    ui_->Rys->SetImage(&state_.planBitmap->Image());
+}
 
 void TWspPlan::FormCreate(const QString& fontPath) {
     // 1. The view: 0.5 m per pixel about the plan origin.
@@ -505,8 +517,8 @@ void TWspPlan::ShowCriteria() {
     CriteriaInput& c = state_.criteria;
     c.gamma = state_.current.layout.ArcBlock.DeflectionAngle;
     const CriteriaRange range = EvaluateCriteria(c);
-    f.ZakresA->setText(Q(FormatMask(range.Amin, "###########0.00", sep)) + QStringLiteral(" < ") +
-                       Q(FormatMask(range.Amax, "###########0.00", sep)));
+    SetCaption(f.ZakresA, Q(FormatMask(range.Amin, "###########0.00", sep)) + QStringLiteral(" < ") +
+                              Q(FormatMask(range.Amax, "###########0.00", sep)));
     if (range.Amin < range.Amax) {
         SetLabelColour(f.ZakresA, QColor(0, 0, 128));
         const int maxA = TruncBound(range.Amax) + 1;
@@ -517,12 +529,12 @@ void TWspPlan::ShowCriteria() {
         auto setMax = [&](QScrollBar* bar) {
             if (!ok) return;
             if (maxA < bar->minimum()) ok = false;
-            else bar->setMaximum(maxA);
+            else if (bar->maximum() != maxA) bar->setMaximum(maxA);
         };
         auto setMin = [&](QScrollBar* bar) {
             if (!ok) return;
             if (minA > bar->maximum()) ok = false;
-            else bar->setMinimum(minA);
+            else if (bar->minimum() != minA) bar->setMinimum(minA);
         };
         setMax(f.ScrollA1);
         setMin(f.ScrollA1);
@@ -535,12 +547,12 @@ void TWspPlan::ShowCriteria() {
     } else {
         SetLabelColour(f.ZakresA, QColor(255, 0, 0));
     }
-    f.gamma->setText(Q(FormatMask(c.gamma, "####0.00###", sep)));
-    f.gammagrad->setText(Q(FormatMask(static_cast<long double>(c.gamma) * 63.662031009775305L,
-                                      "####0.00###", sep)));
+    SetCaption(f.gamma, Q(FormatMask(c.gamma, "####0.00###", sep)));
+    SetCaption(f.gammagrad, Q(FormatMask(static_cast<long double>(c.gamma) * 63.662031009775305L,
+                                         "####0.00###", sep)));
     auto val = [&](const QString& text) { return static_cast<float>(ParseControl(text)); };
     const float R = val(f.promien->text());
-    auto show = [&](QLabel* label, float w) { label->setText(Q(FormatMask(w, "####0.00", sep))); };
+    auto show = [&](QLabel* label, float w) { SetCaption(label, Q(FormatMask(w, "####0.00", sep))); };
     show(f.W1_Dynamiki, CriterionW1(val(f.VP_predkosc->currentText()), val(f.param_k->currentText())));
     show(f.W2_Kszt_Rampy, CriterionW2(R, val(f.param_b->currentText()), val(f.Param_i->text()),
                                       val(f.delta_p->text())));

@@ -42,6 +42,8 @@ public:
     // Every drawing operation of later redraws is also handed to `observer` (tests record
     // what was drawn); nullptr stops that.
     void SetDrawObserver(Canvas* observer) { drawObserver_ = observer; }
+    // PlanBitmap takes the screen's size at start-up; measurements choose another.
+    void UsePlanBitmap(int width, int height);
     // Number of completed runs of the redraw pipeline (for tests and measurements).
     long RedrawCount() const { return redrawCount_; }
 

@@ -1,6 +1,11 @@
 # Warning set applied to every target of our own code.
 function(vz_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  # g++ 12 at -O3 reports std::string concatenation inside libstdc++ as overlapping memcpy
+  # (a known false positive of -Wrestrict); it says nothing about our code.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # A Qt-free library: plain C++20, our warnings, no Qt anywhere in its link

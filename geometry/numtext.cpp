@@ -145,7 +145,7 @@ Decimal RoundedDecimal(long double v, int places) {
     d.fracPart.resize(static_cast<std::size_t>(places));
     if (up) {
         if (IncrementDigits(d.fracPart)) {
-            if (d.intPart.empty()) d.intPart = "0";
+            if (d.intPart.empty()) d.intPart.assign(1, '0');
             if (IncrementDigits(d.intPart)) d.intPart.insert(d.intPart.begin(), '1');
         }
     }
@@ -200,7 +200,12 @@ std::string FormatFixed(long double value, int decimals, int precision, char sep
     std::string all = exact.intPart + exact.fracPart;
     std::size_t first = all.find_first_not_of('0');
     if (first == std::string::npos) {
-        return "0" + (decimals > 0 ? std::string(1, sep) + std::string(decimals, '0') : "");
+        std::string zero(1, '0');
+        if (decimals > 0) {
+            zero += sep;
+            zero.append(static_cast<std::size_t>(decimals), '0');
+        }
+        return zero;
     }
     // exponent10: decimal exponent of the leading digit.
     long exponent10 = static_cast<long>(exact.intPart.size()) - 1 - static_cast<long>(first);

@@ -72,8 +72,21 @@ QColor ToQColor(Colour c) {
                   static_cast<int>((c >> 16) & 0xFF));
 }
 
+namespace {
+
+QFont CanvasFont() {
+    // The fixed canvas face: about 13 pixels from top to bottom of a line.
+    QFont font(QStringLiteral("DejaVu Sans Condensed"));
+    font.setPixelSize(11);
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+} // namespace
+
 QImageCanvas::QImageCanvas(int width, int height)
-    : image_(width > 0 ? width : 1, height > 0 ? height : 1, QImage::Format_RGB32) {
+    : image_(width > 0 ? width : 1, height > 0 ? height : 1, QImage::Format_RGB32),
+      font_(CanvasFont()), metrics_(font_) {
     image_.fill(Qt::white);
     penRgb_ = ToQColor(pen_).rgb();
 }
@@ -88,10 +101,7 @@ QPainter& QImageCanvas::Painter() {
     if (!painter_) {
         painter_ = std::make_unique<QPainter>(&image_);
         painter_->setRenderHint(QPainter::Antialiasing, false);
-        QFont font(QStringLiteral("DejaVu Sans Condensed"));
-        font.setPixelSize(11);
-        font.setStyleStrategy(QFont::NoAntialias);
-        painter_->setFont(font);
+        painter_->setFont(font_);
         ApplyPen();
     }
     return *painter_;
@@ -229,14 +239,21 @@ void QImageCanvas::TextOut(Pixel x, Pixel y, std::string_view utf8) {
     if (x == kNoPixel || y == kNoPixel) return;
     if (x < -100000 || x > Width() + 100000 || y < -1000 || y > Height() + 1000) return;
     QPainter& p = Painter();
-    QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    QFontMetrics fm(p.font());
-    int ix = static_cast<int>(x), iy = static_cast<int>(y);
+    auto found = texts_.find(std::string(utf8));
+    if (found == texts_.end()) {
+        if (texts_.size() > 512) texts_.clear(); // changing texts never pile up
+        const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+        LaidOutText laid{QStaticText(text), metrics_.horizontalAdvance(text)};
+        laid.text.setTextFormat(Qt::PlainText);
+        laid.text.prepare(QTransform(), font_);
+        found = texts_.emplace(std::string(utf8), std::move(laid)).first;
+    }
+    const int ix = static_cast<int>(x), iy = static_cast<int>(y);
     if (brushSolid_) {
-        p.fillRect(ix, iy, fm.horizontalAdvance(text), fm.height(), ToQColor(brush_));
+        p.fillRect(ix, iy, found->second.width, metrics_.height(), ToQColor(brush_));
     }
     p.setPen(Qt::black);
-    p.drawText(ix, iy + fm.ascent(), text);
+    p.drawStaticText(ix, iy, found->second.text);
     ApplyPen();
 }
 

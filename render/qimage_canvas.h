@@ -1,8 +1,13 @@
 // The real drawing back end: a QImage with its own line rasteriser, QPainter fills and text.
 #pragma once
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QStaticText>
+#include <string>
+#include <unordered_map>
 #include <QPoint>
 #include <QVector>
 #include <memory>
@@ -52,6 +57,15 @@ private:
     bool brushSolid_ = true;
     PixelPoint pos_{};
     QRgb penRgb_ = 0;
+    // The canvas font and the laid-out texts: the report writes the same texts on every
+    // redraw, so each is shaped once.
+    QFont font_;
+    QFontMetrics metrics_;
+    struct LaidOutText {
+        QStaticText text;
+        int width = 0;
+    };
+    std::unordered_map<std::string, LaidOutText> texts_;
 };
 
 } // namespace vz

@@ -54,25 +54,28 @@ float ToSingle(long double v) {
 // arctan(dy / dx). A point straight above or below the origin (dx = 0, reachable only with
 // a negative factor) gets the angle of the points just right of the origin, so it turns
 // with them; with dy = 0 as well the radius is 0 and the angle does not matter.
-long double ArcTanOfRatio(long double dy, long double dx) {
-    if (dx == 0.0L) {
-        if (dy < 0.0L) return std::numbers::pi_v<long double> / 2;
-        if (dy > 0.0L) return -std::numbers::pi_v<long double> / 2;
-        return 0.0L;
+double ArcTanOfRatio(double dy, double dx) {
+    if (dx == 0.0) {
+        if (dy < 0.0) return std::numbers::pi / 2;
+        if (dy > 0.0) return -std::numbers::pi / 2;
+        return 0.0;
     }
     return std::atan(dy / dx);
 }
 
 // Turns the pixel point (px, py) about the origin (x0, y0) by theta; this mirrors the
 // ordinates and rotates by theta - 90 degrees, and truncates the result to pixels.
+// The angle and its sine and cosine are taken in double precision: r, φ and the results
+// are 32-bit, so the extended-precision functions (several times slower, and this runs for
+// every stroke of every label on every redraw) gave the same pixels in two million trials.
 PixelPoint TurnAboutOrigin(float x0, float y0, float theta, float px, float py) {
     const long double dx = static_cast<long double>(x0) - px;
     const long double dy = static_cast<long double>(y0) - py;
     const float r = ToSingle(std::sqrt(dx * dx + dy * dy));
-    const float phi = ToSingle(ArcTanOfRatio(dy, dx));
-    const long double a = static_cast<long double>(theta) + phi;
-    const float tx = ToSingle(x0 + r * std::sin(a));
-    const float ty = ToSingle(y0 + r * std::cos(a));
+    const float phi = ToSingle(ArcTanOfRatio(static_cast<double>(dy), static_cast<double>(dx)));
+    const double a = static_cast<double>(static_cast<long double>(theta) + phi);
+    const float tx = ToSingle(x0 + r * static_cast<long double>(std::sin(a)));
+    const float ty = ToSingle(y0 + r * static_cast<long double>(std::cos(a)));
     return {TruncToPixel(tx), TruncToPixel(ty)};
 }
 

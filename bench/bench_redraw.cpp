@@ -1,0 +1,141 @@
+// The redraw against its floor (fill plus copy of the bitmap), pipeline runs per input event,
+// the slope recompute and the start-up to the first painted plan.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+#include "app/okregi.h"
+#include "app/paint_box.h"
+#include "commands/TKomendy.h"
+#include <QPlainTextEdit>
+#include "ui_okregi.h"
+
+using namespace vz;
+
+namespace {
+
+QString FontPath() { return QCoreApplication::applicationDirPath() + "/Dane/Romans.Lzs"; }
+
+// A window whose paint box and bitmap have the given size, shown offscreen, with every
+// layer of the plan switched on and the slopes computed.
+std::unique_ptr<TWspPlan> MakeWindow(int width, int height, bool everyLayer) {
+    auto w = std::make_unique<TWspPlan>(nullptr, FontPath());
+    w->SetErrorSink([](const QString&) {});
+    w->UsePlanBitmap(width, height);
+    w->setWindowState(Qt::WindowNoState);
+    w->show();
+    // The paint box keeps its distances to the window's edges: grow the window until the
+    // paint box has the bitmap's size, so that the copy covers all of it.
+    w->resize(width + (1062 - 781), height + (916 - 908) + w->Form().StatusBar1->height());
+    QCoreApplication::processEvents();
+    if (w->Rys()->size() != QSize(width, height)) qFatal("paint box is %dx%d", w->Rys()->width(), w->Rys()->height());
+    auto& f = w->Form();
+    if (everyLayer) {
+        for (QCheckBox* cb : {f.siatka, f.Obiekty, f.CB_RysujKrawezniki, f.CB_RysujSkarpe,
+                              f.CB_RysujRampe, f.CB_RysujWsp, f.WspolLuk, f.PikLuk}) {
+            cb->setChecked(true);
+        }
+        w->Komendy()->Polecenia()->setPlainText(
+            "K(ZIELONY)\nL(-300,-200)-(100,100)\nO(0,0),50\nK(NIEBIESKI)\nL-(50,-150)\n");
+    }
+    w->RecomputeSlopes();
+    QCoreApplication::processEvents();
+    return w;
+}
+
+void BM_Floor(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    auto w = MakeWindow(width, height, false);
+    QImageCanvas& bitmap = *w->State().planBitmap;
+    for (auto _ : state) {
+        bitmap.SetPenColour(kBlack);
+        bitmap.SetBrushColour(kBackground);
+        bitmap.Rectangle(0, 0, width, height);
+        w->Rys()->SetImage(&bitmap.Image());
+        w->Rys()->repaint();
+    }
+}
+
+void BM_Redraw(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    auto w = MakeWindow(width, height, true);
+    for (auto _ : state) {
+        w->RedrawPlan();
+        w->Rys()->repaint();
+    }
+}
+
+void BM_RunsPerEvent(benchmark::State& state) {
+    auto w = MakeWindow(781, 908, true);
+    auto& f = w->Form();
+    long scroll = 0, pan = 0, paint = 0, events = 0;
+    int r = 120;
+    for (auto _ : state) {
+        long before = w->RedrawCount();
+        r = r == 120 ? 121 : 120;
+        f.ScrollR->setValue(r);
+        scroll += w->RedrawCount() - before;
+        w->Rczka1Click();
+        w->rysMouseDown(Qt::LeftButton, 300, 300);
+        before = w->RedrawCount();
+        w->rysMouseMove(310, 305);
+        pan += w->RedrawCount() - before;
+        w->rysMouseUp(Qt::LeftButton, 300, 300);
+        before = w->RedrawCount();
+        w->repaint();
+        paint += w->RedrawCount() - before;
+        ++events;
+    }
+    state.counters["scroll_runs"] = double(scroll) / events;
+    state.counters["pan_runs"] = double(pan) / events;
+    state.counters["paint_runs"] = double(paint) / events;
+}
+
+void BM_RecomputeSlopes(benchmark::State& state) {
+    auto w = MakeWindow(781, 908, false);
+    auto& f = w->Form();
+    if (state.range(0) == 1) {
+        // 5 km tangents with hatching every 0.5 m.
+        w->SetCell(1, 1, "-4700");
+        w->SetCell(2, 1, "-2800");
+        w->SetCell(1, 3, "1000");
+        w->SetCell(2, 3, "5000");
+        f.E_OdlKres->setText(QStringLiteral("0") + QLatin1Char(w->State().sep) + "5");
+    }
+    w->RecomputeSlopes();
+    for (auto _ : state) w->RecomputeSlopes();
+    state.counters["segments"] = double(w->State().slopes.segments.size());
+}
+
+void BM_StartUp(benchmark::State& state) {
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        auto w = std::make_unique<TWspPlan>(nullptr, FontPath());
+        w->setWindowState(Qt::WindowNoState);
+        w->show();
+        while (w->RedrawCount() == 0) QCoreApplication::processEvents();
+        state.SetIterationTime(t.nsecsElapsed() / 1e9);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_Floor)->Args({1920, 1080})->Args({2560, 1440})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Redraw)->Args({1920, 1080})->Args({2560, 1440})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunsPerEvent)->Iterations(20);
+BENCHMARK(BM_RecomputeSlopes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUp)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
