@@ -1,0 +1,265 @@
+// End to end under a real X server: the program started as users start it, driven with the
+// mouse and keyboard, its window read back pixel by pixel.
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QtTest>
+#include <cmath>
+
+#include "geometry/solver.h"
+#include "geometry/stationing.h"
+
+using namespace vz;
+
+namespace {
+
+const QRgb kAxis = qRgb(250, 100, 100);
+const QRgb kGrid = qRgb(220, 180, 180);
+const QRgb kField = qRgb(230, 230, 230);
+
+// The design a run of the program holds, from the same library the program uses.
+struct Design {
+    PlanPoint p1{-181.58, -265.32}, w{-5.56, 47.50}, p2{87.56, 75.08};
+    float R = 120, A1 = 100, A2 = 100;
+
+    Alignment Lay() const {
+        CriteriaInput c;
+        c.V = 50, c.R = R, c.k = 0.5f, c.p = 0.009f, c.b = 3, c.i = 0.05f, c.Hmin = 0.5f, c.Hmax = 2.5f;
+        c.useW1 = c.useW2 = c.useW3 = c.useW4 = c.useW5 = c.useW6 = true;
+        auto f = [](double v) { return static_cast<float>(v); };
+        SolverResult s = SolveTransitionCurve(f(p1.u), f(p1.v), f(w.u), f(w.v), f(w.u), f(w.v), f(p2.u),
+                                              f(p2.v), R, A1, A2, c);
+        return ExtendTangentEnds(AssignStations(s.layout, p1, w, p2, 0.0));
+    }
+};
+
+class E2eTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void factoryPlan();
+    void radiusScrollBarStep();
+    void typedCoordinateAndPrzerys();
+    void wheelZoom();
+    void gridSwitch();
+
+private:
+    QImage Grab() const;
+    QImage PlanArea() const { return Grab().copy(rysOrigin_.x(), rysOrigin_.y(), rysSize_.width(), rysSize_.height()); }
+    QPoint ToRys(double u, double v) const;
+    bool ColourNear(const QImage& plan, QPoint p, QRgb colour, int radius = 2) const;
+    void CheckAxis(const QImage& plan, const Alignment& a);
+    void Xdo(const QStringList& args);
+    void Click(int x, int y, int button = 1);
+    QImage WaitForChange(const QImage& before);
+
+    QProcess app_;
+    QPoint window_;       // top-left of the window on the screen
+    QSize windowSize_;
+    QPoint rysOrigin_;    // top-left of the paint box on the screen
+    QSize rysSize_;
+    int dx_ = 0;          // shift of the right-hand controls from their design place
+    float scale_ = 500;
+    Design design_;
+    char sep_ = ',';
+};
+
+QImage E2eTest::Grab() const { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
+
+QPoint E2eTest::ToRys(double u, double v) const {
+    const float fu = static_cast<float>(u), fv = static_cast<float>(v);
+    return QPoint(int(rysSize_.width() * 0.5L + (fu - 0.0L) * 1000 / scale_),
+                  int(rysSize_.height() * 0.5L - (fv - 0.0L) * 1000 / scale_));
+}
+
+bool E2eTest::ColourNear(const QImage& plan, QPoint p, QRgb colour, int radius) const {
+    for (int y = p.y() - radius; y <= p.y() + radius; ++y)
+        for (int x = p.x() - radius; x <= p.x() + radius; ++x)
+            if (plan.valid(x, y) && (plan.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) return true;
+    return false;
+}
+
+void E2eTest::CheckAxis(const QImage& plan, const Alignment& a) {
+    const CurveLayout& L = a.layout;
+    QVERIFY(L.HasClothoids);
+    const QPoint pk1 = ToRys(L.Clothoid1StartU, L.Clothoid1StartV);
+    const QPoint slk = ToRys(L.ArcBlock.ArcMidU, L.ArcBlock.ArcMidV);
+    const QPoint kk2 = ToRys(L.Clothoid2StartU, L.Clothoid2StartV);
+    QVERIFY2(ColourNear(plan, pk1, kAxis), "axis colour at PK1");
+    QVERIFY2(ColourNear(plan, slk, kAxis), "axis colour at SLK");
+    QVERIFY2(ColourNear(plan, kk2, kAxis), "axis colour at KK2");
+}
+
+void E2eTest::Xdo(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    QVERIFY(p.waitForFinished(10000));
+    QCOMPARE(p.exitCode(), 0);
+}
+
+void E2eTest::Click(int x, int y, int button) {
+    Xdo({"mousemove", QString::number(window_.x() + x), QString::number(window_.y() + y), "click",
+         QString::number(button)});
+}
+
+QImage E2eTest::WaitForChange(const QImage& before) {
+    QImage now;
+    for (int k = 0; k < 100; ++k) {
+        QTest::qWait(50);
+        now = PlanArea();
+        if (now != before) {
+            QTest::qWait(150); // let the paint settle
+            return PlanArea();
+        }
+    }
+    return now;
+}
+
+void E2eTest::initTestCase() {
+    QVERIFY2(QGuiApplication::platformName() == QStringLiteral("xcb"), "runs on a real X server");
+    sep_ = QLocale::system().decimalPoint() == QStringLiteral(",") ? ',' : '.';
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    app_.setProcessEnvironment(env);
+    app_.start(QStringLiteral(VZ_APP_EXE), {});
+    QVERIFY(app_.waitForStarted(10000));
+    // The window: found by its caption, its geometry read from the X server.
+    QString geometry;
+    for (int k = 0; k < 100 && geometry.isEmpty(); ++k) {
+        QTest::qWait(100);
+        QProcess p;
+        p.start("xdotool", {"search", "--onlyvisible", "--name", "Vuzazoz v3", "getwindowgeometry", "--shell"});
+        p.waitForFinished(5000);
+        if (p.exitCode() == 0) geometry = QString::fromUtf8(p.readAllStandardOutput());
+    }
+    QVERIFY2(!geometry.isEmpty(), "the main window appears");
+    QMap<QString, int> g;
+    for (const QString& line : geometry.split('\n', Qt::SkipEmptyParts)) {
+        const auto kv = line.split('=');
+        if (kv.size() == 2) g[kv[0]] = kv[1].toInt();
+    }
+    window_ = QPoint(g["X"], g["Y"]);
+    windowSize_ = QSize(g["WIDTH"], g["HEIGHT"]);
+    // The paint box keeps its distances to all four edges of the 1062 x 935 client area,
+    // whose bottom 19 pixels are the status bar.
+    dx_ = windowSize_.width() - 1062;
+    rysOrigin_ = window_ + QPoint(0, 2);
+    rysSize_ = QSize(781 + dx_, 908 + windowSize_.height() - 935);
+    // Wait for the first painted plan: the grey field inside the paint box.
+    bool painted = false;
+    for (int k = 0; k < 100 && !painted; ++k) {
+        QTest::qWait(100);
+        painted = ColourNear(PlanArea(), QPoint(rysSize_.width() - 10, rysSize_.height() - 10), kField, 0);
+    }
+    QVERIFY2(painted, "the first paint shows the plan");
+    QTest::qWait(300);
+}
+
+void E2eTest::cleanupTestCase() {
+    app_.terminate();
+    if (!app_.waitForFinished(5000)) app_.kill();
+}
+
+void E2eTest::factoryPlan() {
+    const QImage plan = PlanArea();
+    CheckAxis(plan, design_.Lay());
+    // Grid crosses at two nodes away from every other layer.
+    QVERIFY2(ColourNear(plan, ToRys(50, -100), kGrid, 0), "grid node (50, -100)");
+    QVERIFY2(ColourNear(plan, ToRys(-100, -150), kGrid, 0), "grid node (-100, -150)");
+    // The clothoid report in the top left holds text.
+    int ink = 0;
+    for (int y = 185; y < 420; ++y)
+        for (int x = 10; x < 150; ++x) ink += (plan.pixel(x, y) & 0xFFFFFF) == 0;
+    QVERIFY2(ink > 500, qPrintable(QString("report ink %1").arg(ink)));
+
+    // The factory picture against the kept reference: at most 0.2 % of the pixels may differ
+    // by more than 40 in a channel (font hinting, nothing more).
+    const QString name = sep_ == ',' ? "factory_comma.png" : "factory_point.png";
+    const QString refPath = QStringLiteral(VZ_TEST_SOURCE_DIR "/") + name;
+    if (qEnvironmentVariableIsSet("VZ_E2E_WRITE_REFERENCE")) QVERIFY(plan.save(refPath));
+    QImage ref(refPath);
+    QVERIFY2(!ref.isNull(), qPrintable("reference " + refPath));
+    ref = ref.convertToFormat(QImage::Format_RGB32);
+    const QImage actual = plan.convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(actual.size(), ref.size());
+    QImage diff(actual.size(), QImage::Format_RGB32);
+    diff.fill(Qt::white);
+    int differing = 0;
+    for (int y = 0; y < actual.height(); ++y)
+        for (int x = 0; x < actual.width(); ++x) {
+            const QRgb a = actual.pixel(x, y), b = ref.pixel(x, y);
+            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                    std::abs(qBlue(a) - qBlue(b))});
+            if (d > 40) {
+                ++differing;
+                diff.setPixel(x, y, qRgb(255, 0, 0));
+            }
+        }
+    const int allowed = actual.width() * actual.height() / 500;
+    if (differing > allowed) {
+        actual.save(QStringLiteral(VZ_TEST_BINARY_DIR "/actual_") + name);
+        diff.save(QStringLiteral(VZ_TEST_BINARY_DIR "/diff_") + name);
+    }
+    QVERIFY2(differing <= allowed, qPrintable(QString("%1 pixels differ (allowed %2); actual and diff written to %3")
+                                                  .arg(differing).arg(allowed).arg(VZ_TEST_BINARY_DIR)));
+}
+
+void E2eTest::radiusScrollBarStep() {
+    const QImage before = PlanArea();
+    Click(873 + 180 - 8 + dx_, 8 + 9); // the right arrow of ScrollR: R 120 → 121
+    const QImage after = WaitForChange(before);
+    QVERIFY2(after != before, "the plan follows the scroll bar");
+    design_.R = 121;
+    CheckAxis(after, design_.Lay());
+}
+
+void E2eTest::typedCoordinateAndPrzerys() {
+    // X of Punkt 2 (grid column 1, row 3) becomes 100; the grid sits in "Wskazanie".
+    const int cellX = 507 + dx_ + 5 + 82 + 41, cellY = 8 + 47 + 3 * 18 + 9;
+    Xdo({"mousemove", QString::number(window_.x() + cellX), QString::number(window_.y() + cellY),
+         "click", "--repeat", "2", "1"});
+    QTest::qWait(200);
+    Xdo({"key", "ctrl+a"});
+    Xdo({"type", "100"});
+    Xdo({"key", "Return"});
+    QTest::qWait(200);
+    const QImage before = PlanArea();
+    Click(507 + dx_ + 187 + 35, 8 + 20 + 12); // "Przerys"
+    const QImage after = WaitForChange(before);
+    QVERIFY2(after != before, "Przerys recomputes the typed design");
+    design_.p2.v = 100;
+    CheckAxis(after, design_.Lay());
+}
+
+void E2eTest::wheelZoom() {
+    const QImage before = PlanArea();
+    Xdo({"mousemove", QString::number(rysOrigin_.x() + 400), QString::number(rysOrigin_.y() + 400),
+         "click", "4"});
+    const QImage after = WaitForChange(before);
+    QVERIFY2(after != before, "the wheel zooms");
+    scale_ = static_cast<float>(500 * 0.9L);
+    CheckAxis(after, design_.Lay());
+}
+
+void E2eTest::gridSwitch() {
+    const QPoint node = ToRys(50, -100);
+    QVERIFY(ColourNear(PlanArea(), node, kGrid, 0));
+    const QImage before = PlanArea();
+    Click(787 + dx_ + 4 + 8, 728 + 66 + 8); // "Siatka (50m)"
+    QTest::qWait(200);
+    // The switch takes effect at the next redraw: a wheel step down and up again.
+    Xdo({"mousemove", QString::number(rysOrigin_.x() + 400), QString::number(rysOrigin_.y() + 400),
+         "click", "5"});
+    Xdo({"click", "4"});
+    const QImage after = WaitForChange(before);
+    QVERIFY2(!ColourNear(after, node, kGrid, 0), "no grid once it is switched off");
+    CheckAxis(after, design_.Lay());
+}
+
+} // namespace
+
+QTEST_MAIN(E2eTest)
+#include "test_e2e_x11.moc"
