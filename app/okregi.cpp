@@ -346,7 +346,7 @@ bool TWspPlan::ReadInputs() {
         ReportConversionError(spLuk);
         return false;
     }
-    lastBadSpLuk_.clear();
+    lastBadSpLuk_.reset();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/zmienne.h"
 
@@ -141,7 +142,7 @@ private:
     QLabel* statusPanel1_ = nullptr;
     QString fontLoadError_;
     std::function<void(const QString&)> errorSink_;
-    QString lastBadSpLuk_; // the E_SpLuk text whose error was already shown
+    std::optional<QString> lastBadSpLuk_; // the E_SpLuk text whose error was already shown
     bool errorBoxOpen_ = false;
     bool inRedraw_ = false;
     bool recomputePending_ = false;

@@ -2,6 +2,7 @@
 #include "geometry/tangent_polygon.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "geometry/numtext.h"
@@ -39,8 +40,13 @@ TangentPolygonCheck CheckTangentPolygon(const TangentPolygonTexts& in, char sep)
     // All three points on one line X = const.
     if (valid && x1 == xw && xw == x2) valid = false;
 
+    // The solver works on 32-bit points: a coordinate beyond their range would reach it
+    // as an infinity and lay nothing into the tangents.
+    for (double c : {x1, y1, xw, yw, x2, y2}) {
+        if (!(std::fabs(c) <= static_cast<double>(std::numeric_limits<float>::max()))) valid = false;
+    }
+
     if (valid) {
-        // The solver works on the 32-bit points.
         const float fx1 = static_cast<float>(x1), fy1 = static_cast<float>(y1);
         const float fxw = static_cast<float>(xw), fyw = static_cast<float>(yw);
         const float fx2 = static_cast<float>(x2), fy2 = static_cast<float>(y2);

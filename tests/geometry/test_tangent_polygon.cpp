@@ -82,6 +82,10 @@ void TangentPolygonTest::validity_data() {
         << false;
     QTest::newRow("survey coordinates in the millions")
         << Points("5799700", "7499800", "5800000", "7500000", "5800100", "7500300") << ',' << true;
+    QTest::newRow("coordinate beyond 32-bit range")
+        << Points("1e308", "-181,58", "47,50", "-5,56", "75,08", "87,56") << ',' << false;
+    QTest::newRow("largest 32-bit coordinate still read")
+        << Points("-265,32", "-181,58", "47,50", "-5,56", "75,08", "3e38") << ',' << true;
     QTest::newRow("two separators never parse")
         << Points("1.2.3", "0", "10", "10", "30", "50") << ',' << false;
     QTest::newRow("empty cell") << Points("", "-181,58", "47,50", "-5,56", "75,08", "87,56") << ','
