@@ -849,7 +849,10 @@ void HatchSlope(const SlopeLine& top, const SlopeLine& bottom, float c,
     std::size_t hint = CrossingIndex::kNoHint;
     for (long k = 0; k < kMaxHatchPositions; ++k) {
         const double s = k == 0 ? first : first + static_cast<double>(k) * spacing;
-        if (!(s <= length)) break;
+        // An end reaching to infinity (an end slope 1 : n beyond the float range) makes the
+        // spacing infinite: no further position lies on the line, and each would search every
+        // piece of the bottom line in vain.
+        if (!(s <= length) || !std::isfinite(s)) break;
         const bool whole = k % 2 == 0;
         PlanPoint p;
         double direction;

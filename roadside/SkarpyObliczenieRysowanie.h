@@ -231,7 +231,8 @@ class CrossingIndex {
 // from the top line across it to the right, to its nearest crossing with the bottom line,
 // alternately whole (the first) and half length; lines of 0.25 m or less are dropped, their
 // place in the alternation kept. A spacing that is not a positive finite number counts as 2; the
-// spacing grows as needed to stay within kMaxHatchPositions.
+// spacing grows as needed to stay within kMaxHatchPositions. A top line reaching to infinity
+// (an end slope beyond the float range) is hatched at chainage 0 only.
 void HatchSlope(const SlopeLine& top, const SlopeLine& bottom, float c,
                 std::vector<SlopeSegment>& segments);
 

@@ -174,6 +174,8 @@ class SlopesTest : public QObject {
     void hatchSpacingBounded();
     void samplesBounded();
     void hugeRadiusBounded();
+    void overflowingEndSlopeBounded_data();
+    void overflowingEndSlopeBounded();
     void polylineSegments();
     void drawSlopes();
 };
@@ -1049,6 +1051,50 @@ void SlopesTest::hugeRadiusBounded() {
     const std::size_t edges = 2 * (state.top.size() + state.bottom.size());
     QVERIFY(state.segments.size() <= 2 * std::size_t(kMaxHatchPositions) + edges);
     QVERIFY(state.segments.size() > std::size_t(kMaxHatchPositions));
+}
+
+void SlopesTest::overflowingEndSlopeBounded_data() {
+    QTest::addColumn<SlopeEnd>("startShape");
+    QTest::addColumn<SlopeEnd>("endShape");
+    QTest::addColumn<QString>("startSlope");
+    QTest::addColumn<QString>("endSlope");
+    QTest::newRow("start Wy. góra, skos 1/1e39") << SlopeEnd::ExtendTop << SlopeEnd::ExtendTop
+                                                << "1e39" << "2";
+    QTest::newRow("start Wy. dół, skos 1/-1e39") << SlopeEnd::ExtendBottom << SlopeEnd::ExtendTop
+                                                << "-1e39" << "2";
+    QTest::newRow("end Wy. góra, skos 1/3e38, reach beyond a float")
+        << SlopeEnd::SlantTop << SlopeEnd::ExtendTop << "2" << "3e38";
+    QTest::newRow("end Wy. dół, skos 1/1e39") << SlopeEnd::ExtendTop << SlopeEnd::ExtendBottom
+                                             << "2" << "1e39";
+}
+
+// An end slope whose reach g·n overflows puts an end of the top line at infinity: the hatch
+// spacing becomes infinite and no position but the first lies on the line. On the 20 000
+// pieces of a huge radius each further position used to search every piece (seconds of work).
+void SlopesTest::overflowingEndSlopeBounded() {
+    QFETCH(SlopeEnd, startShape);
+    QFETCH(SlopeEnd, endShape);
+    QFETCH(QString, startSlope);
+    QFETCH(QString, endSlope);
+    const Alignment a = Factory(100000);
+    const std::string nS = startSlope.toStdString(), nK = endSlope.toStdString();
+    const SlopeInputs in =
+        ReadSlopeInputs({"1,5", "4", "2", nS, nK}, 3.5, 0, false, startShape, endShape, ',');
+    QVERIFY(std::isinf(in.a * in.nS) || std::isinf(in.a * in.nK));
+    QElapsedTimer timer;
+    timer.start();
+    SlopeState state;
+    RecomputeSlopeLines(a, in, state);
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed()) + " ms"));
+    // The edges of both sides and at most the first hatch line of each.
+    std::size_t edges = 0;
+    for (float side : {1.0f, -1.0f}) {
+        const Side s = BuildSide(a, side * in.a, side * in.w, side * in.b, in);
+        QVERIFY(s.hatch.size() <= 1);
+        edges += s.top.size() - 1 + s.bottom.size() - 1;
+    }
+    QVERIFY(state.segments.size() >= edges);
+    QVERIFY(state.segments.size() <= edges + 2);
 }
 
 void SlopesTest::polylineSegments() {
