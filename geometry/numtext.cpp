@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 namespace vz {
@@ -138,8 +139,50 @@ bool IncrementDigits(std::string& digits) {
     return true;
 }
 
+__extension__ typedef unsigned __int128 Wide;
+
+// The same rounding in integer arithmetic, for the magnitudes every plan text has: with
+// |v| = m / 2^s (m the 64-bit mantissa), m·10^places / 2^s gives the digits and the exact
+// remainder, so a tie is seen exactly. False when v is outside what this covers.
+bool RoundedDecimalFast(long double v, int places, Decimal& d) {
+    if (std::numeric_limits<long double>::digits != 64 || places < 0 || places > 10) return false;
+    v = std::fabs(v);
+    if (v == 0) {
+        d.intPart.clear();
+        d.fracPart.assign(static_cast<std::size_t>(places), '0');
+        return true;
+    }
+    int exponent = 0;
+    const long double fraction = std::frexp(v, &exponent); // v = fraction · 2^exponent
+    const int shift = 64 - exponent;                        // v = m / 2^shift
+    if (shift < 1 || shift > 120) return false;
+    const auto m = static_cast<unsigned long long>(std::ldexp(fraction, 64));
+    Wide power = 1;
+    for (int k = 0; k < places; ++k) power *= 10;
+    const Wide scaled = static_cast<Wide>(m) * power; // below 2^98
+    Wide q = scaled >> shift;
+    const Wide remainder = scaled - (q << shift);
+    if (remainder >= (static_cast<Wide>(1) << (shift - 1))) ++q; // half away from zero
+    char buf[48];
+    std::size_t n = 0;
+    do {
+        buf[n++] = static_cast<char>('0' + static_cast<int>(q % 10));
+        q /= 10;
+    } while (q != 0);
+    while (n < static_cast<std::size_t>(places) + 1) buf[n++] = '0';
+    d.intPart.clear();
+    d.fracPart.clear();
+    for (std::size_t k = n; k-- > static_cast<std::size_t>(places);) d.intPart += buf[k];
+    for (std::size_t k = static_cast<std::size_t>(places); k-- > 0;) d.fracPart += buf[k];
+    const std::size_t nz = d.intPart.find_first_not_of('0');
+    d.intPart = nz == std::string::npos ? std::string() : d.intPart.substr(nz);
+    return true;
+}
+
 // Rounds |v| half away from zero to `places` fraction digits.
 Decimal RoundedDecimal(long double v, int places) {
+    Decimal fast;
+    if (RoundedDecimalFast(v, places, fast)) return fast;
     Decimal d = ExactDecimal(v, kExactFraction);
     bool up = d.fracPart[static_cast<std::size_t>(places)] >= '5';
     d.fracPart.resize(static_cast<std::size_t>(places));

@@ -187,12 +187,23 @@ void DrawVectorText(Canvas& canvas, const GlyphTable& glyphs, int paintBoxWidth,
     for (std::size_t i = 0; i < count; ++i) {
         const GlyphRecord& g = glyphs[codes[i]];
         const int strokes = g.UsedStrokes();
+        // A stroke that starts where the previous one ended (the strokes of a polyline)
+        // reuses that end's turned point: the same inputs give the same pixel.
+        int lastX = -1, lastY = -1;
+        PixelPoint lastEnd{};
         for (int k = 0; k < strokes; ++k) {
             const auto s = static_cast<std::size_t>(k);
-            canvas.MoveTo(TurnAboutOrigin(x0, y0, theta, Place(pen, g.startX[s], sx),
-                                          Place(base, g.startY[s], sy)));
-            canvas.LineTo(TurnAboutOrigin(x0, y0, theta, Place(pen, g.endX[s], sx),
-                                          Place(base, g.endY[s], sy)));
+            const PixelPoint start =
+                g.startX[s] == lastX && g.startY[s] == lastY
+                    ? lastEnd
+                    : TurnAboutOrigin(x0, y0, theta, Place(pen, g.startX[s], sx),
+                                      Place(base, g.startY[s], sy));
+            lastEnd = TurnAboutOrigin(x0, y0, theta, Place(pen, g.endX[s], sx),
+                                      Place(base, g.endY[s], sy));
+            lastX = g.endX[s];
+            lastY = g.endY[s];
+            canvas.MoveTo(start);
+            canvas.LineTo(lastEnd);
         }
         // Scaled width and the gap of one fiftieth of sx, each truncated on its own. Each
         // step is within +-2 * kPixelLimit, and the pen is held within +-kPixelLimit, far
