@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QUrl>
 #include <QWheelEvent>
+#include <QWindow>
 #include <cfloat>
 #include <cmath>
 #include <optional>
@@ -93,6 +94,7 @@ TWspPlan::TWspPlan(QWidget* parent, const QString& fontPath)
     // The central area is opaque so that a changed caption repaints only itself, never the
     // whole window (whose paint runs the pipeline).
     ui_->central->setAutoFillBackground(true);
+    ui_->StatusBar1->setAutoFillBackground(true);
     ui_->central->setFocusPolicy(Qt::StrongFocus);
     LocaliseFactoryTexts();
     AnchorControls();
@@ -189,6 +191,7 @@ void TWspPlan::resizeEvent(QResizeEvent* event) {
     for (auto& [w, g] : rightAnchored_) w->move(g.x() + dw, g.y());
     ui_->Rys->setGeometry(rysDesign_.x(), rysDesign_.y(), std::max(1, rysDesign_.width() + dw),
                           std::max(1, rysDesign_.height() + dh));
+    if (isVisible()) FormPaint();
 }
 
 void TWspPlan::ConnectHandlers() {
@@ -389,9 +392,19 @@ void TWspPlan::DeliverError(const QString& message) {
 // ---------------------------------------------------------------------------------------
 // The pipeline.
 
-void TWspPlan::paintEvent(QPaintEvent* event) {
-    RedrawPlan();
-    QMainWindow::paintEvent(event);
+void TWspPlan::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (QWindow* window = windowHandle(); window && !exposeWatched_) {
+        window->installEventFilter(this);
+        exposeWatched_ = true;
+    }
+}
+
+bool TWspPlan::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        FormPaint();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TWspPlan::RedrawPlan() {
@@ -617,7 +630,7 @@ void TWspPlan::WlaczKlikanieClick() {
 void TWspPlan::EdycjaClick() {
     // Modal: the main window keeps repainting meanwhile and redraws when it closes.
     komendy_->exec();
-    update();
+    FormPaint();
 }
 
 void TWspPlan::OpenDocument(const QString& name) {

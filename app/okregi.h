@@ -65,6 +65,7 @@ public:
     void PrzerysClick() { RecomputeSlopes(); }
     void ObliczOstreliAClick();
     void RedrawOnly() { RedrawPlan(); }
+    void FormPaint() { RedrawPlan(); }
 
 public slots:
     void ScrollRChange();
@@ -110,7 +111,11 @@ public slots:
     void rysMouseUp(Qt::MouseButton button, int x, int y);
 
 protected:
-    void paintEvent(QPaintEvent* event) override; // FormPaint
+    // FormPaint: the platform shows the window afresh (first showing, uncovering, a size
+    // change): the design is recomputed and drawn. A caption or the status bar repainting
+    // itself is not such a paint.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
@@ -148,6 +153,7 @@ private:
     bool recomputePending_ = false;
     long redrawCount_ = 0;
     Canvas* drawObserver_ = nullptr;
+    bool exposeWatched_ = false;
     std::vector<std::pair<QWidget*, QRect>> rightAnchored_;
     QRect rysDesign_;
     QMenu* zoomMenu_ = nullptr;

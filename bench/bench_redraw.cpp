@@ -2,6 +2,8 @@
 // the slope recompute and the start-up to the first painted plan.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QExposeEvent>
+#include <QWindow>
 #include <QLocale>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -86,7 +88,9 @@ void BM_RunsPerEvent(benchmark::State& state) {
         pan += w->RedrawCount() - before;
         w->rysMouseUp(Qt::LeftButton, 300, 300);
         before = w->RedrawCount();
-        w->repaint();
+        QExposeEvent expose(QRegion(0, 0, w->width(), w->height()));
+        QCoreApplication::sendEvent(w->windowHandle(), &expose);
+        QCoreApplication::processEvents();
         paint += w->RedrawCount() - before;
         ++events;
     }

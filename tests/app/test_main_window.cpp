@@ -363,14 +363,26 @@ void MainWindowTest::pipelineRunsPerEvent() {
     fx.w().show();
     QVERIFY(QTest::qWaitForWindowExposed(&fx.w()));
     fx.Settle();
+    QVERIFY(fx.w().RedrawCount() > runs); // the first showing drew the plan
     runs = fx.w().RedrawCount();
-    fx.w().repaint();
+    QExposeEvent expose(QRegion(0, 0, fx.w().width(), fx.w().height()));
+    QCoreApplication::sendEvent(fx.w().windowHandle(), &expose);
     QCOMPARE(fx.w().RedrawCount(), runs + 1);
-    // A changed caption repaints only itself, not the whole window.
+    // A changed caption or status text repaints only itself, not the whole window.
     runs = fx.w().RedrawCount();
     fx.f().gammagrad->setText("zmiana");
     fx.f().gammagrad->repaint();
+    fx.w().rysMouseMove(100, 100); // writes the cursor position into the status bar
+    fx.f().StatusBar1->repaint();
     QCOMPARE(fx.w().RedrawCount(), runs);
+    // A mouse move over the plan during a hand drag: one pipeline, none from the status bar.
+    fx.w().Rczka1Click();
+    fx.w().rysMouseDown(Qt::LeftButton, 200, 200);
+    runs = fx.w().RedrawCount();
+    fx.w().rysMouseMove(210, 205);
+    QTest::qWait(50);
+    QCOMPARE(fx.w().RedrawCount(), runs + 1);
+    fx.w().rysMouseUp(Qt::LeftButton, 210, 205);
 }
 
 void MainWindowTest::missingFontStart() {

@@ -137,6 +137,8 @@ void NumTextTest::mask_data() {
     QTest::newRow("more digits than mask") << 123456.0 << "#0.0" << "123456,0";
     QTest::newRow("no grouping") << 1234567.891 << "#######0.00" << "1234567,89";
     QTest::newRow("huge") << 1e20 << "####0.00" << "100000000000000000000,00";
+    QTest::newRow("tiny rounds to zero") << 1e-30 << "#0.0" << "0,0";
+    QTest::newRow("tiny tie below a cent") << 0.005 << "##0.00" << "0,01"; // 0.005000000000000000104
     QTest::newRow("station") << 420.2649 << "###0.00" << "420,26";
     QTest::newRow("ten places") << -181.58 << "#########0.00" << "-181,58";
     QTest::newRow("nan") << std::nan("") << "####0.00" << "NAN";
