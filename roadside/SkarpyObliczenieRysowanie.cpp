@@ -879,7 +879,18 @@ void AppendPolylineSegments(const SlopeLine& line, std::vector<SlopeSegment>& se
 
 void DrawSlopes(const DrawContext& ctx, const std::vector<SlopeSegment>& segments, Colour colour) {
     ctx.canvas.SetPenColour(colour);
+    // The plan window of the paint box widened by a margin: a segment wholly beyond one of
+    // its sides maps wholly outside the bitmap and draws nothing, so it is passed over
+    // unmapped (kilometres of hatching on every redraw of a pan).
+    const ScreenMap& map = ctx.map;
+    constexpr long long kMargin = 64;
+    const double uMin = map.ScreenXToPlanU(-kMargin), uMax = map.ScreenXToPlanU(map.Width() + kMargin);
+    const double vMin = map.ScreenYToPlanV(-kMargin), vMax = map.ScreenYToPlanV(map.Height() + kMargin);
     for (const SlopeSegment& s : segments) {
+        if ((s.a.u < uMin && s.b.u < uMin) || (s.a.u > uMax && s.b.u > uMax) ||
+            (s.a.v < vMin && s.b.v < vMin) || (s.a.v > vMax && s.b.v > vMax)) {
+            continue;
+        }
         ctx.MoveTo(s.a);
         ctx.LineTo(s.b);
     }
