@@ -82,3 +82,6 @@ design("right_turn_zoomed", points=((-200, 0), (0, 0), (100, -150)), R=200, A1=1
        f2=2, view=(60, 0, 0))
 design("short_tangents", points=((-5, 0), (0, 0), (3, 4)), R=300, A1=150, A2=150)
 design("wide_road", width=30, widening=3, slope=(10, 20, 0.5, 10, 10))
+# Findings, kept as seeds once fixed.
+design("huge_radius_overflowing_end_slope", R=100000, A1=0, A2=0, slope=(1.5, 4.0, 2, 1e39, 2),
+       f1=ALL_CRITERIA)
