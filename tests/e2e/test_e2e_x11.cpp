@@ -10,6 +10,7 @@
 
 #include "geometry/solver.h"
 #include "geometry/stationing.h"
+#include "tests/support/factory_design.h"
 
 using namespace vz;
 
@@ -21,18 +22,10 @@ const QRgb kField = qRgb(230, 230, 230);
 
 // The design a run of the program holds, from the same library the program uses.
 struct Design {
-    PlanPoint p1{-181.58, -265.32}, w{-5.56, 47.50}, p2{87.56, 75.08};
+    test::TangentPolygon points = test::kFactoryPolygon;
     float R = 120, A1 = 100, A2 = 100;
 
-    Alignment Lay() const {
-        CriteriaInput c;
-        c.V = 50, c.R = R, c.k = 0.5f, c.p = 0.009f, c.b = 3, c.i = 0.05f, c.Hmin = 0.5f, c.Hmax = 2.5f;
-        c.useW1 = c.useW2 = c.useW3 = c.useW4 = c.useW5 = c.useW6 = true;
-        auto f = [](double v) { return static_cast<float>(v); };
-        SolverResult s = SolveTransitionCurve(f(p1.u), f(p1.v), f(w.u), f(w.v), f(w.u), f(w.v), f(p2.u),
-                                              f(p2.v), R, A1, A2, c);
-        return ExtendTangentEnds(AssignStations(s.layout, p1, w, p2, 0.0));
-    }
+    Alignment Lay() const { return test::LayOut(points, R, A1, A2); }
 };
 
 class E2eTest : public QObject {
@@ -230,7 +223,7 @@ void E2eTest::typedCoordinateAndPrzerys() {
     Click(507 + dx_ + 187 + 35, 8 + 20 + 12); // "Przerys"
     const QImage after = WaitForChange(before);
     QVERIFY2(after != before, "Przerys recomputes the typed design");
-    design_.p2.v = 100;
+    design_.points.p2.v = 100;
     CheckAxis(after, design_.Lay());
 }
 

@@ -4,24 +4,17 @@
 #include <cmath>
 
 #include "geometry/criteria.h"
+#include "tests/support/factory_design.h"
 
 using namespace vz;
 
 namespace {
 
-// The factory inputs of the group "Parametry projektowe" with every criterion on.
-CriteriaInput FactoryCriteria(float gamma) {
-    CriteriaInput c;
-    c.V = 50;
-    c.R = 120;
-    c.k = 0.5f;
-    c.p = 0.009f;
-    c.b = 3.0f;
-    c.i = 0.05f;
-    c.Hmin = 0.5f;
-    c.Hmax = 2.5f;
+// The factory inputs of the group "Parametry projektowe" with every criterion on, for the
+// deflection angle gamma.
+CriteriaInput FactoryCriteriaWithGamma(float gamma) {
+    CriteriaInput c = test::FactoryCriteria(120);
     c.gamma = gamma;
-    c.useW1 = c.useW2 = c.useW3 = c.useW4 = c.useW5 = c.useW6 = true;
     return c;
 }
 
@@ -71,7 +64,7 @@ void CriteriaTest::factoryRange_data() {
 void CriteriaTest::factoryRange() {
     QFETCH(float, gamma);
     QFETCH(double, amax);
-    const CriteriaRange r = EvaluateCriteria(FactoryCriteria(gamma));
+    const CriteriaRange r = EvaluateCriteria(FactoryCriteriaWithGamma(gamma));
     QVERIFY2(Near(r.Amin, 72.9325, 5e-5), qPrintable(QString::number(r.Amin, 'f', 5)));
     QVERIFY2(Near(r.Amax, amax, 5e-5), qPrintable(QString::number(r.Amax, 'f', 5)));
 }
@@ -81,7 +74,7 @@ void CriteriaTest::switchedCriteria_data() {
     QTest::addColumn<double>("amin");
     QTest::addColumn<double>("amax");
 
-    CriteriaInput c = FactoryCriteria(0.770318f);
+    CriteriaInput c = FactoryCriteriaWithGamma(0.770318f);
     c.useW3 = c.useW4 = false;
     QTest::newRow("W3, W4 off: W1 is the larger lower bound") << c << 72.93 << 100.91;
     c.R = 1000;
@@ -89,17 +82,17 @@ void CriteriaTest::switchedCriteria_data() {
     QTest::newRow("W3, W4 off, large R: W2 is the larger lower bound")
         << c << std::sqrt(1000 * 3 * 0.05 / 0.009) << 1000 * std::sqrt(0.770318);
 
-    c = FactoryCriteria(0.770318f);
+    c = FactoryCriteriaWithGamma(0.770318f);
     c.useW5 = false;
     QTest::newRow("W5 off: W6 is the only upper bound") << c << 72.93 << 120 * std::sqrt(0.770318);
     c.useW6 = false;
     QTest::newRow("W6 applies even with its flag off") << c << 72.93 << 120 * std::sqrt(0.770318);
 
-    c = FactoryCriteria(0.770318f);
+    c = FactoryCriteriaWithGamma(0.770318f);
     c.useW1 = c.useW2 = c.useW3 = c.useW4 = c.useW5 = false;
     QTest::newRow("no lower criterion: Amin 0") << c << 0.0 << 120 * std::sqrt(0.770318);
 
-    c = FactoryCriteria(0.770318f);
+    c = FactoryCriteriaWithGamma(0.770318f);
     c.k = -0.5f;
     QTest::newRow("a criterion without a value moves no bound") << c << 67.48 << 100.91;
 }

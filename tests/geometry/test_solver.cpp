@@ -9,8 +9,13 @@
 
 #include "geometry/solver.h"
 #include "geometry/stationing.h"
+#include "tests/support/factory_design.h"
 
 using namespace vz;
+using test::FactoryCriteria;
+using test::kFactoryPolygon;
+using test::SolveAsRedraw;
+using test::TangentPolygon;
 
 namespace {
 
@@ -30,39 +35,6 @@ constexpr double kOnTangent = 1.2e-3; // m
 constexpr double kSeries = 1e-3;      // m
 constexpr double kDirection = 2e-5;   // rad
 constexpr double kArcLength = 2e-3;   // m
-
-struct Polygon {
-    PlanPoint p1, w, p2;
-};
-
-Polygon FactoryPolygon() {
-    return {{-181.58, -265.32}, {-5.56, 47.50}, {87.56, 75.08}};
-}
-
-CriteriaInput FactoryCriteria(float R) {
-    CriteriaInput c;
-    c.V = 50;
-    c.R = R;
-    c.k = 0.5f;
-    c.p = 0.009f;
-    c.b = 3.0f;
-    c.i = 0.05f;
-    c.Hmin = 0.5f;
-    c.Hmax = 2.5f;
-    c.useW1 = c.useW2 = c.useW3 = c.useW4 = c.useW5 = c.useW6 = true;
-    return c;
-}
-
-// The solver as the redraw calls it: the vertex as both inner ends, the criteria radius R.
-SolverResult Solve(const Polygon& g, float R, float A1, float A2, const CriteriaInput& criteria) {
-    const auto f = [](double x) { return static_cast<float>(x); };
-    return SolveTransitionCurve(f(g.p1.u), f(g.p1.v), f(g.w.u), f(g.w.v), f(g.w.u), f(g.w.v),
-                                f(g.p2.u), f(g.p2.v), R, A1, A2, criteria);
-}
-
-SolverResult Solve(const Polygon& g, float R, float A1, float A2) {
-    return Solve(g, R, A1, A2, FactoryCriteria(R));
-}
 
 double Dist(PlanPoint a, PlanPoint b) {
     return std::hypot(a.u - b.u, a.v - b.v);
@@ -126,7 +98,8 @@ bool AllFinite(const CurveLayout& l) {
 }
 
 // What every correct layout satisfies, whatever the case.
-void VerifyGeometricTruths(const Polygon& g, const SolverResult& r, float R, bool transition) {
+void VerifyGeometricTruths(const TangentPolygon& g, const SolverResult& r, float R,
+                           bool transition) {
     const CurveLayout& l = r.layout;
     const ArcBlock& arc = l.ArcBlock;
     QVERIFY(r.matchedCase);
@@ -224,7 +197,7 @@ void VerifyGeometricTruths(const Polygon& g, const SolverResult& r, float R, boo
 }
 
 // Stations grow along the axis, and the axis is continuous and measured by its length.
-void VerifyStationing(const Polygon& g, const CurveLayout& layout) {
+void VerifyStationing(const TangentPolygon& g, const CurveLayout& layout) {
     const Alignment a = ExtendTangentEnds(AssignStations(layout, g.p1, g.w, g.p2, 0.0));
     const CurveLayout& l = a.layout;
     // A tangent end nearer to W than the curve's end moves outward along its tangent (the
@@ -298,7 +271,7 @@ class SolverTest : public QObject {
 };
 
 void SolverTest::factoryReference_data() {
-    const SolverResult r = Solve(FactoryPolygon(), 120, 100, 100);
+    const SolverResult r = SolveAsRedraw(kFactoryPolygon, 120, 100, 100);
     const CurveLayout& l = r.layout;
     const ArcBlock& a = l.ArcBlock;
     QTest::addColumn<double>("value");
@@ -337,7 +310,7 @@ void SolverTest::factoryReference() {
     QVERIFY2(std::fabs(value - expected) <= halfDigit + 1e-12,
              qPrintable(QString::number(value, 'f', 7)));
 
-    const SolverResult r = Solve(FactoryPolygon(), 120, 100, 100);
+    const SolverResult r = SolveAsRedraw(kFactoryPolygon, 120, 100, 100);
     QVERIFY(r.matchedCase);
     QCOMPARE(QString::fromStdString(r.layout.ArcBlock.CaseLabel), QString("5"));
     QCOMPARE(r.layout.ArcBlock.CentreQuadrant, 'S');
@@ -378,7 +351,7 @@ void SolverTest::limitedParameters() {
     QFETCH(double, halfDigit);
     QFETCH(double, amin);
     QFETCH(double, amax);
-    const SolverResult r = Solve(FactoryPolygon(), R, A1, A2);
+    const SolverResult r = SolveAsRedraw(kFactoryPolygon, R, A1, A2);
     const CurveLayout& l = r.layout;
     QCOMPARE(l.HasClothoids, clothoids);
     QVERIFY(std::fabs(l.Clothoid1.A - a1) < 0.5e-4);
@@ -400,12 +373,12 @@ void SolverTest::limitsWithTheDeflectionAngleNotTheCallersGamma() {
     // A polygon turning by 0.5 rad: W6 gives 120·√0.5 = 84.85 below W5's 100.91.
     const double d1 = 0.3;
     const double d2 = d1 - 0.5;
-    const Polygon g{{-250 * std::cos(d1), -250 * std::sin(d1)},
-                    {0, 0},
-                    {250 * std::cos(d2), 250 * std::sin(d2)}};
+    const TangentPolygon g{{-250 * std::cos(d1), -250 * std::sin(d1)},
+                           {0, 0},
+                           {250 * std::cos(d2), 250 * std::sin(d2)}};
     CriteriaInput criteria = FactoryCriteria(120);
     criteria.gamma = 3.0f;
-    const SolverResult r = Solve(g, 120, 100, 100, criteria);
+    const SolverResult r = SolveAsRedraw(g, 120, 100, 100, criteria);
     QVERIFY(r.layout.HasClothoids);
     QVERIFY(std::fabs(r.criteriaRange.Amax - 120 * std::sqrt(0.5)) < 1e-3);
     QVERIFY(std::fabs(r.layout.Clothoid1.A - 120 * std::sqrt(0.5)) < 1e-3);
@@ -427,8 +400,8 @@ void SolverTest::zeroLengthArcIsNotAFullCircle() {
     // Dragging ScrollR with A1 = A2 = 100 limits both A to R·√α: the arc shrinks to nothing.
     QFETCH(float, R);
     QFETCH(double, endStation);
-    const Polygon g = FactoryPolygon();
-    const SolverResult r = Solve(g, R, 100, 100);
+    const TangentPolygon g = kFactoryPolygon;
+    const SolverResult r = SolveAsRedraw(g, R, 100, 100);
     const ArcBlock& arc = r.layout.ArcBlock;
     QVERIFY(r.layout.HasClothoids);
     QVERIFY(std::fabs(r.layout.Clothoid1.A - R * std::sqrt(arc.DeflectionAngle)) < 1e-3);
@@ -443,11 +416,11 @@ void SolverTest::zeroLengthArcIsNotAFullCircle() {
 }
 
 void SolverTest::everyCase_data() {
-    QTest::addColumn<Polygon>("polygon");
+    QTest::addColumn<TangentPolygon>("polygon");
     QTest::addColumn<QString>("label");
     QTest::addColumn<char>("letter");
     // General cases: tangent 1 and tangent 2 in every quadrant, turning left and right.
-    const auto row = [](const char* name, Polygon g, const char* label, char letter) {
+    const auto row = [](const char* name, TangentPolygon g, const char* label, char letter) {
         QTest::newRow(name) << g << QString(label) << letter;
     };
     const PlanPoint w{100, 200};
@@ -480,12 +453,12 @@ void SolverTest::everyCase_data() {
 }
 
 void SolverTest::everyCase() {
-    QFETCH(Polygon, polygon);
+    QFETCH(TangentPolygon, polygon);
     QFETCH(QString, label);
     QFETCH(char, letter);
     for (const bool transition : {false, true}) {
         const float A = transition ? 100.0f : 0.0f;
-        const SolverResult r = Solve(polygon, 120, A, A);
+        const SolverResult r = SolveAsRedraw(polygon, 120, A, A);
         QCOMPARE(QString::fromStdString(r.layout.ArcBlock.CaseLabel), label);
         QCOMPARE(r.layout.ArcBlock.CentreQuadrant, letter);
         VerifyGeometricTruths(polygon, r, 120, transition);
@@ -503,27 +476,27 @@ void SolverTest::everyCase() {
 
 void SolverTest::overlappingCasesTakeTheLater_data() {
     // Tangent 1 due west (m1 exactly 0, u1 > uW) matches case k and case k + 4.
-    QTest::addColumn<Polygon>("polygon");
+    QTest::addColumn<TangentPolygon>("polygon");
     QTest::addColumn<QString>("label");
     QTest::addColumn<char>("letter");
     QTest::addColumn<bool>("right");
     const PlanPoint w{100, 200};
     QTest::newRow("9 and 13: right to NE")
-        << Polygon{{350, 200}, w, {250, 400}} << "13" << 'E' << true;
+        << TangentPolygon{{350, 200}, w, {250, 400}} << "13" << 'E' << true;
     QTest::newRow("10 and 14: right to NW")
-        << Polygon{{350, 200}, w, {-50, 400}} << "14" << 'N' << true;
+        << TangentPolygon{{350, 200}, w, {-50, 400}} << "14" << 'N' << true;
     QTest::newRow("11 and 15: left to SW")
-        << Polygon{{350, 200}, w, {-50, 0}} << "15" << 'S' << false;
+        << TangentPolygon{{350, 200}, w, {-50, 0}} << "15" << 'S' << false;
     QTest::newRow("12 and 16: left to SE")
-        << Polygon{{350, 200}, w, {250, 0}} << "16" << 'W' << false;
+        << TangentPolygon{{350, 200}, w, {250, 0}} << "16" << 'W' << false;
 }
 
 void SolverTest::overlappingCasesTakeTheLater() {
-    QFETCH(Polygon, polygon);
+    QFETCH(TangentPolygon, polygon);
     QFETCH(QString, label);
     QFETCH(char, letter);
     QFETCH(bool, right);
-    const SolverResult r = Solve(polygon, 120, 100, 100);
+    const SolverResult r = SolveAsRedraw(polygon, 120, 100, 100);
     QCOMPARE(QString::fromStdString(r.layout.ArcBlock.CaseLabel), label);
     QCOMPARE(r.layout.ArcBlock.CentreQuadrant, letter);
     QCOMPARE(r.layout.ArcBlock.RightTurn, right);
@@ -532,30 +505,30 @@ void SolverTest::overlappingCasesTakeTheLater() {
 
 void SolverTest::northSouthFirstTangentOfTheFactoryPolygon() {
     // Punkt 1 moved to the easting of W: tangent 1 heads exactly north.
-    const Polygon g{{-5.56, -265.32}, {-5.56, 47.50}, {87.56, 75.08}};
-    const SolverResult r = Solve(g, 120, 100, 100);
+    const TangentPolygon g{{-5.56, -265.32}, {-5.56, 47.50}, {87.56, 75.08}};
+    const SolverResult r = SolveAsRedraw(g, 120, 100, 100);
     QVERIFY(r.layout.ArcBlock.CaseLabel.ends_with(" 1Pion"));
     QCOMPARE(r.layout.Tangent1Direction, kPi / 2);
     VerifyGeometricTruths(g, r, 120, true);
 
-    const Polygon south{{-5.56, 365.32}, {-5.56, 47.50}, {87.56, 75.08}};
-    const SolverResult s = Solve(south, 120, 100, 100);
+    const TangentPolygon south{{-5.56, 365.32}, {-5.56, 47.50}, {87.56, 75.08}};
+    const SolverResult s = SolveAsRedraw(south, 120, 100, 100);
     QCOMPARE(s.layout.Tangent1Direction, 3 * kPi / 2);
 }
 
 void SolverTest::noCaseIsRecognisable_data() {
-    QTest::addColumn<Polygon>("polygon");
-    QTest::newRow("collinear east") << Polygon{{0, 0}, {100, 0}, {250, 0}};
-    QTest::newRow("collinear diagonal") << Polygon{{0, 0}, {100, 100}, {250, 250}};
-    QTest::newRow("collinear north") << Polygon{{7, 0}, {7, 100}, {7, 250}};
-    QTest::newRow("folding back") << Polygon{{0, 0}, {100, 50}, {40, 20}};
+    QTest::addColumn<TangentPolygon>("polygon");
+    QTest::newRow("collinear east") << TangentPolygon{{0, 0}, {100, 0}, {250, 0}};
+    QTest::newRow("collinear diagonal") << TangentPolygon{{0, 0}, {100, 100}, {250, 250}};
+    QTest::newRow("collinear north") << TangentPolygon{{7, 0}, {7, 100}, {7, 250}};
+    QTest::newRow("folding back") << TangentPolygon{{0, 0}, {100, 50}, {40, 20}};
     QTest::newRow("both tangents within 0.01 of north-south")
-        << Polygon{{0, 0}, {0.005, 100}, {0.001, 250}};
+        << TangentPolygon{{0, 0}, {0.005, 100}, {0.001, 250}};
 }
 
 void SolverTest::noCaseIsRecognisable() {
-    QFETCH(Polygon, polygon);
-    const SolverResult r = Solve(polygon, 120, 100, 100);
+    QFETCH(TangentPolygon, polygon);
+    const SolverResult r = SolveAsRedraw(polygon, 120, 100, 100);
     const CurveLayout& l = r.layout;
     QVERIFY(!r.matchedCase);
     QVERIFY(!l.HasArc);
@@ -575,18 +548,18 @@ void SolverTest::noCaseIsRecognisable() {
 }
 
 void SolverTest::robustness_data() {
-    QTest::addColumn<Polygon>("polygon");
+    QTest::addColumn<TangentPolygon>("polygon");
     QTest::addColumn<float>("R");
     QTest::addColumn<float>("A");
     QTest::addColumn<bool>("hasArc");
-    const Polygon f = FactoryPolygon();
+    const TangentPolygon f = kFactoryPolygon;
     QTest::newRow("R 0") << f << 0.0f << 100.0f << false;
     QTest::newRow("R 0.05") << f << 0.05f << 100.0f << false;
     QTest::newRow("R -120") << f << -120.0f << 100.0f << false;
     QTest::newRow("R 1e9") << f << 1e9f << 100.0f << true;
     QTest::newRow("A 0.005") << f << 120.0f << 0.005f << true;
     QTest::newRow("A 1e6") << f << 120.0f << 1e6f << true;
-    const auto shift = [](Polygon g, double du, double dv) {
+    const auto shift = [](TangentPolygon g, double du, double dv) {
         for (PlanPoint* p : {&g.p1, &g.w, &g.p2}) {
             p->u += du;
             p->v += dv;
@@ -597,27 +570,28 @@ void SolverTest::robustness_data() {
         << shift(f, 7500000, 5800000) << 120.0f << 100.0f << true;
     QTest::newRow("millions, plain arc") << shift(f, 7500000, 5800000) << 120.0f << 0.0f << true;
     QTest::newRow("nearly parallel, slopes 5e-6 apart")
-        << Polygon{{0, 0}, {1000, 1}, {2000, 2.005}} << 120.0f << 100.0f << true;
+        << TangentPolygon{{0, 0}, {1000, 1}, {2000, 2.005}} << 120.0f << 100.0f << true;
     QTest::newRow("nearly parallel, steep")
-        << Polygon{{0, 0}, {1, 1000}, {2.001, 2000}} << 120.0f << 100.0f << true;
-    QTest::newRow("P1 on W") << Polygon{f.w, f.w, f.p2} << 120.0f << 100.0f << false;
-    QTest::newRow("W on P2") << Polygon{f.p1, f.w, f.w} << 120.0f << 100.0f << false;
-    QTest::newRow("all three on one point") << Polygon{f.w, f.w, f.w} << 120.0f << 100.0f << false;
+        << TangentPolygon{{0, 0}, {1, 1000}, {2.001, 2000}} << 120.0f << 100.0f << true;
+    QTest::newRow("P1 on W") << TangentPolygon{f.w, f.w, f.p2} << 120.0f << 100.0f << false;
+    QTest::newRow("W on P2") << TangentPolygon{f.p1, f.w, f.w} << 120.0f << 100.0f << false;
+    QTest::newRow("all three on one point")
+        << TangentPolygon{f.w, f.w, f.w} << 120.0f << 100.0f << false;
     QTest::newRow("both tangents nearly north-south")
-        << Polygon{{0, 0}, {0.0005, 0.1}, {0, 0.2}} << 120.0f << 100.0f << false;
+        << TangentPolygon{{0, 0}, {0.0005, 0.1}, {0, 0.2}} << 120.0f << 100.0f << false;
     QTest::newRow("tangent 2 within 0.01 of north-south")
-        << Polygon{{-300, -100}, {0, 0}, {0.005, 300}} << 120.0f << 100.0f << true;
+        << TangentPolygon{{-300, -100}, {0, 0}, {0.005, 300}} << 120.0f << 100.0f << true;
     QTest::newRow("sharp fold, 3 degrees short of back")
-        << Polygon{{0, 0}, {100, 0}, {100 - 100 * std::cos(0.05), 100 * std::sin(0.05)}} << 120.0f
-        << 100.0f << true;
+        << TangentPolygon{{0, 0}, {100, 0}, {100 - 100 * std::cos(0.05), 100 * std::sin(0.05)}}
+        << 120.0f << 100.0f << true;
 }
 
 void SolverTest::robustness() {
-    QFETCH(Polygon, polygon);
+    QFETCH(TangentPolygon, polygon);
     QFETCH(float, R);
     QFETCH(float, A);
     QFETCH(bool, hasArc);
-    const SolverResult r = Solve(polygon, R, A, A);
+    const SolverResult r = SolveAsRedraw(polygon, R, A, A);
     QVERIFY(AllFinite(r.layout));
     QCOMPARE(r.layout.HasArc, hasArc);
     const ArcBlock& arc = r.layout.ArcBlock;

@@ -6,42 +6,26 @@
 
 #include "geometry/solver.h"
 #include "geometry/stationing.h"
+#include "tests/support/factory_design.h"
 
 using namespace vz;
+using test::kFactoryPolygon;
+using test::LayOut;
+using test::SolveAsRedraw;
+using test::TangentEnds;
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-const PlanPoint kP1{-181.58, -265.32};
-const PlanPoint kW{-5.56, 47.50};
-const PlanPoint kP2{87.56, 75.08};
+constexpr PlanPoint kP1 = test::kFactoryP1;
+constexpr PlanPoint kW = test::kFactoryW;
+constexpr PlanPoint kP2 = test::kFactoryP2;
 
-CriteriaInput FactoryCriteria() {
-    CriteriaInput c;
-    c.V = 50;
-    c.R = 120;
-    c.k = 0.5f;
-    c.p = 0.009f;
-    c.b = 3.0f;
-    c.i = 0.05f;
-    c.Hmin = 0.5f;
-    c.Hmax = 2.5f;
-    c.useW1 = c.useW2 = c.useW3 = c.useW4 = c.useW5 = c.useW6 = true;
-    return c;
-}
-
-CurveLayout Layout(PlanPoint p1, PlanPoint w, PlanPoint p2, float R, float A) {
-    const auto f = [](double x) { return static_cast<float>(x); };
-    CriteriaInput criteria = FactoryCriteria();
-    criteria.R = R;
-    return SolveTransitionCurve(f(p1.u), f(p1.v), f(w.u), f(w.v), f(w.u), f(w.v), f(p2.u), f(p2.v),
-                                R, A, A, criteria)
-        .layout;
-}
-
+// The factory design with clothoids of parameter A, stationed with Punkt 1 and Punkt 2 where
+// they were typed: the tangent-end extension has its own test below.
 Alignment Factory(float A = 100) {
-    return AssignStations(Layout(kP1, kW, kP2, 120, A), kP1, kW, kP2, 0.0);
+    return LayOut(kFactoryPolygon, 120, A, A, TangentEnds::Typed);
 }
 
 double Dist(PlanPoint a, PlanPoint b) {
@@ -184,7 +168,7 @@ void StationingTest::plainArcSharesItsStations() {
 
 void StationingTest::zeroLengthArcHoldsNoStation() {
     // R = 90 with A1 = A2 = 100: both A limited to R·√α, the arc has no length.
-    const Alignment a = AssignStations(Layout(kP1, kW, kP2, 90, 100), kP1, kW, kP2, 0.0);
+    const Alignment a = LayOut(kFactoryPolygon, 90, 100, 100, TangentEnds::Typed);
     const CurveLayout& l = a.layout;
     QCOMPARE(l.ArcBlock.ArcLength, 0.0f);
     QCOMPARE(l.Clothoid1EndStation, l.Clothoid2EndStation);
@@ -197,7 +181,7 @@ void StationingTest::zeroLengthArcHoldsNoStation() {
 
 void StationingTest::zeroLengthTangentPieceYieldsItsEnd() {
     // Punkt 1 at PK1 and Punkt 2 at KK2: both tangent pieces have no length.
-    CurveLayout layout = Layout(kP1, kW, kP2, 120, 100);
+    CurveLayout layout = SolveAsRedraw(kFactoryPolygon, 120, 100, 100).layout;
     const PlanPoint pk1 = Pk1(layout);
     const PlanPoint kk2 = Kk2(layout);
     layout.Tangent1Length = PointDistance(pk1.u, pk1.v, kW.u, kW.v);
@@ -234,7 +218,7 @@ void StationingTest::directionAtStationPointsBack() {
 
     // A straight axis running east (collinear points: no curve) points west, π.
     const PlanPoint e1{0, 0}, ew{50, 0}, e2{100, 0};
-    const Alignment east = AssignStations(Layout(e1, ew, e2, 120, 100), e1, ew, e2, 0.0);
+    const Alignment east = LayOut({e1, ew, e2}, 120, 100, 100, TangentEnds::Typed);
     QCOMPARE(east.endStation, 100.0);
     QCOMPARE(DirectionAtStation(east, 30.0), static_cast<float>(kPi));
 }
@@ -242,7 +226,7 @@ void StationingTest::directionAtStationPointsBack() {
 void StationingTest::shortAxisUsesTheUpperClampLast() {
     // 0.02 m east, then 0.015 m north; R = 0 turns at the vertex. End station 0.035.
     const PlanPoint p1{0, 0}, w{0.02, 0}, p2{0.02, 0.015};
-    const Alignment a = AssignStations(Layout(p1, w, p2, 0, 0), p1, w, p2, 0.0);
+    const Alignment a = LayOut({p1, w, p2}, 0, 0, 0, TangentEnds::Typed);
     QVERIFY(std::fabs(a.endStation - 0.035) < 1e-6);
     // s becomes 0.02, then 0.015: the chord from (0.02, 0.005) back to (0.005, 0).
     const double expected = kPi + std::atan(1.0 / 3.0);
@@ -288,8 +272,7 @@ void StationingTest::tangentEndExtension() {
     QFETCH(float, A);
     QFETCH(double, reach1);
     QFETCH(double, reach2);
-    const Alignment a =
-        ExtendTangentEnds(AssignStations(Layout(p1, kW, p2, 120, A), p1, kW, p2, 0.0));
+    const Alignment a = ExtendTangentEnds(LayOut({p1, kW, p2}, 120, A, A, TangentEnds::Typed));
     QVERIFY2(std::fabs(Dist(a.p1, kW) - reach1) < 1e-3, qPrintable(Pt(a.p1)));
     QVERIFY2(std::fabs(Dist(a.p2, kW) - reach2) < 1e-3, qPrintable(Pt(a.p2)));
     // Along their tangents, outward from W (3.14159 for π: within a millimetre of the line).

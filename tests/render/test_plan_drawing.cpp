@@ -15,10 +15,15 @@
 #include "render/plan_drawing.h"
 #include "render/qimage_canvas.h"
 #include "render/recording_canvas.h"
+#include "tests/support/factory_design.h"
 
 Q_DECLARE_METATYPE(vz::PlanPoint)
 
 using namespace vz;
+using test::kFactoryPolygon;
+using test::Mirrored;
+using test::SolveAsRedraw;
+using test::TangentPolygon;
 
 namespace {
 
@@ -51,27 +56,6 @@ bool Near(PixelPoint a, PixelPoint b, Pixel tolerance) {
 
 QByteArray Describe(PixelPoint p) {
     return QByteArray::number(qint64(p.x)) + "," + QByteArray::number(qint64(p.y));
-}
-
-CriteriaInput FactoryCriteria() {
-    CriteriaInput c;
-    c.V = 50;
-    c.R = 120;
-    c.k = 0.5f;
-    c.p = 0.009f;
-    c.b = 3.0f;
-    c.i = 0.05f;
-    c.Hmin = 0.5f;
-    c.Hmax = 2.5f;
-    c.useW1 = c.useW2 = c.useW3 = c.useW4 = c.useW5 = c.useW6 = true;
-    return c;
-}
-
-CurveLayout Layout(const PlanPoint& p1, const PlanPoint& w, const PlanPoint& p2, float A) {
-    const auto f = [](double x) { return static_cast<float>(x); };
-    return SolveTransitionCurve(f(p1.u), f(p1.v), f(w.u), f(w.v), f(w.u), f(w.v), f(p2.u),
-                                f(p2.v), 120.0f, A, A, FactoryCriteria())
-        .layout;
 }
 
 // The ops between two pen colour changes: the runs of one colour, in order.
@@ -299,32 +283,27 @@ void PlanDrawingTest::clothoidPolyline() {
 }
 
 void PlanDrawingTest::alignmentCurve_data() {
-    QTest::addColumn<PlanPoint>("p1");
-    QTest::addColumn<PlanPoint>("w");
-    QTest::addColumn<PlanPoint>("p2");
+    QTest::addColumn<TangentPolygon>("polygon");
     QTest::addColumn<float>("A");
     QTest::addColumn<bool>("rightTurn");
     QTest::addColumn<bool>("clothoids");
 
-    const PlanPoint p1{-181.58, -265.32}, w{-5.56, 47.50}, p2{87.56, 75.08};
-    const auto mirror = [](PlanPoint p) { return PlanPoint{-p.u, p.v}; };
-    QTest::newRow("factory: right turn with clothoids") << p1 << w << p2 << 100.0f << true << true;
-    QTest::newRow("mirrored: left turn with clothoids")
-        << mirror(p1) << mirror(w) << mirror(p2) << 100.0f << false << true;
-    QTest::newRow("plain arc, right turn") << p1 << w << p2 << 0.0f << true << false;
-    QTest::newRow("plain arc, left turn")
-        << mirror(p1) << mirror(w) << mirror(p2) << 0.0f << false << false;
+    const TangentPolygon right = kFactoryPolygon;
+    const TangentPolygon left = Mirrored(kFactoryPolygon);
+    QTest::newRow("factory: right turn with clothoids") << right << 100.0f << true << true;
+    QTest::newRow("mirrored: left turn with clothoids") << left << 100.0f << false << true;
+    QTest::newRow("plain arc, right turn") << right << 0.0f << true << false;
+    QTest::newRow("plain arc, left turn") << left << 0.0f << false << false;
 }
 
 void PlanDrawingTest::alignmentCurve() {
-    QFETCH(PlanPoint, p1);
-    QFETCH(PlanPoint, w);
-    QFETCH(PlanPoint, p2);
+    QFETCH(TangentPolygon, polygon);
     QFETCH(float, A);
     QFETCH(bool, rightTurn);
     QFETCH(bool, clothoids);
 
-    const CurveLayout layout = Layout(p1, w, p2, A);
+    const CurveLayout layout = SolveAsRedraw(polygon, 120, A, A).layout;
+    const PlanPoint& w = polygon.w;
     QCOMPARE(layout.ArcBlock.RightTurn, rightTurn);
     QCOMPARE(layout.HasClothoids, clothoids);
 
@@ -361,8 +340,7 @@ void PlanDrawingTest::alignmentCurve() {
 }
 
 void PlanDrawingTest::alignmentCurveColours() {
-    const PlanPoint p1{-181.58, -265.32}, w{-5.56, 47.50}, p2{87.56, 75.08};
-    CurveLayout layout = Layout(p1, w, p2, 100.0f);
+    CurveLayout layout = SolveAsRedraw(kFactoryPolygon, 120, 100, 100).layout;
     RecordingCanvas canvas;
     const DrawContext ctx = Context(canvas, ViewTransform{});
 

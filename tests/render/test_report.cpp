@@ -15,35 +15,16 @@
 #include "render/qimage_canvas.h"
 #include "render/recording_canvas.h"
 #include "render/report.h"
+#include "tests/support/factory_design.h"
 
 Q_DECLARE_METATYPE(vz::PlanPoint)
 
 using namespace vz;
+using test::FactoryAlignment;
+using test::kFactoryPolygon;
+using test::LayOut;
 
 namespace {
-
-CriteriaInput FactoryCriteria() {
-    CriteriaInput c;
-    c.V = 50;
-    c.R = 120;
-    c.k = 0.5f;
-    c.p = 0.009f;
-    c.b = 3.0f;
-    c.i = 0.05f;
-    c.Hmin = 0.5f;
-    c.Hmax = 2.5f;
-    c.useW1 = c.useW2 = c.useW3 = c.useW4 = c.useW5 = c.useW6 = true;
-    return c;
-}
-
-// The factory design as a redraw lays it out, with clothoids of parameter A (0: plain arc).
-Alignment FactoryAlignment(float A) {
-    const PlanPoint p1{-181.58, -265.32}, w{-5.56, 47.50}, p2{87.56, 75.08};
-    const auto f = [](double x) { return static_cast<float>(x); };
-    const SolverResult s = SolveTransitionCurve(f(p1.u), f(p1.v), f(w.u), f(w.v), f(w.u), f(w.v),
-                                                f(p2.u), f(p2.v), 120.0f, A, A, FactoryCriteria());
-    return ExtendTangentEnds(AssignStations(s.layout, p1, w, p2, 0.0));
-}
 
 // The locale's decimal separator, as the main window passes it.
 char LocaleSeparator() { return QLocale().decimalPoint() == QStringLiteral(",") ? ',' : '.'; }
@@ -170,7 +151,7 @@ void ReportTest::centreMark() {
     QFETCH(float, scale);
     QFETCH(QString, note);
 
-    const Alignment a = FactoryAlignment(A);
+    const Alignment a = LayOut(kFactoryPolygon, 120, A, A);
     const PlanPoint c{a.layout.ArcBlock.CentreU, a.layout.ArcBlock.CentreV};
     const ViewTransform view{scale, float(c.u), float(c.v) + 10};
     RecordingCanvas canvas;
@@ -244,7 +225,7 @@ void ReportTest::reportTexts() {
     QFETCH(bool, shortLengths);
     QFETCH(QStringList, texts);
 
-    Alignment a = FactoryAlignment(A);
+    Alignment a = LayOut(kFactoryPolygon, 120, A, A);
     if (deflection >= 0) a.layout.ArcBlock.DeflectionAngle = deflection;
     if (shortLengths) {
         a.layout.ArcBlock.TangentT = 0.5f;
@@ -309,7 +290,7 @@ void ReportTest::labelSets() {
     QFETCH(bool, arcStations);
     QFETCH(QStringList, labels);
 
-    const Alignment a = FactoryAlignment(A);
+    const Alignment a = LayOut(kFactoryPolygon, 120, A, A);
     const CurveLayout& l = a.layout;
     // Twenty pixels per metre on a bitmap that holds every label, so that each character of
     // each label leaves its own strokes.
@@ -380,7 +361,7 @@ void ReportTest::factoryPlanPicture() {
     const int width = 781, height = 908;
     QImageCanvas canvas(width, height);
     const DrawContext ctx = Context(canvas, ViewTransform{scale, float(centre.u), float(centre.v)});
-    const Alignment a = FactoryAlignment(100.0f);
+    const Alignment a = FactoryAlignment();
 
     canvas.SetPenColour(kBlack);
     canvas.SetBrushColour(kBackground);

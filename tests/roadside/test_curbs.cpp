@@ -5,47 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "geometry/criteria.h"
-#include "geometry/solver.h"
 #include "geometry/stationing.h"
 #include "render/plan_drawing.h"
 #include "render/recording_canvas.h"
 #include "render/stroke_font.h"
 #include "roadside/curbs.h"
+#include "tests/support/factory_design.h"
 
 using namespace vz;
+using test::FactoryAlignment;
+using test::kFactoryPolygon;
+using test::LayOut;
+using test::Mirrored;
 
 namespace {
-
-constexpr PlanPoint kFactoryP1{-181.58, -265.32};
-constexpr PlanPoint kFactoryW{-5.56, 47.50};
-constexpr PlanPoint kFactoryP2{87.56, 75.08};
-
-CriteriaInput FactoryCriteria(float R) {
-    CriteriaInput c;
-    c.V = 50;
-    c.R = R;
-    c.k = 0.5f;
-    c.p = 0.009f;
-    c.b = 3;
-    c.i = 0.05f;
-    c.Hmin = 0.5f;
-    c.Hmax = 2.5f;
-    c.useW1 = c.useW2 = c.useW3 = c.useW4 = c.useW5 = c.useW6 = true;
-    return c;
-}
-
-// The alignment as every redraw lays it out; `mirror` turns the factory design into a left turn.
-Alignment LayOut(float R, float A = 100, bool mirror = false) {
-    const double f = mirror ? -1 : 1;
-    const PlanPoint p1{f * kFactoryP1.u, kFactoryP1.v}, w{f * kFactoryW.u, kFactoryW.v},
-        p2{f * kFactoryP2.u, kFactoryP2.v};
-    const SolverResult s = SolveTransitionCurve(
-        static_cast<float>(p1.u), static_cast<float>(p1.v), static_cast<float>(w.u),
-        static_cast<float>(w.v), static_cast<float>(w.u), static_cast<float>(w.v),
-        static_cast<float>(p2.u), static_cast<float>(p2.v), R, A, A, FactoryCriteria(R));
-    return ExtendTangentEnds(AssignStations(s.layout, p1, w, p2, 0.0));
-}
 
 double Dist(const PlanPoint& a, const PlanPoint& b) {
     return std::hypot(a.u - b.u, a.v - b.v);
@@ -148,7 +121,9 @@ void CurbsTest::offsetArc() {
     QFETCH(bool, leftTurn);
     QFETCH(float, d);
     QFETCH(float, radius);
-    const ArcBlock& arc = LayOut(120, 100, leftTurn).layout.ArcBlock;
+    const ArcBlock& arc =
+        LayOut(leftTurn ? Mirrored(kFactoryPolygon) : kFactoryPolygon, 120, 100, 100)
+            .layout.ArcBlock;
     QCOMPARE(arc.RightTurn, !leftTurn);
     const ArcBlock o = OffsetArc(arc, d);
     QCOMPARE(o.Radius, radius);
@@ -194,7 +169,7 @@ void CurbsTest::curbSides() {
     QFETCH(double, widening);
     QFETCH(float, rightRadius);
     QFETCH(float, leftRadius);
-    const Alignment a = LayOut(120);
+    const Alignment a = FactoryAlignment();
     const CurveLayout& l = a.layout;
     const PlanPoint pk1{l.Clothoid1StartU, l.Clothoid1StartV};
     const PlanPoint kk2{l.Clothoid2StartU, l.Clothoid2StartV};
@@ -226,7 +201,7 @@ void CurbsTest::curbSides() {
 // Along the clothoid the offset vector changes linearly with arc length: 3.5 m at PK1, 4.0 m
 // at PLK; in between the blended vector leaves the curb a few centimetres inside 3.5 + 0.5·l/L.
 void CurbsTest::clothoidBlend() {
-    const Alignment a = LayOut(120);
+    const Alignment a = FactoryAlignment();
     const CurveLayout& l = a.layout;
     const CurbSide side = BuildCurbSide(l, a.w, 3.5f, 0.5f);
     const PlanPoint pk1{l.Clothoid1StartU, l.Clothoid1StartV};
@@ -254,7 +229,7 @@ void CurbsTest::clothoidBlend() {
 
 // Neither arc nor clothoids: both straight curb pieces of both sides end at Punkt W itself.
 void CurbsTest::noArcNoClothoids() {
-    const Alignment a = LayOut(0);
+    const Alignment a = FactoryAlignment(0);
     QVERIFY(!a.layout.HasArc && !a.layout.HasClothoids);
     Drawing d(a.w);
     DrawCurbs(d.ctx, a, 3.5, 0.5);
@@ -275,7 +250,7 @@ void CurbsTest::noArcNoClothoids() {
 // An arc without clothoids: the straight pieces run from the offset Punkt 1 and Punkt 2 to the
 // ends of the offset arc, which is drawn between them.
 void CurbsTest::arcWithoutClothoids() {
-    const Alignment a = LayOut(120, 0);
+    const Alignment a = LayOut(kFactoryPolygon, 120, 0, 0);
     QVERIFY(a.layout.HasArc && !a.layout.HasClothoids);
     const CurbSide right = BuildCurbSide(a.layout, a.w, 3.5f, 0.5f);
     Drawing d(a.w, 500);
@@ -313,7 +288,7 @@ void CurbsTest::innerRadiusNotPositive_data() {
 void CurbsTest::innerRadiusNotPositive() {
     QFETCH(double, halfWidth);
     QFETCH(bool, innerArcDrawn);
-    const Alignment a = LayOut(10);
+    const Alignment a = FactoryAlignment(10);
     QVERIFY(a.layout.HasArc && !a.layout.HasClothoids && a.layout.ArcBlock.RightTurn);
     Drawing d(a.w, 200);
     DrawCurbs(d.ctx, a, halfWidth, 0);
@@ -340,7 +315,7 @@ void CurbsTest::innerRadiusNotPositive() {
 // The factory curbs drawn: right side then left, all black, each 1 + arc + 2 × 50 + 1 lines,
 // the clothoid polylines ending on the offset arc.
 void CurbsTest::factoryCurbDrawing() {
-    const Alignment a = LayOut(120);
+    const Alignment a = FactoryAlignment();
     Drawing d(a.w, 200);
     DrawCurbs(d.ctx, a, 3.5, 0.5);
     std::size_t pens = 0;
@@ -367,7 +342,7 @@ void CurbsTest::factoryCurbDrawing() {
 // A layout with clothoids and no arc has no offset arc to aim at: the clothoid curbs keep the
 // tangent offset (no blend) and no arc is drawn.
 void CurbsTest::clothoidsWithoutArc() {
-    Alignment a = LayOut(120);
+    Alignment a = FactoryAlignment();
     a.layout.HasArc = false;
     const CurbSide side = BuildCurbSide(a.layout, a.w, 3.5f, 0.5f);
     QVERIFY(!side.hasArc && side.hasClothoids);

@@ -3,8 +3,6 @@
 
 #include <QImage>
 
-#include "geometry/criteria.h"
-#include "geometry/solver.h"
 #include "geometry/stationing.h"
 #include "render/plan_drawing.h"
 #include "render/qimage_canvas.h"
@@ -13,33 +11,17 @@
 #include "roadside/crossfall.h"
 #include "roadside/curbs.h"
 #include "roadside/ramps.h"
+#include "tests/support/factory_design.h"
 
 using namespace vz;
+using test::FactoryAlignment;
 
 namespace {
-
-Alignment Factory() {
-    const PlanPoint p1{-181.58, -265.32}, w{-5.56, 47.50}, p2{87.56, 75.08};
-    CriteriaInput c;
-    c.V = 50;
-    c.R = 120;
-    c.k = 0.5f;
-    c.p = 0.009f;
-    c.b = 3;
-    c.i = 0.05f;
-    c.Hmin = 0.5f;
-    c.Hmax = 2.5f;
-    c.useW1 = c.useW2 = c.useW3 = c.useW4 = c.useW5 = c.useW6 = true;
-    const SolverResult s =
-        SolveTransitionCurve(float(p1.u), float(p1.v), float(w.u), float(w.v), float(w.u),
-                             float(w.v), float(p2.u), float(p2.v), 120, 100, 100, c);
-    return ExtendTangentEnds(AssignStations(s.layout, p1, w, p2, 0.0));
-}
 
 // The roadside part of a redraw: field, tangents and axis for orientation, then curbs, slopes,
 // ramps and the end symbols in the order of the redraw.
 QImage Render(const ViewTransform& view, const GlyphTable& glyphs, const SlopeState& slopes) {
-    const Alignment a = Factory();
+    const Alignment a = FactoryAlignment();
     const double halfWidth = 3.5, widening = 0.5;
     QImageCanvas canvas(781, 908);
     const DrawContext ctx{canvas, ScreenMap(view, 781, 908), glyphs, ','};
@@ -97,7 +79,7 @@ void PictureTest::factoryPlan() {
     QFETCH(QString, file);
     GlyphTable glyphs{};
     QVERIFY(LoadGlyphTable(VZ_FONT_FILE, glyphs).ok());
-    const Alignment a = Factory();
+    const Alignment a = FactoryAlignment();
     SlopeState slopes;
     const SlopeInputs in = ReadSlopeInputs({"1,5", "4,0", "2", "2", "2"}, 3.5, 0.5, false,
                                            SlopeEnd::ExtendTop, SlopeEnd::ExtendTop, ',');

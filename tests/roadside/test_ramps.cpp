@@ -6,48 +6,21 @@
 #include <variant>
 #include <vector>
 
-#include "geometry/criteria.h"
-#include "geometry/solver.h"
 #include "geometry/stationing.h"
 #include "render/recording_canvas.h"
 #include "render/report.h"
 #include "render/stroke_font.h"
 #include "roadside/crossfall.h"
 #include "roadside/ramps.h"
+#include "tests/support/factory_design.h"
 
 using namespace vz;
+using test::FactoryAlignment;
+using test::kFactoryPolygon;
+using test::LayOut;
+using test::Mirrored;
 
 namespace {
-
-constexpr PlanPoint kFactoryP1{-181.58, -265.32};
-constexpr PlanPoint kFactoryW{-5.56, 47.50};
-constexpr PlanPoint kFactoryP2{87.56, 75.08};
-
-CriteriaInput FactoryCriteria(float R) {
-    CriteriaInput c;
-    c.V = 50;
-    c.R = R;
-    c.k = 0.5f;
-    c.p = 0.009f;
-    c.b = 3;
-    c.i = 0.05f;
-    c.Hmin = 0.5f;
-    c.Hmax = 2.5f;
-    c.useW1 = c.useW2 = c.useW3 = c.useW4 = c.useW5 = c.useW6 = true;
-    return c;
-}
-
-// The factory design (a right turn), or its mirror image (a left turn).
-Alignment LayOut(float R, float A = 100, bool mirror = false) {
-    const double f = mirror ? -1 : 1;
-    const PlanPoint p1{f * kFactoryP1.u, kFactoryP1.v}, w{f * kFactoryW.u, kFactoryW.v},
-        p2{f * kFactoryP2.u, kFactoryP2.v};
-    const SolverResult s = SolveTransitionCurve(
-        static_cast<float>(p1.u), static_cast<float>(p1.v), static_cast<float>(w.u),
-        static_cast<float>(w.v), static_cast<float>(w.u), static_cast<float>(w.v),
-        static_cast<float>(p2.u), static_cast<float>(p2.v), R, A, A, FactoryCriteria(R));
-    return ExtendTangentEnds(AssignStations(s.layout, p1, w, p2, 0.0));
-}
 
 const GlyphTable& Font() {
     static const GlyphTable table = [] {
@@ -125,7 +98,7 @@ void RampsTest::computeRamps() {
     QFETCH(double, entryLength);
     QFETCH(double, startBeforeArc);
     QFETCH(double, oneWayBeforeArc);
-    CurveLayout layout = LayOut(R, A).layout;
+    CurveLayout layout = LayOut(kFactoryPolygon, R, A, A).layout;
     if (L1 > 0) layout.Clothoid1.L = layout.Clothoid2.L = L1;
     const float i = ArcCrossFall(4, layout.ArcBlock.RightTurn);
     QCOMPARE(i, -4.0f);
@@ -153,7 +126,7 @@ void RampsTest::computeRamps() {
 // A section that already has the arc's cross-fall needs no ramp; neither does a carriageway
 // of no width (its edges do not rise); with neither arc nor clothoids there are no stations.
 void RampsTest::ramplessEdges() {
-    const CurveLayout layout = LayOut(120).layout;
+    const CurveLayout layout = FactoryAlignment().layout;
     const RampRecord same = ComputeRamps(layout, 1.75f, 1.75f, -4, -4, -4, 2, -2);
     QCOMPARE(same.entryLength, 0.0f);
     QCOMPARE(same.entryStartStation, layout.ArcStartStation);
@@ -169,7 +142,7 @@ void RampsTest::ramplessEdges() {
     QCOMPARE(narrow.entryStartStation, layout.ArcStartStation);
     QCOMPARE(narrow.exitEndStation, layout.ArcEndStation);
 
-    const RampRecord none = ComputeRamps(LayOut(0).layout, 1.75f, 1.75f, 2, -2, 4, 2, -2);
+    const RampRecord none = ComputeRamps(FactoryAlignment(0).layout, 1.75f, 1.75f, 2, -2, 4, 2, -2);
     QCOMPARE(none.entryLength, 60.0f);
     QCOMPARE(none.entryStartStation, 0.0f);
     QCOMPARE(none.exitEndStation, 0.0f);
@@ -193,7 +166,7 @@ void RampsTest::rampMarks_data() {
 void RampsTest::rampMarks() {
     QFETCH(char, sep);
     QFETCH(QStringList, texts);
-    const Alignment a = LayOut(120);
+    const Alignment a = FactoryAlignment();
     const CurveLayout& l = a.layout;
     const RampRecord r = ComputeRamps(l, 1.75f, 1.75f, 2, -2, -4, 2, -2);
     const std::vector<RampMark> marks = PlanRampMarks(a, r, 2, -2, -4, 2, -2, 3.5, 0.5, sep);
@@ -265,7 +238,7 @@ void RampsTest::oneWaySections() {
     QFETCH(double, width);
     QFETCH(bool, raisedLeft);
     QFETCH(QStringList, texts);
-    const Alignment a = LayOut(120, 100, mirror);
+    const Alignment a = LayOut(mirror ? Mirrored(kFactoryPolygon) : kFactoryPolygon, 120, 100, 100);
     const float i = ArcCrossFall(4, a.layout.ArcBlock.RightTurn);
     QCOMPARE(i, mirror ? 4.0f : -4.0f);
     const RampRecord r =
@@ -291,7 +264,7 @@ void RampsTest::oneWaySections() {
 // DrawRamps draws, for each mark, its symbol and then its label on a 12 m leader to the right,
 // black, with the texts and stations of the factory design.
 void RampsTest::drawRamps() {
-    const Alignment a = LayOut(120);
+    const Alignment a = FactoryAlignment();
     const RampRecord r = ComputeRamps(a.layout, 1.75f, 1.75f, 2, -2, -4, 2, -2);
     Drawing drawn(a.w, 200, ',');
     DrawRamps(drawn.ctx, a, r, 2, -2, -4, 2, -2, 3.5, 0);
@@ -509,7 +482,7 @@ void RampsTest::endSymbols() {
     QFETCH(float, b2);
     QFETCH(int, polygons);
     QFETCH(bool, startRaisedLeft);
-    const Alignment a = LayOut(120);
+    const Alignment a = FactoryAlignment();
     Drawing d(a.w, 200, ',');
     DrawEndCrossFallSymbols(d.ctx, a, 3.5, a1, b1, a2, b2);
     const std::vector<CanvasOp> polys = Polygons(d.canvas);

@@ -6,49 +6,22 @@
 #include <random>
 #include <string>
 
-#include "geometry/criteria.h"
-#include "geometry/solver.h"
 #include "geometry/stationing.h"
 #include "render/recording_canvas.h"
 #include "render/stroke_font.h"
 #include "roadside/SkarpyObliczenieRysowanie.h"
+#include "tests/support/factory_design.h"
 
 using namespace vz;
+using test::FactoryAlignment;
+using test::kFactoryP1;
+using test::kFactoryP2;
+using test::kFactoryW;
+using test::LayOut;
 
 Q_DECLARE_METATYPE(vz::SlopeEnd)
 
 namespace {
-
-constexpr PlanPoint kFactoryP1{-181.58, -265.32};
-constexpr PlanPoint kFactoryW{-5.56, 47.50};
-constexpr PlanPoint kFactoryP2{87.56, 75.08};
-
-CriteriaInput FactoryCriteria(float R) {
-    CriteriaInput c;
-    c.V = 50;
-    c.R = R;
-    c.k = 0.5f;
-    c.p = 0.009f;
-    c.b = 3;
-    c.i = 0.05f;
-    c.Hmin = 0.5f;
-    c.Hmax = 2.5f;
-    c.useW1 = c.useW2 = c.useW3 = c.useW4 = c.useW5 = c.useW6 = true;
-    return c;
-}
-
-// The alignment as every redraw lays it out: solver, stations, tangent ends.
-Alignment LayOut(PlanPoint p1, PlanPoint w, PlanPoint p2, float R, float A1 = 100, float A2 = 100) {
-    const SolverResult s = SolveTransitionCurve(
-        static_cast<float>(p1.u), static_cast<float>(p1.v), static_cast<float>(w.u),
-        static_cast<float>(w.v), static_cast<float>(w.u), static_cast<float>(w.v),
-        static_cast<float>(p2.u), static_cast<float>(p2.v), R, A1, A2, FactoryCriteria(R));
-    return ExtendTangentEnds(AssignStations(s.layout, p1, w, p2, 0.0));
-}
-
-Alignment Factory(float R = 120) {
-    return LayOut(kFactoryP1, kFactoryW, kFactoryP2, R);
-}
 
 PlanPoint Shifted(PlanPoint p, double du, double dv) {
     return {p.u + du, p.v + dv};
@@ -260,7 +233,7 @@ void SlopesTest::topLineOffsets_data() {
 void SlopesTest::topLineOffsets() {
     QFETCH(float, D);
     QFETCH(float, Wd);
-    const Alignment a = Factory();
+    const Alignment a = FactoryAlignment();
     const CurveLayout& l = a.layout;
     const SlopeLine top = BuildSlopeLine(a, D, Wd);
     // Punkt 1, PK1, 4 samples of clothoid 1 (83.3 m), the arc end (9.1 m < 10 m), 4 samples
@@ -301,7 +274,7 @@ void SlopesTest::topLineOffsets() {
 void SlopesTest::axisWithoutCurve() {
     // A radius of 0 lays no arc and no clothoid: Punkt 1, the vertex and Punkt 2 only, the
     // vertex moved across tangent 1 by D + Wd.
-    const Alignment a = Factory(0);
+    const Alignment a = FactoryAlignment(0);
     QVERIFY(!a.layout.HasArc && !a.layout.HasClothoids);
     const SlopeLine top = BuildSlopeLine(a, 5, 1);
     QCOMPARE(top.size(), std::size_t(3));
@@ -315,7 +288,7 @@ void SlopesTest::axisWithoutCurve() {
 // Factory fill, first pass: top line 5 m right of the axis, bottom line 9 m; "Wy. góra" at
 // both ends extends the top line by 10 m and runs the bottom line into those points.
 void SlopesTest::factoryFillSide() {
-    const Alignment a = Factory();
+    const Alignment a = FactoryAlignment();
     const SlopeInputs in = FactoryInputs();
     QCOMPARE(in.a, 5.0f);
     SlopeLine top = BuildSlopeLine(a, 5, 0);
@@ -368,7 +341,7 @@ void SlopesTest::recomputeSides() {
     QFETCH(double, firstHatchEnd);
     QFETCH(double, lastTop);
     QFETCH(double, lastBottom);
-    const Alignment a = Factory();
+    const Alignment a = FactoryAlignment();
     SlopeState state;
     state.segments.push_back({{1, 2}, {3, 4}}); // emptied by the recompute
     RecomputeSlopeLines(a, FactoryInputs(cut), state);
@@ -412,12 +385,12 @@ void SlopesTest::shortTangentPiece_data() {
 // offset points lie across tangent 1 at the slope's distance.
 void SlopesTest::shortTangentPiece() {
     QFETCH(double, beyondPK1);
-    const Alignment factory = Factory();
+    const Alignment factory = FactoryAlignment();
     const PlanPoint pk1{factory.layout.Clothoid1StartU, factory.layout.Clothoid1StartV};
     const double reach = Dist(kFactoryW, pk1) + beyondPK1;
     const double back = std::atan2(kFactoryP1.v - kFactoryW.v, kFactoryP1.u - kFactoryW.u);
     const PlanPoint p1{kFactoryW.u + reach * std::cos(back), kFactoryW.v + reach * std::sin(back)};
-    const Alignment a = LayOut(p1, kFactoryW, kFactoryP2, 120);
+    const Alignment a = LayOut({p1, kFactoryW, kFactoryP2}, 120, 100, 100);
     const PlanPoint newPk1{a.layout.Clothoid1StartU, a.layout.Clothoid1StartV};
     QVERIFY2(Dist(a.p1, newPk1) < 0.01, "the first piece is shorter than a centimetre");
 
@@ -519,7 +492,8 @@ void SlopesTest::fillet() {
 void SlopesTest::filletsAtSurveyCoordinates() {
     const double du = 5800000, dv = 7500000;
     const PlanPoint w = Shifted(kFactoryW, du, dv);
-    const Alignment a = LayOut(Shifted(kFactoryP1, du, dv), w, Shifted(kFactoryP2, du, dv), 300);
+    const Alignment a =
+        LayOut({Shifted(kFactoryP1, du, dv), w, Shifted(kFactoryP2, du, dv)}, 300, 100, 100);
     SlopeLine top = BuildSlopeLine(a, 5, 0);
     FilletSlopeLine(top);
     SlopeLine bottom = OffsetSlopeLine(top, 4, TangentAzimuths(a));
@@ -706,7 +680,7 @@ void SlopesTest::directionAtChainage() {
 // The bisection returns what the scan returns, on a line with fillets, at every chainage of a
 // vertex, just beside it, and on a fine grid.
 void SlopesTest::lookupMatchesScan() {
-    const Alignment a = Factory();
+    const Alignment a = FactoryAlignment();
     SlopeLine top = BuildSlopeLine(a, 5, 0);
     SlopeLine line = OffsetSlopeLine(top, 4, TangentAzimuths(a));
     FilletSlopeLine(line);
@@ -834,8 +808,9 @@ void SlopesTest::indexMatchesScan() {
     QFETCH(double, du);
     QFETCH(double, dv);
     QFETCH(float, R);
-    const Alignment a = LayOut(Shifted(kFactoryP1, du, dv), Shifted(kFactoryW, du, dv),
-                               Shifted(kFactoryP2, du, dv), R);
+    const Alignment a = LayOut(
+        {Shifted(kFactoryP1, du, dv), Shifted(kFactoryW, du, dv), Shifted(kFactoryP2, du, dv)}, R,
+        100, 100);
     std::mt19937 random(12345);
     std::uniform_real_distribution<double> unit(0, 1);
     int compared = 0, found = 0;
@@ -929,7 +904,7 @@ void SlopesTest::hatchStraight() {
 
 // Factory fill, first side along tangent 1: every 2 m, 4 m and 2 m alternately, perpendicular.
 void SlopesTest::hatchFactoryTangent() {
-    const Alignment a = Factory();
+    const Alignment a = FactoryAlignment();
     const Side side = BuildSide(a, 5, 0, 4, FactoryInputs());
     const double pk1 = a.layout.Clothoid1StartStation;
     int checked = 0;
@@ -963,7 +938,7 @@ void SlopesTest::hatchLongerThanLine_data() {
 void SlopesTest::hatchLongerThanLine() {
     QFETCH(float, startSlope);
     QFETCH(int, lines);
-    const Alignment a = Factory();
+    const Alignment a = FactoryAlignment();
     SlopeInputs in = FactoryInputs();
     in.c = 10000;
     in.nS = startSlope;
@@ -997,7 +972,7 @@ void SlopesTest::hatchSpacingBounded_data() {
 void SlopesTest::hatchSpacingBounded() {
     QFETCH(QString, spacing);
     QFETCH(bool, likeDefault);
-    const Alignment a = Factory();
+    const Alignment a = FactoryAlignment();
     const std::string text = spacing.toStdString();
     const SlopeInputs in = ReadSlopeInputs({"1,5", "4", text, "2", "2"}, 3.5, 0, false,
                                            SlopeEnd::ExtendTop, SlopeEnd::ExtendTop, ',');
@@ -1023,7 +998,7 @@ void SlopesTest::hatchSpacingBounded() {
 }
 
 void SlopesTest::samplesBounded() {
-    const Alignment a = Factory();
+    const Alignment a = FactoryAlignment();
     const CurveLayout& l = a.layout;
     for (float step : {1e-6f, 0.0f}) {
         SlopeLine line;
@@ -1040,7 +1015,7 @@ void SlopesTest::samplesBounded() {
 
 // R = 100 000: kilometres of arc and tangents, still a bounded recompute.
 void SlopesTest::hugeRadiusBounded() {
-    const Alignment a = Factory(100000);
+    const Alignment a = FactoryAlignment(100000);
     QVERIFY(a.layout.HasArc);
     QVERIFY(a.layout.ArcBlock.ArcLength > 50000);
     QElapsedTimer timer;
@@ -1076,7 +1051,7 @@ void SlopesTest::overflowingEndSlopeBounded() {
     QFETCH(SlopeEnd, endShape);
     QFETCH(QString, startSlope);
     QFETCH(QString, endSlope);
-    const Alignment a = Factory(100000);
+    const Alignment a = FactoryAlignment(100000);
     const std::string nS = startSlope.toStdString(), nK = endSlope.toStdString();
     const SlopeInputs in =
         ReadSlopeInputs({"1,5", "4", "2", nS, nK}, 3.5, 0, false, startShape, endShape, ',');
