@@ -151,7 +151,13 @@ void QImageCanvas::LineTo(Pixel x, Pixel y) {
     FPoint b{static_cast<long double>(x), static_cast<long double>(y)};
     bool whole = a.x >= -g && a.y >= -g && a.x <= Width() + g && a.y <= Height() + g &&
                  b.x >= -g && b.y >= -g && b.x <= Width() + g && b.y <= Height() + g;
-    if (!whole && !ClipSegment(a, b, -g, -g, Width() + g, Height() + g)) return;
+    if (whole) {
+        // Both ends inside the guard box: whole pixels already, nothing to clip or round.
+        DrawSpan(static_cast<int>(from.x), static_cast<int>(from.y), static_cast<int>(x),
+                 static_cast<int>(y));
+        return;
+    }
+    if (!ClipSegment(a, b, -g, -g, Width() + g, Height() + g)) return;
     // A clipped end lies on the guard box, outside the bitmap, so leaving out its
     // pixel changes nothing visible.
     DrawSpan(RoundToInt(a.x), RoundToInt(a.y), RoundToInt(b.x), RoundToInt(b.y));
