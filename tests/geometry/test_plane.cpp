@@ -8,19 +8,15 @@
 #include <vector>
 
 #include "geometry/plane.h"
+#include "tests/support/factory_design.h"
+#include "tests/support/plan_measures.h"
 
 using namespace vz;
+using test::DistanceFromLine;
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-// Distance of point p from the line through a and b.
-double DistanceFromLine(PlanPoint p, PlanPoint a, PlanPoint b) {
-    const double du = b.u - a.u;
-    const double dv = b.v - a.v;
-    return std::fabs(du * (p.v - a.v) - dv * (p.u - a.u)) / std::hypot(du, dv);
-}
 
 } // namespace
 
@@ -200,8 +196,8 @@ void PlaneTest::tangentCircleCentresOrder() {
 }
 
 void PlaneTest::tangentCircleCentresAreAtDistanceFromBothLines() {
-    // Two tangents of a road polygon, as the solver passes them.
-    const PlanPoint p1{-181.58, -265.32}, w{-5.56, 47.50}, p2{87.56, 75.08};
+    // The two tangents of the factory design, as the solver passes them.
+    const auto& [p1, w, p2] = test::kFactoryPolygon;
     const float d = 120;
     const CircleCentres c = TangentCircleCentres(
         static_cast<float>(p1.u), static_cast<float>(p1.v), static_cast<float>(w.u),

@@ -10,8 +10,11 @@
 #include "geometry/solver.h"
 #include "geometry/stationing.h"
 #include "tests/support/factory_design.h"
+#include "tests/support/plan_measures.h"
 
 using namespace vz;
+using test::Dist;
+using test::DistanceFromLine;
 using test::FactoryCriteria;
 using test::kFactoryPolygon;
 using test::SolveAsRedraw;
@@ -35,16 +38,6 @@ constexpr double kOnTangent = 1.2e-3; // m
 constexpr double kSeries = 1e-3;      // m
 constexpr double kDirection = 2e-5;   // rad
 constexpr double kArcLength = 2e-3;   // m
-
-double Dist(PlanPoint a, PlanPoint b) {
-    return std::hypot(a.u - b.u, a.v - b.v);
-}
-
-double DistanceFromLine(PlanPoint p, PlanPoint a, PlanPoint b) {
-    const double du = b.u - a.u;
-    const double dv = b.v - a.v;
-    return std::fabs(du * (p.v - a.v) - dv * (p.u - a.u)) / std::hypot(du, dv);
-}
 
 // p lies on the ray from w through a.
 bool OnRay(PlanPoint p, PlanPoint w, PlanPoint a, double tol) {

@@ -7,8 +7,11 @@
 #include "geometry/solver.h"
 #include "geometry/stationing.h"
 #include "tests/support/factory_design.h"
+#include "tests/support/plan_measures.h"
 
 using namespace vz;
+using test::Dist;
+using test::DistanceFromLine;
 using test::kFactoryPolygon;
 using test::LayOut;
 using test::SolveAsRedraw;
@@ -26,16 +29,6 @@ constexpr PlanPoint kP2 = test::kFactoryP2;
 // they were typed: the tangent-end extension has its own test below.
 Alignment Factory(float A = 100) {
     return LayOut(kFactoryPolygon, 120, A, A, TangentEnds::Typed);
-}
-
-double Dist(PlanPoint a, PlanPoint b) {
-    return std::hypot(a.u - b.u, a.v - b.v);
-}
-
-double DistanceFromLine(PlanPoint p, PlanPoint a, PlanPoint b) {
-    const double du = b.u - a.u;
-    const double dv = b.v - a.v;
-    return std::fabs(du * (p.v - a.v) - dv * (p.u - a.u)) / std::hypot(du, dv);
 }
 
 PlanPoint Pk1(const CurveLayout& l) {

@@ -42,6 +42,13 @@ TangentPolygonTexts Points(const char* x1, const char* y1, const char* xw, const
     return t;
 }
 
+// The factory texts with one of them replaced.
+TangentPolygonTexts FactoryTextsWith(std::string TangentPolygonTexts::*text, const char* typed) {
+    TangentPolygonTexts t = FactoryTexts();
+    t.*text = typed;
+    return t;
+}
+
 } // namespace
 
 class TangentPolygonTest : public QObject {
@@ -91,21 +98,14 @@ void TangentPolygonTest::validity_data() {
     QTest::newRow("empty cell") << Points("", "-181,58", "47,50", "-5,56", "75,08", "87,56") << ','
                                 << false;
 
-    TangentPolygonTexts t = FactoryTexts();
-    t.param_b = "abc";
-    QTest::newRow("param_b not a number") << t << ',' << false;
-    t = FactoryTexts();
-    t.Poszerzenie = "0.0";
-    QTest::newRow("Poszerzenie is read as typed") << t << ',' << false;
-    t = FactoryTexts();
-    t.promien = "120.5";
-    QTest::newRow("promien is normalised") << t << ',' << true;
-    t = FactoryTexts();
-    t.Odsun_Hmax = "";
-    QTest::newRow("Odsun_Hmax empty") << t << ',' << false;
-    t = FactoryTexts();
-    t.VP_predkosc = "50 km/h";
-    QTest::newRow("VP_predkosc with a unit") << t << ',' << false;
+    using T = TangentPolygonTexts;
+    QTest::newRow("param_b not a number") << FactoryTextsWith(&T::param_b, "abc") << ',' << false;
+    QTest::newRow("Poszerzenie is read as typed")
+        << FactoryTextsWith(&T::Poszerzenie, "0.0") << ',' << false;
+    QTest::newRow("promien is normalised") << FactoryTextsWith(&T::promien, "120.5") << ',' << true;
+    QTest::newRow("Odsun_Hmax empty") << FactoryTextsWith(&T::Odsun_Hmax, "") << ',' << false;
+    QTest::newRow("VP_predkosc with a unit")
+        << FactoryTextsWith(&T::VP_predkosc, "50 km/h") << ',' << false;
 }
 
 void TangentPolygonTest::validity() {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "render/view_transform.h"
+#include "tests/support/factory_design.h"
 
 Q_DECLARE_METATYPE(vz::PlanPoint)
 
@@ -116,7 +117,7 @@ void ViewTransformTest::extents_data() {
     QTest::addColumn<float>("minU");
     QTest::addColumn<float>("minV");
 
-    const PlanPoint p1{-181.58, -265.32}, w{-5.56, 47.50}, p2{87.56, 75.08};
+    const auto& [p1, w, p2] = test::kFactoryPolygon;
     QTest::newRow("factory points, before the first redraw (centre at the origin)")
         << p1 << w << p2 << PlanPoint{0, 0} << 87.56f << 75.08f << -181.58f << -265.32f;
     QTest::newRow("factory points and the factory arc centre")

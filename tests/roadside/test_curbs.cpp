@@ -11,25 +11,17 @@
 #include "render/stroke_font.h"
 #include "roadside/curbs.h"
 #include "tests/support/factory_design.h"
+#include "tests/support/plan_measures.h"
 
 using namespace vz;
+using test::Dist;
 using test::FactoryAlignment;
 using test::kFactoryPolygon;
 using test::LayOut;
 using test::Mirrored;
+using test::SideOffset;
 
 namespace {
-
-double Dist(const PlanPoint& a, const PlanPoint& b) {
-    return std::hypot(a.u - b.u, a.v - b.v);
-}
-
-// Signed distance of p from the line a→b, positive on its right-hand side.
-double SideOffset(const PlanPoint& p, const PlanPoint& a, const PlanPoint& b) {
-    const double du = b.u - a.u;
-    const double dv = b.v - a.v;
-    return ((p.u - a.u) * dv - (p.v - a.v) * du) / std::hypot(du, dv);
-}
 
 PlanPoint ArcStart(const ArcBlock& a) {
     return {a.ArcStartU, a.ArcStartV};

@@ -11,13 +11,16 @@
 #include "render/stroke_font.h"
 #include "roadside/SkarpyObliczenieRysowanie.h"
 #include "tests/support/factory_design.h"
+#include "tests/support/plan_measures.h"
 
 using namespace vz;
+using test::Dist;
 using test::FactoryAlignment;
 using test::kFactoryP1;
 using test::kFactoryP2;
 using test::kFactoryW;
 using test::LayOut;
+using test::SideOffset;
 
 Q_DECLARE_METATYPE(vz::SlopeEnd)
 
@@ -25,17 +28,6 @@ namespace {
 
 PlanPoint Shifted(PlanPoint p, double du, double dv) {
     return {p.u + du, p.v + dv};
-}
-
-// Signed distance of p from the line a→b, positive on its right-hand side.
-double SideOffset(const PlanPoint& p, const PlanPoint& a, const PlanPoint& b) {
-    const double du = b.u - a.u;
-    const double dv = b.v - a.v;
-    return ((p.u - a.u) * dv - (p.v - a.v) * du) / std::hypot(du, dv);
-}
-
-double Dist(const PlanPoint& a, const PlanPoint& b) {
-    return std::hypot(a.u - b.u, a.v - b.v);
 }
 
 SlopeLine Polyline(std::initializer_list<PlanPoint> points) {
