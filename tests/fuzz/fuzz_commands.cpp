@@ -23,6 +23,43 @@ float ReadFloat(const std::uint8_t* p) {
     return f;
 }
 
+void CheckColour(vz::Colour c) {
+    if (c != 0 && c != 255 && c != 32768 && c != 65535 && c != 8388608 && c != 16777215) {
+        std::fprintf(stderr, "fuzz_commands: pen colour %u is no colour name's\n", c);
+        std::abort();
+    }
+}
+
+[[noreturn]] void NotALine() {
+    std::fprintf(stderr, "fuzz_commands: a command drew something else than a line\n");
+    std::abort();
+}
+
+// Commands draw only lines, in the colours of the colour names: checked as they are drawn, with
+// nothing kept.
+class CheckingCanvas final : public vz::Canvas {
+  public:
+    CheckingCanvas(int width, int height) : width_(width), height_(height) {}
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    void SetPenColour(vz::Colour c) override { CheckColour(c); }
+    void SetBrushColour(vz::Colour) override { NotALine(); }
+    void ClearBrush() override { NotALine(); }
+    void MoveTo(vz::Pixel, vz::Pixel) override {}
+    void LineTo(vz::Pixel, vz::Pixel) override {}
+    void Rectangle(vz::Pixel, vz::Pixel, vz::Pixel, vz::Pixel) override { NotALine(); }
+    void Polygon4(const vz::PixelPoint (&)[4]) override { NotALine(); }
+    void TextOut(vz::Pixel, vz::Pixel, std::string_view) override { NotALine(); }
+
+  private:
+    int width_, height_;
+};
+
+// Texts up to this length are drawn on a recording canvas and its record is checked; longer ones
+// (hundreds of circles of 360 chords each, whose record would be rebuilt in every execution) on
+// the checking canvas.
+constexpr std::size_t kRecordedText = 128;
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -54,29 +91,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // The glyphs are not used by the commands; the context needs a table.
     static const vz::GlyphTable glyphs{};
-    vz::RecordingCanvas canvas(width, height);
-    const vz::DrawContext ctx{canvas, vz::ScreenMap(view, width, height), glyphs, sep};
-    vz::RunCommands(ctx, text);
-
-    // What was drawn: only pen colours, moves and lines, the colours those of the names.
-    for (const vz::CanvasOp& op : canvas.Ops()) {
-        switch (op.kind) {
-        case vz::CanvasOp::Kind::PenColour:
-            if (op.colour != 0 && op.colour != 255 && op.colour != 32768 && op.colour != 65535 &&
-                op.colour != 8388608 && op.colour != 16777215) {
-                std::fprintf(stderr, "fuzz_commands: pen colour %u is no colour name's\n", op.colour);
-                std::abort();
+    const vz::ScreenMap map(view, width, height);
+    if (text.size() <= kRecordedText) {
+        vz::RecordingCanvas canvas(width, height);
+        vz::RunCommands(vz::DrawContext{canvas, map, glyphs, sep}, text);
+        for (const vz::CanvasOp& op : canvas.Ops()) {
+            switch (op.kind) {
+            case vz::CanvasOp::Kind::PenColour: CheckColour(op.colour); break;
+            case vz::CanvasOp::Kind::MoveTo:
+            case vz::CanvasOp::Kind::LineTo: break;
+            default: NotALine();
             }
-            break;
-        case vz::CanvasOp::Kind::MoveTo:
-        case vz::CanvasOp::Kind::LineTo:
-            break;
-        default:
-            std::fprintf(stderr, "fuzz_commands: a command drew something else than a line\n");
-            std::abort();
         }
+        (void)canvas.Segments();
+    } else {
+        CheckingCanvas canvas(width, height);
+        vz::RunCommands(vz::DrawContext{canvas, map, glyphs, sep}, text);
     }
-    (void)canvas.Segments();
-    canvas.Clear();
     return 0;
 }
