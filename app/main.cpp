@@ -1,5 +1,6 @@
 // Program entry: the application titled "Vuzazoz" with its main window.
 #include <QApplication>
+#include <QMessageBox>
 
 #include "app/okregi.h"
 
@@ -8,6 +9,11 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Vuzazoz"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vuzazoz"));
     vz::TWspPlan window;
+    // A font file that could not be read: one message, then the program goes on without
+    // the stroke-font texts.
+    if (!window.FontLoadError().isEmpty()) {
+        QMessageBox::critical(nullptr, QApplication::applicationName(), window.FontLoadError());
+    }
     window.show();
     return QApplication::exec();
 }
