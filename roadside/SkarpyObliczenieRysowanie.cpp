@@ -566,7 +566,12 @@ constexpr std::size_t kLeafPieces = 8;
 
 CrossingIndex::CrossingIndex(const SlopeLine& bottom) {
     if (bottom.empty()) return;
+    // A piece with a coordinate that is not a number gives no crossing: the crossing or the box
+    // that has to hold it is not a number. Only a north-south segment without the v of its
+    // second end can still give its first end. Left out, such pieces cannot make every search
+    // visit them (a slope width beyond the float range leaves a whole bottom line of them).
     const auto segment = [&](const PlanPoint& a, const PlanPoint& b) {
+        if (std::isnan(a.u) || std::isnan(a.v) || std::isnan(b.u)) return;
         Piece p;
         p.p1 = a;
         p.p2 = b;
@@ -584,7 +589,11 @@ CrossingIndex::CrossingIndex(const SlopeLine& bottom) {
             arc.r = v.filletRadius;
             arc.from = v.angleFrom;
             arc.to = v.angleTo;
-            pieces_.push_back(arc);
+            const double numbers[] = {arc.centre.u, arc.centre.v, arc.r, arc.from, arc.to};
+            if (std::none_of(std::begin(numbers), std::end(numbers),
+                             [](double x) { return std::isnan(x); })) {
+                pieces_.push_back(arc);
+            }
             cur = FilletEnd(v);
         } else {
             segment(cur, v.point);
@@ -592,6 +601,7 @@ CrossingIndex::CrossingIndex(const SlopeLine& bottom) {
         }
     }
     segment(cur, bottom.back().point);
+    if (pieces_.empty()) return;
 
     boxes_.reserve(pieces_.size());
     arc_.reserve(pieces_.size());

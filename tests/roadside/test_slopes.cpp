@@ -139,8 +139,10 @@ class SlopesTest : public QObject {
     void hatchSpacingBounded();
     void samplesBounded();
     void hugeRadiusBounded();
-    void overflowingEndSlopeBounded_data();
-    void overflowingEndSlopeBounded();
+    void overflowingInputBounded_data();
+    void overflowingInputBounded();
+    void indexWithoutNumbers_data();
+    void indexWithoutNumbers();
     void polylineSegments();
     void drawSlopes();
 };
@@ -1020,34 +1022,43 @@ void SlopesTest::hugeRadiusBounded() {
     QVERIFY(state.segments.size() > std::size_t(kMaxHatchPositions));
 }
 
-void SlopesTest::overflowingEndSlopeBounded_data() {
+void SlopesTest::overflowingInputBounded_data() {
+    QTest::addColumn<float>("R");
     QTest::addColumn<SlopeEnd>("startShape");
     QTest::addColumn<SlopeEnd>("endShape");
+    QTest::addColumn<QString>("width");
     QTest::addColumn<QString>("startSlope");
     QTest::addColumn<QString>("endSlope");
-    QTest::newRow("start Wy. góra, skos 1/1e39") << SlopeEnd::ExtendTop << SlopeEnd::ExtendTop
-                                                << "1e39" << "2";
-    QTest::newRow("start Wy. dół, skos 1/-1e39") << SlopeEnd::ExtendBottom << SlopeEnd::ExtendTop
-                                                << "-1e39" << "2";
+    QTest::newRow("start Wy. góra, skos 1/1e39")
+        << 1e5f << SlopeEnd::ExtendTop << SlopeEnd::ExtendTop << "4" << "1e39" << "2";
+    QTest::newRow("start Wy. dół, skos 1/-1e39")
+        << 1e5f << SlopeEnd::ExtendBottom << SlopeEnd::ExtendTop << "4" << "-1e39" << "2";
     QTest::newRow("end Wy. góra, skos 1/3e38, reach beyond a float")
-        << SlopeEnd::SlantTop << SlopeEnd::ExtendTop << "2" << "3e38";
-    QTest::newRow("end Wy. dół, skos 1/1e39") << SlopeEnd::ExtendTop << SlopeEnd::ExtendBottom
-                                             << "2" << "1e39";
+        << 1e5f << SlopeEnd::SlantTop << SlopeEnd::ExtendTop << "4" << "2" << "3e38";
+    QTest::newRow("end Wy. dół, skos 1/1e39")
+        << 1e5f << SlopeEnd::ExtendTop << SlopeEnd::ExtendBottom << "4" << "2" << "1e39";
+    QTest::newRow("slope width 5e120 at R 1 000 000: bottom line not a number")
+        << 1e6f << SlopeEnd::ExtendTop << SlopeEnd::ExtendTop << "5e120" << "2" << "2";
 }
 
-// An end slope whose reach g·n overflows puts an end of the top line at infinity: the hatch
-// spacing becomes infinite and no position but the first lies on the line. On the 20 000
-// pieces of a huge radius each further position used to search every piece (seconds of work).
-void SlopesTest::overflowingEndSlopeBounded() {
+// On the thousands of pieces of a huge radius, inputs beyond the float range used to make every hatch
+// position search every piece (seconds of work). An end slope whose reach g·n overflows puts an
+// end of the top line at infinity: the hatch spacing becomes infinite and no position but the
+// first lies on the line. A slope width that overflows leaves a bottom line that is not a
+// number, which no hatch line crosses.
+void SlopesTest::overflowingInputBounded() {
+    QFETCH(float, R);
     QFETCH(SlopeEnd, startShape);
     QFETCH(SlopeEnd, endShape);
+    QFETCH(QString, width);
     QFETCH(QString, startSlope);
     QFETCH(QString, endSlope);
-    const Alignment a = FactoryAlignment(100000);
-    const std::string nS = startSlope.toStdString(), nK = endSlope.toStdString();
+    const Alignment a = FactoryAlignment(R);
+    const std::string b = width.toStdString(), nS = startSlope.toStdString(),
+                      nK = endSlope.toStdString();
     const SlopeInputs in =
-        ReadSlopeInputs({"1,5", "4", "2", nS, nK}, 3.5, 0, false, startShape, endShape, ',');
-    QVERIFY(std::isinf(in.a * in.nS) || std::isinf(in.a * in.nK));
+        ReadSlopeInputs({"1,5", b, "2", nS, nK}, 3.5, 0, false, startShape, endShape, ',');
+    QVERIFY(std::isinf(in.b) || std::isinf(in.a * in.nS) || std::isinf(in.a * in.nK));
     QElapsedTimer timer;
     timer.start();
     SlopeState state;
@@ -1062,6 +1073,63 @@ void SlopesTest::overflowingEndSlopeBounded() {
     }
     QVERIFY(state.segments.size() >= edges);
     QVERIFY(state.segments.size() <= edges + 2);
+}
+
+void SlopesTest::indexWithoutNumbers_data() {
+    QTest::addColumn<QList<QPointF>>("bottom");
+    QTest::addColumn<int>("leastFound"); // of the 303 lines
+    QTest::addColumn<bool>("northSouthEnd"); // a level line meets (30, 4) alone
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("vertices not a number between numbers")
+        << QList<QPointF>{{0, 4}, {10, 4}, {nan, nan}, {20, 4}, {30, 4}, {30.0005, nan}, {40, 4},
+                          {nan, 5}, {50, 4}, {60, nan}, {70, -4}}
+        << 50 << true;
+    QTest::newRow("no vertex a number")
+        << QList<QPointF>{{nan, nan}, {nan, nan}, {nan, 1}, {1, nan}} << 0 << false;
+    QTest::newRow("infinite vertices")
+        << QList<QPointF>{{0, 4}, {inf, 4}, {20, -inf}, {30, 4}, {-inf, inf}, {40, 4}} << 200 << false;
+}
+
+// Pieces that are not all numbers are left out of the index, which still finds exactly the
+// crossing of the scan; a north-south piece missing only its second v still gives its first end.
+void SlopesTest::indexWithoutNumbers() {
+    QFETCH(QList<QPointF>, bottom);
+    QFETCH(int, leastFound);
+    QFETCH(bool, northSouthEnd);
+    SlopeLine line;
+    for (const QPointF& p : bottom) line.push_back(PlainSlopeVertex({p.x(), p.y()}));
+    const CrossingIndex index(line);
+    std::mt19937 random(777);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::vector<std::pair<PlanPoint, PlanPoint>> lines = {{{25, 4}, {26, 4}}, {{5, 0}, {5, 1}},
+                                                          {{35, 0}, {36, 1}}};
+    for (int k = 0; k < 300; ++k) {
+        const PlanPoint p{80 * unit(random) - 5, 20 * unit(random) - 10};
+        const double angle = 2 * M_PI * unit(random);
+        lines.push_back({p, {p.u + 2 * std::cos(angle), p.v + 2 * std::sin(angle)}});
+    }
+    int found = 0;
+    for (const auto& [s1, s2] : lines) {
+        const Crossing scan = NearestCrossing(line, s1, s2);
+        std::size_t hint = CrossingIndex::kNoHint;
+        for (int pass = 0; pass < 2; ++pass) {
+            const Crossing fast = index.Nearest(s1, s2, hint);
+            QCOMPARE(fast.found, scan.found);
+            if (scan.found) {
+                QCOMPARE(fast.point.u, scan.point.u);
+                QCOMPARE(fast.point.v, scan.point.v);
+            }
+        }
+        found += scan.found;
+    }
+    QVERIFY(found >= leastFound);
+    if (northSouthEnd) {
+        const Crossing x = index.Nearest({25, 4}, {26, 4});
+        QVERIFY(x.found);
+        QCOMPARE(x.point.u, 30.0);
+        QCOMPARE(x.point.v, 4.0);
+    }
 }
 
 void SlopesTest::polylineSegments() {
