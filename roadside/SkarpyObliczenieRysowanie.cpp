@@ -503,9 +503,15 @@ ArcCrossings LineCrossesCircle(const PlanPoint& s1, const PlanPoint& s2, const P
     return out;
 }
 
-// Whether the point x of the circle about c lies in the arc's azimuth range [from, to].
+// Whether the point x of the circle about c lies in the arc's azimuth range [from, to]. A
+// left-turning fillet can carry both azimuths a turn above 2π (an end angle below 0 adds
+// 6.28318 to both): both come down by the same turn, so the range stays the fillet's own. A
+// fillet of no length (from = to, pieces meeting almost in line) holds no crossing: read as a
+// range wrapping past north it would be its whole circle.
 bool WithinArc(const PlanPoint& c, const PlanPoint& x, double from, double to) {
+    if (from == to) return false;
     if (to > kTwoPi) to -= kTwoPi;
+    if (from > kTwoPi) from -= kTwoPi;
     const double beta = SegmentAzimuth(c.u, c.v, x.u, x.v);
     return from >= to ? (from <= beta && beta <= kTwoPi) || (0 <= beta && beta <= to)
                       : from <= beta && beta <= to;
@@ -562,6 +568,41 @@ namespace {
 // Pieces per leaf of the index.
 constexpr std::size_t kLeafPieces = 8;
 
+// How far off the horizontal through a circle's centre an azimuth is taken as exactly east or
+// west (SegmentAzimuth's 0.01 m): a crossing counted in an arc may lie that far beyond it.
+constexpr double kAzimuthSnap = 0.01;
+
+} // namespace
+
+// The box of the arc of the circle about c with radius r ≥ 0 between the azimuths from and to
+// as WithinArc reads them (clockwise from north, wrapping past north when from ≥ to): its ends
+// and the compass points of the circle within the range. Azimuths outside 0 … 4π give the whole
+// circle's box. A long fillet of a wide slope is a sliver of a circle whose box
+// would cover the whole plan and let every hatch line search it.
+CrossingIndex::Box CrossingIndex::ArcBox(const PlanPoint& c, double r, double from, double to) {
+    const Box circle{c.u - r, c.v - r, c.u + r, c.v + r};
+    if (!(0 <= from && from <= 2 * kTwoPi && 0 <= to && to <= 2 * kTwoPi)) return circle;
+    if (to > kTwoPi) to -= kTwoPi;
+    if (from > kTwoPi) from -= kTwoPi;
+    const auto within = [&](double beta) {
+        return from >= to ? (from <= beta && beta <= kTwoPi) || (0 <= beta && beta <= to)
+                          : from <= beta && beta <= to;
+    };
+    Box b{kInf, kInf, -kInf, -kInf};
+    const auto add = [&](double u, double v) {
+        b = {std::min(b.minU, u), std::min(b.minV, v), std::max(b.maxU, u), std::max(b.maxV, v)};
+    };
+    add(c.u + r * std::sin(from), c.v + r * std::cos(from));
+    add(c.u + r * std::sin(to), c.v + r * std::cos(to));
+    if (within(0) || within(kTwoPi)) add(c.u, c.v + r);
+    if (within(kTwoPi / 4)) add(c.u + r, c.v);
+    if (within(kTwoPi / 2)) add(c.u, c.v - r);
+    if (within(3 * kTwoPi / 4)) add(c.u - r, c.v);
+    return b;
+}
+
+namespace {
+
 } // namespace
 
 CrossingIndex::CrossingIndex(const SlopeLine& bottom) {
@@ -590,7 +631,8 @@ CrossingIndex::CrossingIndex(const SlopeLine& bottom) {
             arc.from = v.angleFrom;
             arc.to = v.angleTo;
             const double numbers[] = {arc.centre.u, arc.centre.v, arc.r, arc.from, arc.to};
-            if (std::none_of(std::begin(numbers), std::end(numbers),
+            // A fillet of no length holds no crossing (WithinArc).
+            if (arc.from != arc.to && std::none_of(std::begin(numbers), std::end(numbers),
                              [](double x) { return std::isnan(x); })) {
                 pieces_.push_back(arc);
             }
@@ -610,20 +652,15 @@ CrossingIndex::CrossingIndex(const SlopeLine& bottom) {
         Box b;
         if (p.isArc) {
             const double r = std::fabs(p.r);
-            b = {p.centre.u - r, p.centre.v - r, p.centre.u + r, p.centre.v + r};
-            magnitude_ =
-                std::max({magnitude_, std::fabs(p.centre.u) + r, std::fabs(p.centre.v) + r});
+            b = ArcBox(p.centre, r, p.from, p.to);
         } else {
             b = {std::min(p.p1.u, p.p2.u), std::min(p.p1.v, p.p2.v), std::max(p.p1.u, p.p2.u),
                  std::max(p.p1.v, p.p2.v)};
-            magnitude_ = std::max({magnitude_, std::fabs(p.p1.u), std::fabs(p.p1.v),
-                                   std::fabs(p.p2.u), std::fabs(p.p2.v)});
         }
         // A piece that is not all numbers can be anywhere: its box covers the plane.
         if (!(std::isfinite(b.minU) && std::isfinite(b.minV) && std::isfinite(b.maxU) &&
               std::isfinite(b.maxV))) {
             b = {-kInf, -kInf, kInf, kInf};
-            magnitude_ = kInf;
         }
         boxes_.push_back(b);
     }
@@ -633,12 +670,27 @@ CrossingIndex::CrossingIndex(const SlopeLine& bottom) {
 }
 
 int CrossingIndex::Build(std::size_t first, std::size_t last) {
-    Node node{{kInf, kInf, -kInf, -kInf}, {kInf, kInf, -kInf, -kInf}, first, last};
+    Node node{{kInf, kInf, -kInf, -kInf}, {kInf, kInf, -kInf, -kInf}, 0, 0, 0, first, last};
+    // Anything not finite makes the bound infinite, and an infinite bound never rules out.
+    const auto raise = [](double& bound, double x) {
+        bound = std::isfinite(x) ? std::max(bound, std::fabs(x)) : kInf;
+    };
     for (std::size_t i = first; i < last; ++i) {
-        Box& into = pieces_[i].isArc ? node.arcBox : node.box;
+        const Piece& p = pieces_[i];
+        Box& into = p.isArc ? node.arcBox : node.box;
         const Box& b = boxes_[i];
         into = {std::min(into.minU, b.minU), std::min(into.minV, b.minV),
                 std::max(into.maxU, b.maxU), std::max(into.maxV, b.maxV)};
+        if (p.isArc) {
+            const double r = std::fabs(p.r);
+            raise(node.arcMagnitude, std::fabs(p.centre.u) + r);
+            raise(node.arcMagnitude, std::fabs(p.centre.v) + r);
+        } else if (!(std::fabs(p.p1.u - p.p2.u) < 0.001)) {
+            // The same n and q as the crossing of a segment computes.
+            const double n = (p.p1.v - p.p2.v) / (p.p1.u - p.p2.u);
+            raise(node.maxSlope, n);
+            raise(node.maxIntercept, p.p1.v - n * p.p1.u);
+        }
     }
     const int index = static_cast<int>(nodes_.size());
     nodes_.push_back(node);
@@ -670,12 +722,16 @@ Crossing CrossingIndex::Nearest(const PlanPoint& s1, const PlanPoint& s2, std::s
     // A crossing of a segment lies in the segment's box, by the test that accepts it. A
     // crossing of an arc comes from the roots of a quadratic in u, which lose digits with the
     // magnitude of the coordinates and the steepness of the line: it lies on its circle only
-    // within this margin (an error bound with a wide safety factor).
+    // within this margin (an error bound with a wide safety factor), plus the 0.01 m within
+    // which its azimuth counts as exactly east or west. The margin of a node's arcs grows with
+    // their own magnitude: one far-off fillet does not widen the search around every other.
     const bool steepLine = !(std::fabs(s1.u - s2.u) >= 0.001);
     const double slope = steepLine ? 0.0 : std::fabs((s1.v - s2.v) / (s1.u - s2.u));
-    const double scale =
-        std::max({magnitude_, std::fabs(s1.u), std::fabs(s1.v), std::fabs(s2.u), std::fabs(s2.v)});
-    const double arcMargin = 1e-3 + 4e-6 * scale * (1 + slope);
+    const double lineScale =
+        std::max({std::fabs(s1.u), std::fabs(s1.v), std::fabs(s2.u), std::fabs(s2.v)});
+    const auto arcMargin = [&](const Node& n) {
+        return 1e-3 + 4e-6 * std::max(n.arcMagnitude, lineScale) * (1 + slope) + kAzimuthSnap;
+    };
 
     float best = kNoCrossingDistance;
     std::size_t bestKey = 0;
@@ -704,8 +760,49 @@ Crossing CrossingIndex::Nearest(const PlanPoint& s1, const PlanPoint& s2, std::s
     const auto beyond = [&](const Box& b, double r) {
         return s1.u < b.minU - r || s1.u > b.maxU + r || s1.v < b.minV - r || s1.v > b.maxV + r;
     };
+    // Whether no crossing computed for a piece of the box can lie on the hatch line. A crossing
+    // of a north-south hatch line has exactly the line's u. Otherwise a crossing has its u in
+    // the box (an arc's within the margin) and its v within tau of m·u + q, the hatch line as
+    // the crossing computes it: tau bounds the rounding of that computation (the quotient
+    // (qS − q) / (m − n) and n·u + qS for a segment, m·u + q for a north-south segment or an
+    // arc; a few units of the last place of |q| + |qS| + (|m| + |n|)·|u|) with a wide safety
+    // factor. A NaN anywhere never rules out.
+    const bool lineNorthSouth = !(std::fabs(s1.u - s2.u) >= 0.001);
+    const double m = lineNorthSouth ? 0.0 : (s1.v - s2.v) / (s1.u - s2.u);
+    const double q = s1.v - m * s1.u;
+    const auto missesLine = [&](const Box& b, double margin, double maxSlope, double maxIntercept) {
+        if (!(b.minU <= b.maxU)) return true; // no piece of this kind
+        const double minU = b.minU - margin, maxU = b.maxU + margin;
+        if (lineNorthSouth) return s1.u < minU || s1.u > maxU;
+        const double u = std::max(std::fabs(minU), std::fabs(maxU));
+        const double tau =
+            margin + 1e-290 +
+            16 * std::numeric_limits<double>::epsilon() *
+                (maxIntercept + 2 * std::fabs(q) + (maxSlope + std::fabs(m)) * u);
+        const double minV = b.minV - margin, maxV = b.maxV + margin;
+        const double atMin = m * minU + q, atMax = m * maxU + q;
+        if (!(std::isfinite(tau) && std::isfinite(atMin) && std::isfinite(atMax))) return false;
+        // The line's v across the box's u, against the box's v ...
+        if (std::max(atMin, atMax) + tau < minV || std::min(atMin, atMax) - tau > maxV) return true;
+        // ... and, tighter for a steep line, its u across the box's v against the box's u.
+        if (m == 0) return false;
+        const double lo = (minV - q - tau) / m, hi = (maxV - q + tau) / m;
+        const double slack = 8 * std::numeric_limits<double>::epsilon() * (std::fabs(lo) + std::fabs(hi));
+        if (!(std::isfinite(lo) && std::isfinite(hi))) return false;
+        return std::max(lo, hi) + slack + 1e-290 < minU || std::min(lo, hi) - slack - 1e-290 > maxU;
+    };
+    // Within a few tens of metres the distance test alone keeps the search short; the line
+    // test pays off when the best crossing is still far (a wide slope, no crossing yet).
+    constexpr double kLineTestReach = 64;
     const auto nodeBeyond = [&](const Node& n) {
-        return beyond(n.box, reach) && beyond(n.arcBox, reach + arcMargin);
+        if (!beyond(n.box, reach) &&
+            !(reach > kLineTestReach && missesLine(n.box, 0, n.maxSlope, n.maxIntercept))) {
+            return false;
+        }
+        if (!(n.arcBox.minU <= n.arcBox.maxU)) return true; // no arcs
+        const double margin = arcMargin(n);
+        return beyond(n.arcBox, reach + margin) ||
+               (reach > kLineTestReach && missesLine(n.arcBox, margin, 0, 0));
     };
     // How far outside a node's box s1 lies (negative inside): the nearer child goes first.
     const auto gap = [&](const Node& n) {
@@ -734,8 +831,9 @@ Crossing CrossingIndex::Nearest(const PlanPoint& s1, const PlanPoint& s2, std::s
             const Node& node = nodes_[static_cast<std::size_t>(stack[--top])];
             if (nodeBeyond(node)) continue;
             if (node.left < 0) {
+                const double margin = arcMargin(node);
                 for (std::size_t i = node.first; i < node.last; ++i) {
-                    if (i != done && !beyond(boxes_[i], arc_[i] ? reach + arcMargin : reach)) {
+                    if (i != done && !beyond(boxes_[i], arc_[i] ? reach + margin : reach)) {
                         evaluate(i);
                     }
                 }

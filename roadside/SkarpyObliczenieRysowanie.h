@@ -111,8 +111,16 @@ void AppendOffsetSamples(SlopeLine& line, const Alignment& alignment, float s1, 
 
 // Most samples on one piece of the axis, and most hatch positions on one slope: beyond them
 // the step grows, so a huge radius or a tiny spacing cannot stall the recompute.
-inline constexpr long kMaxSlopeSamples = 20000;
-inline constexpr long kMaxHatchPositions = 20000;
+// The fuzzing build lowers both (a few hundred) so that an input runs in milliseconds under the
+// sanitizers: the loops are the same, only shorter.
+#ifndef VZ_MAX_SLOPE_SAMPLES
+#define VZ_MAX_SLOPE_SAMPLES 20000
+#endif
+#ifndef VZ_MAX_HATCH_POSITIONS
+#define VZ_MAX_HATCH_POSITIONS 20000
+#endif
+inline constexpr long kMaxSlopeSamples = VZ_MAX_SLOPE_SAMPLES;
+inline constexpr long kMaxHatchPositions = VZ_MAX_HATCH_POSITIONS;
 
 // The top line of one side: D from the axis on the tangents, D + Wd on the arc, changing
 // linearly along each clothoid (sampled every 20 m), the arc sampled every 10 m. The first
@@ -214,17 +222,21 @@ class CrossingIndex {
     struct Node {
         Box box;                 // boxes of the segments (empty when none)
         Box arcBox;              // whole circles of the arcs (empty when none)
+        // Largest |n| and |q| of the lines v = n·u + q of its segments that are not
+        // north-south: they bound how far a computed crossing may stray from the hatch line.
+        double maxSlope = 0, maxIntercept = 0;
+        double arcMagnitude = 0; // largest |centre u|, |centre v| of its arcs, radius added
         std::size_t first, last; // pieces [first, last)
         int left = -1, right = -1, parent = -1;
     };
     int Build(std::size_t first, std::size_t last);
+    static Box ArcBox(const PlanPoint& centre, double r, double from, double to);
 
     std::vector<Piece> pieces_;
     std::vector<Box> boxes_;
     std::vector<char> arc_; // the piece is an arc
     std::vector<Node> nodes_;
     std::vector<int> leafOf_; // the leaf holding each piece
-    double magnitude_ = 0;    // largest coordinate magnitude of any piece (radii included)
 };
 
 // Hatches the slope between `top` (chained) and `bottom`: from chainage 0 every c metres a line

@@ -1,6 +1,7 @@
 // Slopes: edge lines of fill and cut, end shapes, chainage, crossings, hatching, bounded recompute.
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -141,6 +142,8 @@ class SlopesTest : public QObject {
     void hugeRadiusBounded();
     void overflowingInputBounded_data();
     void overflowingInputBounded();
+    void hatchEndsOnBottomLine_data();
+    void hatchEndsOnBottomLine();
     void indexWithoutNumbers_data();
     void indexWithoutNumbers();
     void polylineSegments();
@@ -761,6 +764,14 @@ void SlopesTest::lineCrossesArc_data() {
         << a << b << 5.0 << 1.0 << QList<QPointF>{{-4, 3}, {4, 3}};
     QTest::newRow("end beyond a whole turn")
         << a << b << 5.0 << 2 * M_PI + 1.0 << QList<QPointF>{{-4, 3}, {4, 3}};
+    // A left-turning fillet whose end angle was below 0 carries both azimuths a turn up: the
+    // range is still only the fillet's, never everything from north to its end.
+    QTest::newRow("fillet a turn up, holding (4, 3)")
+        << a << b << 2 * M_PI + 0.9 << 2 * M_PI + 0.95 << QList<QPointF>{{4, 3}};
+    QTest::newRow("fillet a turn up, past (4, 3)")
+        << a << b << 2 * M_PI + 0.95 << 2 * M_PI + 1.0 << QList<QPointF>{};
+    // Pieces meeting almost in line leave a fillet of no length: it is no circle.
+    QTest::newRow("fillet of no length") << a << b << 3.0 << 3.0 << QList<QPointF>{};
     QTest::newRow("south half") << a << b << 1.0 << 5.0 << QList<QPointF>{};
     QTest::newRow("tangent: one point")
         << QPointF(-1, 5) << QPointF(1, 5) << 0.0 << 2 * M_PI << QList<QPointF>{{0, 5}};
@@ -791,9 +802,15 @@ void SlopesTest::indexMatchesScan_data() {
     QTest::addColumn<double>("du");
     QTest::addColumn<double>("dv");
     QTest::addColumn<float>("R");
-    QTest::newRow("factory") << 0.0 << 0.0 << 120.0f;
-    QTest::newRow("survey coordinates, R 300") << 5800000.0 << 7500000.0 << 300.0f;
-    QTest::newRow("plain arc R 30") << 0.0 << 0.0 << 30.0f;
+    QTest::addColumn<float>("width"); // of the slope
+    QTest::addColumn<int>("lines");   // searched on each side
+    QTest::newRow("factory") << 0.0 << 0.0 << 120.0f << 4.0f << 600;
+    QTest::newRow("survey coordinates, R 300") << 5800000.0 << 7500000.0 << 300.0f << 4.0f << 600;
+    QTest::newRow("plain arc R 30") << 0.0 << 0.0 << 30.0f << 4.0f << 600;
+    QTest::newRow("slope 250 m wide") << 0.0 << 0.0 << 120.0f << 250.0f << 600;
+    // Offset beyond the arc's centre: a bottom line of fillets with radii near 10 000 km, each
+    // a sliver of a circle that covers the whole plan.
+    QTest::newRow("R 100 000, slope 10 000 km wide") << 0.0 << 0.0 << 100000.0f << 1e7f << 40;
 }
 
 // The index finds exactly the crossing of the scan: hatch lines of both sides, lines in random
@@ -802,19 +819,21 @@ void SlopesTest::indexMatchesScan() {
     QFETCH(double, du);
     QFETCH(double, dv);
     QFETCH(float, R);
+    QFETCH(float, width);
+    QFETCH(int, lines);
     const Alignment a = LayOut(
         {Shifted(kFactoryP1, du, dv), Shifted(kFactoryW, du, dv), Shifted(kFactoryP2, du, dv)}, R,
         100, 100);
     std::mt19937 random(12345);
     std::uniform_real_distribution<double> unit(0, 1);
     int compared = 0, found = 0;
-    for (const float b : {4.0f, -4.0f}) {
+    for (const float b : {width, -width}) {
         const Side side = BuildSide(a, b > 0 ? 5 : -5, 0, b, FactoryInputs());
         const CrossingIndex index(side.bottom);
         const ChainageLookup lookup(side.top);
         std::size_t hint = CrossingIndex::kNoHint;
         const double length = side.top.back().chainEnd;
-        for (int k = 0; k < 600; ++k) {
+        for (int k = 0; k < lines; ++k) {
             const double s = length * unit(random);
             const PlanPoint p = lookup.PointAt(s);
             double angle = 2 * M_PI * unit(random);
@@ -1073,6 +1092,83 @@ void SlopesTest::overflowingInputBounded() {
     }
     QVERIFY(state.segments.size() >= edges);
     QVERIFY(state.segments.size() <= edges + 2);
+}
+
+// How far x lies from the bottom line: its straight pieces and its fillet arcs, an arc only
+// within its own range of azimuths (taken a turn down when it lies above 2π).
+static double DistanceToBottom(const SlopeLine& bottom, const PlanPoint& x) {
+    double best = std::numeric_limits<double>::infinity();
+    const auto segment = [&](const PlanPoint& p, const PlanPoint& q) {
+        const double du = q.u - p.u, dv = q.v - p.v, len2 = du * du + dv * dv;
+        const double t =
+            len2 > 0 ? std::clamp(((x.u - p.u) * du + (x.v - p.v) * dv) / len2, 0.0, 1.0) : 0.0;
+        best = std::min(best, std::hypot(x.u - (p.u + t * du), x.v - (p.v + t * dv)));
+    };
+    PlanPoint cur = bottom.front().point;
+    for (std::size_t k = 1; k + 1 < bottom.size(); ++k) {
+        const SlopeVertex& v = bottom[k];
+        if (!v.hasFillet) {
+            segment(cur, v.point);
+            cur = v.point;
+            continue;
+        }
+        segment(cur, {v.fillet.ArcStartU, v.fillet.ArcStartV});
+        double from = v.angleFrom, to = v.angleTo;
+        while (from > 2 * M_PI) from -= 2 * M_PI;
+        while (to > 2 * M_PI) to -= 2 * M_PI;
+        double beta = std::atan2(x.u - v.filletCentreU, x.v - v.filletCentreV);
+        if (beta < 0) beta += 2 * M_PI;
+        const bool within = from <= to ? from - 1e-9 <= beta && beta <= to + 1e-9
+                                       : beta >= from - 1e-9 || beta <= to + 1e-9;
+        if (within) {
+            best = std::min(best, std::fabs(std::hypot(x.u - v.filletCentreU,
+                                                       x.v - v.filletCentreV) -
+                                            std::fabs(v.filletRadius)));
+        }
+        cur = {v.fillet.ArcEndU, v.fillet.ArcEndV};
+    }
+    segment(cur, bottom.back().point);
+    return best;
+}
+
+void SlopesTest::hatchEndsOnBottomLine_data() {
+    QTest::addColumn<float>("R");
+    QTest::addColumn<float>("width");
+    QTest::newRow("factory") << 120.0f << 4.0f;
+    QTest::newRow("R 100 000") << 1e5f << 4.0f;
+    // Fuzzing found these: fillets of the bottom line with radii of the slope's width, whose
+    // crossing test took the whole circle from north on (hatch lines ending on phantom points,
+    // and seconds per recompute searching them).
+    QTest::newRow("R 100 000, slope 30 km wide") << 1e5f << 30000.0f;
+    QTest::newRow("R 100 000, slope 1 000 km wide") << 1e5f << 1e6f;
+    QTest::newRow("R 100 000, slope 10 000 km wide") << 1e5f << 1e7f;
+}
+
+// Every hatch line ends on the bottom line (a short one halfway to it), on both sides; a wide
+// slope on a huge radius recomputes in well under the guard's seconds.
+void SlopesTest::hatchEndsOnBottomLine() {
+    QFETCH(float, R);
+    QFETCH(float, width);
+    const Alignment a = FactoryAlignment(R);
+    SlopeInputs in = FactoryInputs();
+    in.b = width;
+    QElapsedTimer timer;
+    timer.start();
+    SlopeState state;
+    RecomputeSlopeLines(a, in, state);
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed()) + " ms"));
+    for (const float side : {1.0f, -1.0f}) {
+        const Side s = BuildSide(a, side * in.a, side * in.w, side * in.b, in);
+        QVERIFY(s.hatch.size() > 10);
+        const std::size_t step = std::max<std::size_t>(1, s.hatch.size() / 150);
+        for (std::size_t k = 0; k < s.hatch.size(); k += step) {
+            const SlopeSegment& h = s.hatch[k];
+            const PlanPoint whole{2 * h.b.u - h.a.u, 2 * h.b.v - h.a.v};
+            const double tolerance = 1e-6 * (1 + std::fabs(width) + std::fabs(h.b.u) + std::fabs(h.b.v));
+            const double d = std::min(DistanceToBottom(s.bottom, h.b), DistanceToBottom(s.bottom, whole));
+            QVERIFY2(d < tolerance, qPrintable(QStringLiteral("hatch %1 ends %2 m off").arg(k).arg(d)));
+        }
+    }
 }
 
 void SlopesTest::indexWithoutNumbers_data() {
