@@ -706,6 +706,12 @@ void SlopesTest::lookupMatchesScan() {
         const PlanPoint q = lookup.PointAt(s);
         QVERIFY2(p.u == q.u && p.v == q.v, qPrintable(QString::number(s, 'g', 17)));
         QCOMPARE(lookup.DirectionAt(s), DirectionAtChainage(line, s));
+        // Both at once, as the hatching asks, also where s is clamped at the ends of the line.
+        PlanPoint r;
+        double direction = 0;
+        lookup.PointAndDirection(s, r, direction);
+        QVERIFY2(r.u == p.u && r.v == p.v, qPrintable(QString::number(s, 'g', 17)));
+        QVERIFY2(direction == DirectionAtChainage(line, s), qPrintable(QString::number(s, 'g', 17)));
     }
 }
 
