@@ -230,8 +230,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SlopeState slopes;
     RecomputeSlopeLines(a, slopeInputs, slopes);
 
-    // The redraw on a paint box of the window's size, with the view the input asks for.
-    const int W = 781, H = 908;
+    // The redraw on a small paint box (the window's is 781 × 908: the same drawing paths, fewer
+    // grid nodes and slope segments on the bitmap per input), with the view the input asks for.
+    const int W = 320, H = 240;
     PlanPoint grid[3] = {p[0], p[1], p[2]};
     const PlanExtents e =
         ComputeExtents(grid, PlanPoint{a.layout.ArcBlock.CentreU, a.layout.ArcBlock.CentreV});
