@@ -503,18 +503,29 @@ ArcCrossings LineCrossesCircle(const PlanPoint& s1, const PlanPoint& s2, const P
     return out;
 }
 
-// Whether the point x of the circle about c lies in the arc's azimuth range [from, to]. A
-// left-turning fillet can carry both azimuths a turn above 2π (an end angle below 0 adds
-// 6.28318 to both): both come down by the same turn, so the range stays the fillet's own. A
-// fillet of no length (from = to, pieces meeting almost in line) holds no crossing: read as a
+// A fillet's azimuth range [from, to] as the crossing test reads it. A left-turning fillet can
+// carry both azimuths a turn above 2π (an end angle below 0 adds 6.28318 to both): both come
+// down by the same turn, so the range stays the fillet's own; from ≥ to then wraps past north.
+// A fillet of no length (from = to, pieces meeting almost in line) holds nothing: read as a
 // range wrapping past north it would be its whole circle.
+struct AzimuthRange {
+    double from, to;
+    bool none;
+    AzimuthRange(double f, double t) : from(f), to(t), none(f == t) {
+        if (to > kTwoPi) to -= kTwoPi;
+        if (from > kTwoPi) from -= kTwoPi;
+    }
+    bool Contains(double beta) const {
+        if (none) return false;
+        return from >= to ? (from <= beta && beta <= kTwoPi) || (0 <= beta && beta <= to)
+                          : from <= beta && beta <= to;
+    }
+};
+
+// Whether the point x of the circle about c lies in the arc's azimuth range [from, to].
 bool WithinArc(const PlanPoint& c, const PlanPoint& x, double from, double to) {
-    if (from == to) return false;
-    if (to > kTwoPi) to -= kTwoPi;
-    if (from > kTwoPi) from -= kTwoPi;
-    const double beta = SegmentAzimuth(c.u, c.v, x.u, x.v);
-    return from >= to ? (from <= beta && beta <= kTwoPi) || (0 <= beta && beta <= to)
-                      : from <= beta && beta <= to;
+    const AzimuthRange range(from, to);
+    return !range.none && range.Contains(SegmentAzimuth(c.u, c.v, x.u, x.v));
 }
 
 } // namespace
@@ -574,36 +585,27 @@ constexpr double kAzimuthSnap = 0.01;
 
 } // namespace
 
-// The box of the arc of the circle about c with radius r ≥ 0 between the azimuths from and to
-// as WithinArc reads them (clockwise from north, wrapping past north when from ≥ to): its ends
-// and the compass points of the circle within the range. Azimuths outside 0 … 4π give the whole
-// circle's box. A long fillet of a wide slope is a sliver of a circle whose box
-// would cover the whole plan and let every hatch line search it.
+// The box of the arc of the circle about c with radius r ≥ 0 over its azimuth range as the
+// crossing test reads it (AzimuthRange): its ends and the compass points of the circle within
+// the range. Azimuths outside 0 … 4π give the whole circle's box. A long fillet of a wide slope
+// is a sliver of a circle whose box would cover the whole plan and let every hatch line search it.
 CrossingIndex::Box CrossingIndex::ArcBox(const PlanPoint& c, double r, double from, double to) {
-    const Box circle{c.u - r, c.v - r, c.u + r, c.v + r};
-    if (!(0 <= from && from <= 2 * kTwoPi && 0 <= to && to <= 2 * kTwoPi)) return circle;
-    if (to > kTwoPi) to -= kTwoPi;
-    if (from > kTwoPi) from -= kTwoPi;
-    const auto within = [&](double beta) {
-        return from >= to ? (from <= beta && beta <= kTwoPi) || (0 <= beta && beta <= to)
-                          : from <= beta && beta <= to;
-    };
+    if (!(0 <= from && from <= 2 * kTwoPi && 0 <= to && to <= 2 * kTwoPi)) {
+        return {c.u - r, c.v - r, c.u + r, c.v + r};
+    }
+    const AzimuthRange range(from, to);
     Box b{kInf, kInf, -kInf, -kInf};
     const auto add = [&](double u, double v) {
         b = {std::min(b.minU, u), std::min(b.minV, v), std::max(b.maxU, u), std::max(b.maxV, v)};
     };
-    add(c.u + r * std::sin(from), c.v + r * std::cos(from));
-    add(c.u + r * std::sin(to), c.v + r * std::cos(to));
-    if (within(0) || within(kTwoPi)) add(c.u, c.v + r);
-    if (within(kTwoPi / 4)) add(c.u + r, c.v);
-    if (within(kTwoPi / 2)) add(c.u, c.v - r);
-    if (within(3 * kTwoPi / 4)) add(c.u - r, c.v);
+    add(c.u + r * std::sin(range.from), c.v + r * std::cos(range.from));
+    add(c.u + r * std::sin(range.to), c.v + r * std::cos(range.to));
+    if (range.Contains(0) || range.Contains(kTwoPi)) add(c.u, c.v + r);
+    if (range.Contains(kTwoPi / 4)) add(c.u + r, c.v);
+    if (range.Contains(kTwoPi / 2)) add(c.u, c.v - r);
+    if (range.Contains(3 * kTwoPi / 4)) add(c.u - r, c.v);
     return b;
 }
-
-namespace {
-
-} // namespace
 
 CrossingIndex::CrossingIndex(const SlopeLine& bottom) {
     if (bottom.empty()) return;
@@ -725,8 +727,9 @@ Crossing CrossingIndex::Nearest(const PlanPoint& s1, const PlanPoint& s2, std::s
     // within this margin (an error bound with a wide safety factor), plus the 0.01 m within
     // which its azimuth counts as exactly east or west. The margin of a node's arcs grows with
     // their own magnitude: one far-off fillet does not widen the search around every other.
-    const bool steepLine = !(std::fabs(s1.u - s2.u) >= 0.001);
-    const double slope = steepLine ? 0.0 : std::fabs((s1.v - s2.v) / (s1.u - s2.u));
+    const bool lineNorthSouth = !(std::fabs(s1.u - s2.u) >= 0.001);
+    const double m = lineNorthSouth ? 0.0 : (s1.v - s2.v) / (s1.u - s2.u);
+    const double slope = std::fabs(m);
     const double lineScale =
         std::max({std::fabs(s1.u), std::fabs(s1.v), std::fabs(s2.u), std::fabs(s2.v)});
     const auto arcMargin = [&](const Node& n) {
@@ -767,8 +770,6 @@ Crossing CrossingIndex::Nearest(const PlanPoint& s1, const PlanPoint& s2, std::s
     // (qS − q) / (m − n) and n·u + qS for a segment, m·u + q for a north-south segment or an
     // arc; a few units of the last place of |q| + |qS| + (|m| + |n|)·|u|) with a wide safety
     // factor. A NaN anywhere never rules out.
-    const bool lineNorthSouth = !(std::fabs(s1.u - s2.u) >= 0.001);
-    const double m = lineNorthSouth ? 0.0 : (s1.v - s2.v) / (s1.u - s2.u);
     const double q = s1.v - m * s1.u;
     const auto missesLine = [&](const Box& b, double margin, double maxSlope, double maxIntercept) {
         if (!(b.minU <= b.maxU)) return true; // no piece of this kind

@@ -111,7 +111,7 @@ void AppendOffsetSamples(SlopeLine& line, const Alignment& alignment, float s1, 
 
 // Most samples on one piece of the axis, and most hatch positions on one slope: beyond them
 // the step grows, so a huge radius or a tiny spacing cannot stall the recompute.
-// The fuzzing build lowers both (a few hundred) so that an input runs in milliseconds under the
+// The fuzzing build lowers both (to 64) so that an input runs in milliseconds under the
 // sanitizers: the loops are the same, only shorter.
 #ifndef VZ_MAX_SLOPE_SAMPLES
 #define VZ_MAX_SLOPE_SAMPLES 20000
@@ -221,7 +221,7 @@ class CrossingIndex {
     };
     struct Node {
         Box box;                 // boxes of the segments (empty when none)
-        Box arcBox;              // whole circles of the arcs (empty when none)
+        Box arcBox;              // boxes of the arcs (empty when none)
         // Largest |n| and |q| of the lines v = n·u + q of its segments that are not
         // north-south: they bound how far a computed crossing may stray from the hatch line.
         double maxSlope = 0, maxIntercept = 0;
