@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTableWidgetItem>
 #include <QTimer>
@@ -25,6 +26,7 @@
 #include "app/paint_box.h"
 #include "commands/RysKomendami.h"
 #include "commands/TKomendy.h"
+#include "geometry/criteria.h"
 #include "geometry/numtext.h"
 #include "geometry/solver.h"
 #include "geometry/tangent_polygon.h"
@@ -74,6 +76,61 @@ void SetCaption(QLabel* label, const QString& text) {
     if (label->text() != text) label->setText(text);
 }
 
+// The colour of a field that stops or empties the plan, and of the notice naming it.
+const QColor kMarkColour(200, 0, 0);
+
+// The name of an input as its caption shows it (without unit and "=").
+QString InputCaption(InputField field) {
+    switch (field) {
+    case InputField::X1: return QStringLiteral("Punkt 1 X");
+    case InputField::Y1: return QStringLiteral("Punkt 1 Y");
+    case InputField::XW: return QStringLiteral("Punkt W X");
+    case InputField::YW: return QStringLiteral("Punkt W Y");
+    case InputField::X2: return QStringLiteral("Punkt 2 X");
+    case InputField::Y2: return QStringLiteral("Punkt 2 Y");
+    case InputField::promien: return QStringLiteral("R");
+    case InputField::Poszerzenie: return QStringLiteral("Poszerzenie");
+    case InputField::Szerokosc: return QStringLiteral("Szer");
+    case InputField::ParametrA1: return QStringLiteral("A1");
+    case InputField::ParametrA2: return QStringLiteral("A2");
+    case InputField::VP_predkosc: return QStringLiteral("Pręd. proj.");
+    case InputField::param_k: return QStringLiteral("k");
+    case InputField::param_b: return QStringLiteral("b");
+    case InputField::Param_i: return QStringLiteral("i");
+    case InputField::Odsun_Hmin: return QStringLiteral("Hmin");
+    case InputField::Odsun_Hmax: return QStringLiteral("Hmax");
+    case InputField::Tangents: return QStringLiteral("Punkt 1, Punkt W, Punkt 2 (styczne)");
+    case InputField::None: break;
+    }
+    return QString();
+}
+
+// W1 = √(V³/(47·k)) and W2 = √(R·b·i/p) are 32-bit: a speed, or a product R·b·i, so large
+// that they leave that range would show "INF" as a criterion and in the range of A. Such a
+// design is invalid; the speed, or the largest of R, b and i, is named.
+InputField OverflowingCriterion(const TangentPolygonTexts& t, float p, char sep) {
+    auto value = [sep](const std::string& text) {
+        return static_cast<float>(ParseDecimal(text, sep).value_or(0.0));
+    };
+    if (!std::isfinite(CriterionW1(value(t.VP_predkosc), value(t.param_k)))) {
+        return InputField::VP_predkosc;
+    }
+    const float R = value(t.promien), b = value(t.param_b), i = value(t.Param_i);
+    if (!std::isfinite(CriterionW2(R, b, i, p))) {
+        if (R >= b && R >= i) return InputField::promien;
+        return b >= i ? InputField::param_b : InputField::Param_i;
+    }
+    return InputField::None;
+}
+
+// Red text in an edit or an editable combo box; `marked` false gives the inherited colour.
+void MarkTextColour(QWidget* w, bool marked) {
+    // An empty palette resolves every role from the parent; the mark sets the text alone.
+    QPalette pal;
+    if (marked) pal.setColor(QPalette::Text, kMarkColour);
+    w->setPalette(pal);
+}
+
 } // namespace
 
 TWspPlan::TWspPlan(QWidget* parent, const QString& fontPath)
@@ -87,8 +144,15 @@ TWspPlan::TWspPlan(QWidget* parent, const QString& fontPath)
     statusPanel0_ = new QLabel(this);
     statusPanel0_->setFixedWidth(400);
     statusPanel1_ = new QLabel(this);
+    statusPanel1_->setMinimumWidth(200);
+    // The notice stands beside the cursor position, which every mouse move rewrites: it
+    // stays as long as the plan is held back or invalid.
+    statusNotice_ = new QLabel(this);
+    statusNotice_->setObjectName(QStringLiteral("StatusNotice"));
+    SetLabelColour(statusNotice_, kMarkColour);
     ui_->StatusBar1->addWidget(statusPanel0_);
-    ui_->StatusBar1->addWidget(statusPanel1_, 1);
+    ui_->StatusBar1->addWidget(statusPanel1_);
+    ui_->StatusBar1->addWidget(statusNotice_, 1);
     ui_->StatusBar1->setFixedHeight(19);
     ui_->StatusBar1->setSizeGripEnabled(false);
     // The central area is opaque so that a changed caption repaints only itself, never the
@@ -276,7 +340,7 @@ double TWspPlan::ParseControl(const QString& text) const {
 // ---------------------------------------------------------------------------------------
 // Validation, inputs and the design update.
 
-void TWspPlan::CheckTangentPolygon() {
+InputField TWspPlan::CheckTangentPolygon() {
     auto& f = *ui_;
     TangentPolygonTexts t;
     t.X1 = Std(Cell(1, 1));
@@ -312,7 +376,21 @@ void TWspPlan::CheckTangentPolygon() {
     writeBack(f.ParametrA2->text(), r.texts.ParametrA2, [&](const QString& s) { f.ParametrA2->setText(s); });
     writeBack(f.Odsun_Hmin->currentText(), r.texts.Odsun_Hmin, [&](const QString& s) { f.Odsun_Hmin->setEditText(s); });
     writeBack(f.Odsun_Hmax->currentText(), r.texts.Odsun_Hmax, [&](const QString& s) { f.Odsun_Hmax->setEditText(s); });
-    state_.geometryValid = r.geometryValid;
+    writeBack(f.Szerokosc->text(), r.texts.Szerokosc, [&](const QString& s) { f.Szerokosc->setText(s); });
+    writeBack(f.Poszerzenie->text(), r.texts.Poszerzenie, [&](const QString& s) { f.Poszerzenie->setText(s); });
+    writeBack(f.Param_i->text(), r.texts.Param_i, [&](const QString& s) { f.Param_i->setText(s); });
+    writeBack(f.param_k->currentText(), r.texts.param_k, [&](const QString& s) { f.param_k->setEditText(s); });
+    writeBack(f.param_b->currentText(), r.texts.param_b, [&](const QString& s) { f.param_b->setEditText(s); });
+    // The speed keeps its value, only its separator changes: p and the recompute of the
+    // design-speed handler stay as they are.
+    writeBack(f.VP_predkosc->currentText(), r.texts.VP_predkosc, [&](const QString& s) {
+        const QSignalBlocker block(f.VP_predkosc);
+        f.VP_predkosc->setEditText(s);
+    });
+    InputField invalid = r.firstInvalid;
+    if (r.geometryValid) invalid = OverflowingCriterion(r.texts, static_cast<float>(ParseControl(f.delta_p->text())), state_.sep);
+    state_.geometryValid = invalid == InputField::None;
+    return invalid;
 }
 
 bool TWspPlan::ReadInputs() {
@@ -344,9 +422,8 @@ bool TWspPlan::ReadInputs() {
     state_.halfWidth = ParseControl(f.Szerokosc->text()) * 0.5;
     state_.widening = ParseControl(f.Poszerzenie->text());
     // E_SpLuk is read here too; a text that is no number stops the redraw.
-    const QString spLuk = f.E_SpLuk->text();
-    if (!ParseDecimal(Std(spLuk), state_.sep)) {
-        ReportConversionError(spLuk);
+    if (!ReadArcCrossFall()) {
+        ReportConversionError(f.E_SpLuk->text());
         return false;
     }
     lastBadSpLuk_.reset();
@@ -354,9 +431,14 @@ bool TWspPlan::ReadInputs() {
 }
 
 bool TWspPlan::UpdateDesign() {
-    CheckTangentPolygon();
-    if (!state_.geometryValid) return false;
-    if (!ReadInputs()) return false;
+    const InputField invalid = CheckTangentPolygon();
+    if (!state_.geometryValid) {
+        ShowInputNotice(invalid, false);
+        return false;
+    }
+    const bool read = ReadInputs();
+    ShowInputNotice(InputField::None, !read);
+    if (!read) return false;
     const PlanPoint& p1 = state_.punkt1;
     const PlanPoint& w = state_.punktW;
     const PlanPoint& p2 = state_.punkt2;
@@ -370,6 +452,64 @@ bool TWspPlan::UpdateDesign() {
     if (solved.criteriaEvaluated) state_.criteria.gamma = solved.layout.ArcBlock.DeflectionAngle;
     state_.current = ExtendTangentEnds(AssignStations(solved.layout, p1, w, p2, 0.0));
     return true;
+}
+
+std::optional<double> TWspPlan::ReadArcCrossFall() const {
+    return ParseDecimal(NormaliseSeparators(Std(ui_->E_SpLuk->text()), state_.sep), state_.sep);
+}
+
+QString TWspPlan::StatusNotice() const { return statusNotice_->text(); }
+
+void TWspPlan::ShowInputNotice(InputField invalid, bool stale) {
+    // Runs on every redraw, a pan's mouse moves included: only a change touches a control.
+    if (invalid == noticeField_ && stale == noticeStale_) return;
+    MarkInput(noticeField_, noticeStale_, false);
+    MarkInput(invalid, stale, true);
+    noticeField_ = invalid;
+    noticeStale_ = stale;
+    QString text;
+    if (stale) {
+        text = QStringLiteral("Rysunek nieaktualny: popraw pole «Spadek na łuku»");
+    } else if (invalid != InputField::None) {
+        text = QStringLiteral("Błędna wartość: ") + InputCaption(invalid);
+    }
+    statusNotice_->setText(text);
+}
+
+void TWspPlan::MarkInput(InputField field, bool stale, bool marked) {
+    auto& f = *ui_;
+    if (stale) MarkTextColour(f.E_SpLuk, marked);
+    auto markCell = [&](int column, int row) {
+        if (QTableWidgetItem* item = f.Wsp->item(row, column)) {
+            item->setForeground(marked ? QBrush(kMarkColour) : QBrush());
+        }
+    };
+    switch (field) {
+    case InputField::None: break;
+    case InputField::X1: markCell(1, 1); break;
+    case InputField::Y1: markCell(2, 1); break;
+    case InputField::XW: markCell(1, 2); break;
+    case InputField::YW: markCell(2, 2); break;
+    case InputField::X2: markCell(1, 3); break;
+    case InputField::Y2: markCell(2, 3); break;
+    case InputField::Tangents:
+        for (int row = 1; row <= 3; ++row) {
+            markCell(1, row);
+            markCell(2, row);
+        }
+        break;
+    case InputField::promien: MarkTextColour(f.promien, marked); break;
+    case InputField::Poszerzenie: MarkTextColour(f.Poszerzenie, marked); break;
+    case InputField::Szerokosc: MarkTextColour(f.Szerokosc, marked); break;
+    case InputField::ParametrA1: MarkTextColour(f.ParametrA1, marked); break;
+    case InputField::ParametrA2: MarkTextColour(f.ParametrA2, marked); break;
+    case InputField::VP_predkosc: MarkTextColour(f.VP_predkosc, marked); break;
+    case InputField::param_k: MarkTextColour(f.param_k, marked); break;
+    case InputField::param_b: MarkTextColour(f.param_b, marked); break;
+    case InputField::Param_i: MarkTextColour(f.Param_i, marked); break;
+    case InputField::Odsun_Hmin: MarkTextColour(f.Odsun_Hmin, marked); break;
+    case InputField::Odsun_Hmax: MarkTextColour(f.Odsun_Hmax, marked); break;
+    }
 }
 
 void TWspPlan::ReportConversionError(const QString& text) {
@@ -454,7 +594,8 @@ void TWspPlan::RedrawPlan() {
         DrawElementReport(ctx, a, options);
         // 14. Curbs, right side then left.
         if (f.CB_RysujKrawezniki->isChecked()) DrawCurbs(ctx, a, state_.halfWidth, state_.widening);
-        // 15. Slopes of the last recompute.
+        // 15. Slopes of the last recompute; the first computation builds them.
+        if (!slopesBuilt_) RebuildSlopes();
         if (f.CB_RysujSkarpe->isChecked() && !state_.slopes.top.empty()) {
             DrawSlopes(ctx, state_.slopes.segments, kSlopeColour);
         }
@@ -469,7 +610,7 @@ void TWspPlan::RedrawPlan() {
             b1 = before.b;
             a2 = after.a;
             b2 = after.b;
-            const float spLuk = static_cast<float>(ParseControl(f.E_SpLuk->text()));
+            const float spLuk = static_cast<float>(ReadArcCrossFall().value_or(0.0));
             const float i = ArcCrossFall(spLuk, a.layout.ArcBlock.RightTurn);
             const float e = static_cast<float>(0.5 * state_.halfWidth);
             state_.ramps = ComputeRamps(a.layout, e, e, a1, b1, i, a2, b2);
@@ -505,6 +646,11 @@ void TWspPlan::RecomputeSlopes() {
     // last values and the slopes are rebuilt from them.
     const bool updated = UpdateDesign();
     if (!updated && state_.geometryValid) return; // E_SpLuk stopped the handler
+    RebuildSlopes();
+    RedrawPlan();
+}
+
+void TWspPlan::RebuildSlopes() {
     auto& f = *ui_;
     auto shape = [](QRadioButton* wyGora, QRadioButton* wyDol, QRadioButton* skGora) {
         if (wyGora->isChecked()) return SlopeEnd::ExtendTop;
@@ -521,7 +667,7 @@ void TWspPlan::RecomputeSlopes() {
         shape(f.RB_WGora_S, f.RB_WDol_S, f.RB_SGora_S), shape(f.RB_WGora_K, f.RB_WDol_K, f.RB_SGora_K),
         state_.sep);
     RecomputeSlopeLines(state_.current, inputs, state_.slopes);
-    RedrawPlan();
+    slopesBuilt_ = true;
 }
 
 void TWspPlan::ShowCriteria() {
@@ -634,11 +780,18 @@ void TWspPlan::EdycjaClick() {
 }
 
 void TWspPlan::OpenDocument(const QString& name) {
-    // A fixed path beside the executable, handed to the desktop's default viewer; nothing
-    // happens when the file is missing.
-    const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
-    if (!QFile::exists(path)) return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    // A fixed path beside the executable, handed to the desktop's default viewer; a missing
+    // file or one nothing opens gives one message naming it.
+    const QString folder =
+        documentFolder_.isEmpty() ? QCoreApplication::applicationDirPath() : documentFolder_;
+    const QString path = QDir::toNativeSeparators(folder + QLatin1Char('/') + name);
+    if (!QFile::exists(path)) {
+        DeliverError(QStringLiteral("Brak pliku %1").arg(path));
+        return;
+    }
+    const QUrl url = QUrl::fromLocalFile(path);
+    const bool opened = documentOpener_ ? documentOpener_(url) : QDesktopServices::openUrl(url);
+    if (!opened) DeliverError(QStringLiteral("Nie można otworzyć pliku %1").arg(path));
 }
 
 void TWspPlan::Button1Click() { OpenDocument(QStringLiteral("OCzytaj.txt")); }

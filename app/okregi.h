@@ -8,11 +8,13 @@
 #include <optional>
 
 #include "app/zmienne.h"
+#include "geometry/tangent_polygon.h"
 
 class QScrollBar;
 class QLineEdit;
 class QLabel;
 class QMenu;
+class QUrl;
 
 namespace Ui {
 class TWspPlan;
@@ -43,6 +45,14 @@ public:
     // Every drawing operation of later redraws is also handed to `observer` (tests record
     // what was drawn); nullptr stops that.
     void SetDrawObserver(Canvas* observer) { drawObserver_ = observer; }
+    // The folder of the three documents (the executable's folder unless a test chose
+    // another) and what opens one (the desktop's default viewer unless a test records it;
+    // false when nothing could open it).
+    void SetDocumentFolder(const QString& folder) { documentFolder_ = folder; }
+    void SetDocumentOpener(std::function<bool(const QUrl&)> opener) { documentOpener_ = std::move(opener); }
+    // The notice beside the cursor position in the status bar: which field holds the plan
+    // back or failed the validation; empty while every input reads.
+    QString StatusNotice() const;
     // PlanBitmap takes the screen's size at start-up; measurements choose another.
     void UsePlanBitmap(int width, int height);
     // Number of completed runs of the redraw pipeline (for tests and measurements).
@@ -54,8 +64,9 @@ public:
 
     // The pipeline: recompute everything from the controls and draw the plan.
     void RedrawPlan();
-    // Validation of every numeric input; writes the normalised texts back.
-    void CheckTangentPolygon();
+    // Validation of every numeric input; writes the normalised texts back and returns the
+    // first input that failed (None when the design is valid).
+    InputField CheckTangentPolygon();
     // Brings the design up to date, rebuilds both slopes and redraws.
     void RecomputeSlopes();
     // The range of A, the narrowing of the A scroll bars, the criterion values and gamma.
@@ -132,6 +143,14 @@ private:
     void FocusToXxx();
     void OpenDocument(const QString& name);
     void ReportConversionError(const QString& text);
+    // The arc cross-fall typed in E_SpLuk, either separator; no value when it is no number.
+    std::optional<double> ReadArcCrossFall() const;
+    // Names `invalid` (or, when `stale`, the arc cross-fall holding the plan back) in the
+    // status bar and marks that field red; unchanged state touches no control.
+    void ShowInputNotice(InputField invalid, bool stale);
+    void MarkInput(InputField field, bool stale, bool marked);
+    // Reads the slope inputs and rebuilds both slopes from the current design.
+    void RebuildSlopes();
     void DeliverError(const QString& message);
     double ParseControl(const QString& text) const; // for texts already validated
     void AnchorControls();
@@ -145,6 +164,12 @@ private:
     DesignState state_;
     QLabel* statusPanel0_ = nullptr;
     QLabel* statusPanel1_ = nullptr;
+    QLabel* statusNotice_ = nullptr; // in panel 1, after the cursor position
+    InputField noticeField_ = InputField::None;
+    bool noticeStale_ = false;
+    bool slopesBuilt_ = false; // the first computation builds the slopes too
+    QString documentFolder_;
+    std::function<bool(const QUrl&)> documentOpener_;
     QString fontLoadError_;
     std::function<void(const QString&)> errorSink_;
     std::optional<QString> lastBadSpLuk_; // the E_SpLuk text whose error was already shown

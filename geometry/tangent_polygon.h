@@ -18,20 +18,32 @@ struct TangentPolygonTexts {
     std::string Odsun_Hmin, Odsun_Hmax;
 };
 
-struct TangentPolygonCheck {
-    // The texts with every "." and "," of the six cells and of promien, ParametrA1,
-    // ParametrA2, Odsun_Hmin and Odsun_Hmax turned into the locale's separator; the other
-    // texts as typed. The main window writes them back into its controls.
-    TangentPolygonTexts texts;
-    bool geometryValid = false;
+// The input that made a check fail; Tangents when every text reads but the three points
+// lay no usable polygon (parallel, folding back, a tangent of zero length).
+enum class InputField {
+    None,
+    X1, Y1, XW, YW, X2, Y2,
+    promien, Poszerzenie, Szerokosc, ParametrA1, ParametrA2,
+    VP_predkosc, param_k, param_b, Param_i, Odsun_Hmin, Odsun_Hmax,
+    Tangents,
 };
 
-// Normalises the separators, then requires that every text reads as a decimal number with the
-// separator `sep` (Poszerzenie, Szerokosc, VP_predkosc, param_k, param_b and Param_i are read
-// as typed) and that the tangents are usable: not all three X values equal, no tangent of
-// zero length, and tangent slopes dY/dX (on the 32-bit values) differing by at least 0.001 —
+struct TangentPolygonCheck {
+    // The texts with every "." and "," turned into the locale's separator. The main window
+    // writes them back into its controls.
+    TangentPolygonTexts texts;
+    bool geometryValid = false;
+    InputField firstInvalid = InputField::None; // None exactly when geometryValid
+};
+
+// Normalises the separators of every text, then requires that every text reads as a decimal
+// number with the separator `sep`, that the inputs under a square root or acting as a radius
+// or divisor (R, design speed, k, b, i, Hmin, Hmax) are positive and finite as 32-bit
+// values, and that the tangents are usable: not all three X values equal, no tangent of zero
+// length, and tangent slopes dY/dX (on the 32-bit values) differing by at least 0.001 —
 // parallel tangents and a polygon folding back on itself are rejected. A tangent whose two X
-// values are equal has no such slope and counts as not parallel. No message is produced.
+// values are equal has no such slope and counts as not parallel. The first input that fails,
+// in the order of the fields of TangentPolygonTexts, is named. No message is produced.
 TangentPolygonCheck CheckTangentPolygon(const TangentPolygonTexts& texts, char sep);
 
 } // namespace vz

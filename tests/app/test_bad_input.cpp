@@ -1,9 +1,14 @@
 // Every input field against a table of bad and odd texts: each gives the behaviour its field
 // defines (invalid design, fallback value, or one error message), the program neither crashes
-// nor hangs, and the typed text stays as typed (separators normalised where the program does).
+// nor hangs, the typed text stays as typed (separators normalised where the program does), the
+// status bar names the field that empties or holds back the plan, and no "NAN" or "INF" ever
+// reaches the window. Every numeric field reads a decimal typed with either separator.
 #include <QElapsedTimer>
 #include <QtTest>
+#include <cmath>
+#include <optional>
 
+#include "geometry/criteria.h"
 #include "geometry/numtext.h"
 #include "window_fixture.h"
 
@@ -14,8 +19,8 @@ namespace {
 
 enum class Kind {
     Geometry,       // read by the validation: a text that is no number empties the plan
-    GeometryAsTyped,// the same, but its separators are not normalised
-    Arc,            // E_SpLuk: one conversion message
+    Positive,       // the same, and a value of zero or below (or none in 32 bits) too
+    Arc,            // E_SpLuk: one conversion message, the plan held back
     Slope,          // a fallback value of the slope group
     CrossFall,      // a fallback pair 2 / -2
 };
@@ -24,27 +29,42 @@ struct Field {
     const char* name;
     Kind kind;
     const char* fallbackText; // for Slope and CrossFall: the text whose value the fallback is
+    const char* caption;      // for Geometry and Positive: the name the status bar gives
+    const char* decimal;      // a usable value with a fraction, written with a point
 };
 
 const Field kFields[] = {
-    {"Wsp 1,1", Kind::Geometry, nullptr},      {"Wsp 2,1", Kind::Geometry, nullptr},
-    {"Wsp 1,2", Kind::Geometry, nullptr},      {"Wsp 2,2", Kind::Geometry, nullptr},
-    {"Wsp 1,3", Kind::Geometry, nullptr},      {"Wsp 2,3", Kind::Geometry, nullptr},
-    {"promien", Kind::Geometry, nullptr},      {"ParametrA1", Kind::Geometry, nullptr},
-    {"ParametrA2", Kind::Geometry, nullptr},   {"Odsun_Hmin", Kind::Geometry, nullptr},
-    {"Odsun_Hmax", Kind::Geometry, nullptr},   {"Szerokosc", Kind::GeometryAsTyped, nullptr},
-    {"Poszerzenie", Kind::GeometryAsTyped, nullptr}, {"VP_predkosc", Kind::GeometryAsTyped, nullptr},
-    {"param_k", Kind::GeometryAsTyped, nullptr}, {"param_b", Kind::GeometryAsTyped, nullptr},
-    {"Param_i", Kind::GeometryAsTyped, nullptr}, {"E_SpLuk", Kind::Arc, nullptr},
-    {"E_SzerS", Kind::Slope, "4"},             {"E_OdlKres", Kind::Slope, "2"},
-    {"E_SkosS", Kind::Slope, "2"},             {"E_SkosK", Kind::Slope, "2"},
-    {"E_OdlOs", Kind::Slope, nullptr},         {"E_Dasz1", Kind::CrossFall, "2"},
-    {"E_Jedn1", Kind::CrossFall, nullptr},     {"E_Dasz2", Kind::CrossFall, "2"},
-    {"E_Jedn2", Kind::CrossFall, nullptr},
+    {"Wsp 1,1", Kind::Geometry, nullptr, "Punkt 1 X", "-265.32"},
+    {"Wsp 2,1", Kind::Geometry, nullptr, "Punkt 1 Y", "-181.58"},
+    {"Wsp 1,2", Kind::Geometry, nullptr, "Punkt W X", "47.50"},
+    {"Wsp 2,2", Kind::Geometry, nullptr, "Punkt W Y", "-5.56"},
+    {"Wsp 1,3", Kind::Geometry, nullptr, "Punkt 2 X", "75.08"},
+    {"Wsp 2,3", Kind::Geometry, nullptr, "Punkt 2 Y", "87.56"},
+    {"promien", Kind::Positive, nullptr, "R", "120.5"},
+    {"ParametrA1", Kind::Geometry, nullptr, "A1", "100.5"},
+    {"ParametrA2", Kind::Geometry, nullptr, "A2", "99.5"},
+    {"Odsun_Hmin", Kind::Positive, nullptr, "Hmin", "0.6"},
+    {"Odsun_Hmax", Kind::Positive, nullptr, "Hmax", "2.4"},
+    {"Szerokosc", Kind::Geometry, nullptr, "Szer", "7.5"},
+    {"Poszerzenie", Kind::Geometry, nullptr, "Poszerzenie", "0.5"},
+    {"VP_predkosc", Kind::Positive, nullptr, "Pręd. proj.", "50.5"},
+    {"param_k", Kind::Positive, nullptr, "k", "0.6"},
+    {"param_b", Kind::Positive, nullptr, "b", "3.25"},
+    {"Param_i", Kind::Positive, nullptr, "i", "0.04"},
+    {"E_SpLuk", Kind::Arc, nullptr, nullptr, "4.5"},
+    {"E_SzerS", Kind::Slope, "4", nullptr, "4.5"},
+    {"E_OdlKres", Kind::Slope, "2", nullptr, "2.5"},
+    {"E_SkosS", Kind::Slope, "2", nullptr, "2.5"},
+    {"E_SkosK", Kind::Slope, "2", nullptr, "1.5"},
+    {"E_OdlOs", Kind::Slope, nullptr, nullptr, "2.5"},
+    {"E_Dasz1", Kind::CrossFall, "2", nullptr, "2.5"},
+    {"E_Jedn1", Kind::CrossFall, nullptr, nullptr, "1.5"},
+    {"E_Dasz2", Kind::CrossFall, "2", nullptr, "3.5"},
+    {"E_Jedn2", Kind::CrossFall, nullptr, nullptr, "-2.5"},
 };
 
-const char* const kTexts[] = {"",    "abc", "1,2,3", "1.2.3", "nan", "inf",
-                              "-0",  "1e308", "1e-308", "0",   "-5",  "   7  "};
+const char* const kTexts[] = {"",     "abc",    "1,2,3", "1.2.3", "nan",  "inf",   "-0",
+                              "1e308", "1e-308", "0",     "-5",    "-120", "   7  ", "1e38"};
 
 QString GetText(WindowFixture& fx, const QString& name) {
     if (name.startsWith("Wsp")) return fx.w().Cell(name.mid(4, 1).toInt(), name.mid(6, 1).toInt());
@@ -62,6 +82,48 @@ void SetText(WindowFixture& fx, const QString& name, const QString& text) {
     fx.w().findChild<QLineEdit*>(name)->setText(text);
 }
 
+QWidget* Control(WindowFixture& fx, const QString& name) { return fx.w().findChild<QWidget*>(name); }
+
+// The colour a field's text is drawn in.
+QColor TextColour(WindowFixture& fx, const QString& name) {
+    if (name.startsWith("Wsp")) {
+        const QBrush b = fx.f().Wsp->item(name.mid(6, 1).toInt(), name.mid(4, 1).toInt())->foreground();
+        return b.style() == Qt::NoBrush ? fx.f().Wsp->palette().color(QPalette::Text) : b.color();
+    }
+    return Control(fx, name)->palette().color(QPalette::Text);
+}
+
+// Every text the window shows: captions, edits, grid cells, the status bar and the report
+// written on the plan.
+QStringList WindowTexts(WindowFixture& fx) {
+    QStringList texts;
+    for (QLabel* l : fx.w().findChildren<QLabel*>()) texts << l->text();
+    for (QLineEdit* e : fx.w().findChildren<QLineEdit*>()) texts << e->text();
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c) texts << fx.w().Cell(c, r);
+    for (const std::string& t : fx.Record().Texts()) texts << QString::fromStdString(t);
+    return texts;
+}
+
+// True when `v` in this field, the other inputs at their factory values, takes the criterion
+// W1 = √(V³/(47·k)) or W2 = √(R·b·i/p) beyond the 32-bit range.
+bool OverflowsCriteria(const QString& name, float v) {
+    float V = 50, k = 0.5f, R = 120, b = 3, i = 0.05f;
+    if (name == "VP_predkosc") V = v;
+    else if (name == "param_k") k = v;
+    else if (name == "promien") R = v;
+    else if (name == "param_b") b = v;
+    else if (name == "Param_i") i = v;
+    else return false;
+    return !std::isfinite(CriterionW1(V, k)) || !std::isfinite(CriterionW2(R, b, i, 0.009f));
+}
+
+void VerifyNoNonNumbers(WindowFixture& fx) {
+    for (const QString& t : WindowTexts(fx)) {
+        QVERIFY2(!t.contains("NAN") && !t.contains("INF"), qPrintable(t));
+    }
+}
+
 } // namespace
 
 class BadInputTest : public QObject {
@@ -69,6 +131,10 @@ class BadInputTest : public QObject {
 private slots:
     void everyField_data();
     void everyField();
+    void eitherSeparator_data();
+    void eitherSeparator();
+    void criteriaBeyond32Bits_data();
+    void criteriaBeyond32Bits();
 };
 
 void BadInputTest::everyField_data() {
@@ -111,21 +177,43 @@ void BadInputTest::everyField() {
     fx.Settle();
     QVERIFY2(timer.elapsed() < 2000, "a recompute and redraw end promptly"); // a hang guard only
 
-    const bool normalised = fd.kind == Kind::Geometry;
+    const bool validated = fd.kind == Kind::Geometry || fd.kind == Kind::Positive;
     const std::string typed = text.toStdString();
-    const std::string read = normalised ? NormaliseSeparators(typed, sep) : typed;
-    const bool parses = ParseDecimal(read, sep).has_value();
+    const std::string read = NormaliseSeparators(typed, sep);
+    const std::optional<double> value = ParseDecimal(read, sep);
+    const bool parses = value.has_value();
     // The text stays as typed; the validation only turns its separators into the locale's.
-    QCOMPARE(GetText(fx, name), normalised ? QString::fromStdString(read) : text);
+    QCOMPARE(GetText(fx, name), validated ? QString::fromStdString(read) : text);
+    const QColor plain = fx.f().Wsp->palette().color(QPalette::Text);
 
     switch (fd.kind) {
     case Kind::Geometry:
-    case Kind::GeometryAsTyped:
-        if (!parses) QVERIFY(!fx.w().State().geometryValid);
+    case Kind::Positive: {
+        const float single = static_cast<float>(value.value_or(0));
+        // A coordinate beyond 32 bits, or a value that must be positive and is not.
+        const bool meaningless = fd.kind == Kind::Positive
+                                     ? !(std::isfinite(single) && single > 0) || OverflowsCriteria(name, single)
+                                     : name.startsWith("Wsp") && !std::isfinite(single);
         QVERIFY(fx.errors.isEmpty());
+        if (!parses || meaningless) {
+            QVERIFY(!fx.w().State().geometryValid);
+            QCOMPARE(fx.w().StatusNotice(), QStringLiteral("Błędna wartość: ") + QString::fromUtf8(fd.caption));
+            QCOMPARE(TextColour(fx, name), QColor(200, 0, 0));
+        } else if (fx.w().State().geometryValid) {
+            QCOMPARE(fx.w().StatusNotice(), QString());
+            QCOMPARE(TextColour(fx, name), plain);
+        } else {
+            // A number that leaves the tangents unusable names the three points.
+            QVERIFY(name.startsWith("Wsp"));
+            QCOMPARE(fx.w().StatusNotice(), QStringLiteral("Błędna wartość: Punkt 1, Punkt W, Punkt 2 (styczne)"));
+        }
         break;
+    }
     case Kind::Arc:
         QCOMPARE(fx.errors.size(), parses ? 0 : 1);
+        QCOMPARE(fx.w().StatusNotice(),
+                 parses ? QString() : QStringLiteral("Rysunek nieaktualny: popraw pole «Spadek na łuku»"));
+        QCOMPARE(TextColour(fx, name), parses ? plain : QColor(200, 0, 0));
         break;
     case Kind::Slope:
         QVERIFY(fx.errors.isEmpty());
@@ -143,6 +231,69 @@ void BadInputTest::everyField() {
     if (fx.w().State().geometryValid && fd.kind != Kind::Arc) {
         QVERIFY(fx.w().State().current.layout.ArcBlock.DeflectionAngle > 0);
     }
+    VerifyNoNonNumbers(fx);
+}
+
+void BadInputTest::eitherSeparator_data() {
+    QTest::addColumn<char>("sep");
+    QTest::addColumn<int>("field");
+    for (char sep : {',', '.'})
+        for (int f = 0; f < int(std::size(kFields)); ++f)
+            QTest::addRow("%s %s", sep == ',' ? "comma" : "point", kFields[f].name) << sep << f;
+}
+
+void BadInputTest::eitherSeparator() {
+    // The value typed with the other separator draws the same plan as typed with the
+    // locale's own, and the design stays valid without a message.
+    QFETCH(char, sep);
+    QFETCH(int, field);
+    const Field& fd = kFields[field];
+    const QString name = QString::fromLatin1(fd.name);
+    const QString pointText = QString::fromLatin1(fd.decimal);
+    const QString localeText = QString(pointText).replace('.', QLatin1Char(sep));
+    const QString otherText = QString(pointText).replace('.', QLatin1Char(sep == ',' ? '.' : ','));
+    std::vector<std::string> logs[2];
+    for (int k = 0; k < 2; ++k) {
+        WindowFixture fx(sep);
+        if (name == "E_Jedn1") fx.f().RB_jedn1->setChecked(true);
+        if (name == "E_Jedn2") fx.f().RB_Jedn2->setChecked(true);
+        SetText(fx, name, k == 0 ? localeText : otherText);
+        fx.w().RecomputeSlopes();
+        fx.Settle();
+        QVERIFY(fx.w().State().geometryValid);
+        QVERIFY2(fx.errors.isEmpty(), qPrintable(fx.errors.join('\n')));
+        QCOMPARE(fx.w().StatusNotice(), QString());
+        logs[k] = fx.Record().Log();
+    }
+    QCOMPARE(logs[1], logs[0]);
+}
+
+void BadInputTest::criteriaBeyond32Bits_data() {
+    QTest::addColumn<QString>("R");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QString>("i");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("R largest") << "1e38" << "1e38" << "1e3" << "R";
+    QTest::newRow("b largest") << "120" << "1e38" << "1e37" << "b";
+    QTest::newRow("i largest") << "1e20" << "1e20" << "1e38" << "i";
+    QTest::newRow("large but within range") << "1e30" << "1e3" << "1" << "";
+}
+
+void BadInputTest::criteriaBeyond32Bits() {
+    // R·b·i so large that W2 has no 32-bit value: invalid, the largest of them named.
+    QFETCH(QString, R);
+    QFETCH(QString, b);
+    QFETCH(QString, i);
+    QFETCH(QString, named);
+    WindowFixture fx(',');
+    SetText(fx, "promien", R);
+    SetText(fx, "param_b", b);
+    SetText(fx, "Param_i", i);
+    fx.w().RecomputeSlopes();
+    fx.Settle();
+    QCOMPARE(fx.w().State().geometryValid, named.isEmpty());
+    QCOMPARE(fx.w().StatusNotice(), named.isEmpty() ? QString() : QStringLiteral("Błędna wartość: ") + named);
+    VerifyNoNonNumbers(fx);
 }
 
 QTEST_MAIN(BadInputTest)

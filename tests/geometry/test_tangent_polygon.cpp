@@ -51,12 +51,16 @@ TangentPolygonTexts FactoryTextsWith(std::string TangentPolygonTexts::*text, con
 
 } // namespace
 
+Q_DECLARE_METATYPE(vz::InputField)
+
 class TangentPolygonTest : public QObject {
     Q_OBJECT
   private slots:
     void validity_data();
     void validity();
-    void normalisesOnlyTheElevenTexts();
+    void normalisesEveryText();
+    void firstInvalidField_data();
+    void firstInvalidField();
     void pointTextsOnAPointLocale();
 };
 
@@ -100,8 +104,8 @@ void TangentPolygonTest::validity_data() {
 
     using T = TangentPolygonTexts;
     QTest::newRow("param_b not a number") << FactoryTextsWith(&T::param_b, "abc") << ',' << false;
-    QTest::newRow("Poszerzenie is read as typed")
-        << FactoryTextsWith(&T::Poszerzenie, "0.0") << ',' << false;
+    QTest::newRow("Poszerzenie typed with a point")
+        << FactoryTextsWith(&T::Poszerzenie, "0.0") << ',' << true;
     QTest::newRow("promien is normalised") << FactoryTextsWith(&T::promien, "120.5") << ',' << true;
     QTest::newRow("Odsun_Hmax empty") << FactoryTextsWith(&T::Odsun_Hmax, "") << ',' << false;
     QTest::newRow("VP_predkosc with a unit")
@@ -115,7 +119,7 @@ void TangentPolygonTest::validity() {
     QCOMPARE(CheckTangentPolygon(texts, sep).geometryValid, valid);
 }
 
-void TangentPolygonTest::normalisesOnlyTheElevenTexts() {
+void TangentPolygonTest::normalisesEveryText() {
     TangentPolygonTexts in = FactoryTexts();
     in.X1 = "-265.32";
     in.YW = "-5.56";
@@ -138,23 +142,69 @@ void TangentPolygonTest::normalisesOnlyTheElevenTexts() {
     QCOMPARE(QString::fromStdString(out.texts.ParametrA2), QString("99,5"));
     QCOMPARE(QString::fromStdString(out.texts.Odsun_Hmin), QString("0,5"));
     QCOMPARE(QString::fromStdString(out.texts.Odsun_Hmax), QString("2,5"));
-    // Parsed as typed, so they keep their points and make the input invalid.
-    QCOMPARE(QString::fromStdString(out.texts.Poszerzenie), QString("0.0"));
-    QCOMPARE(QString::fromStdString(out.texts.Szerokosc), QString("7.5"));
-    QCOMPARE(QString::fromStdString(out.texts.VP_predkosc), QString("50.0"));
-    QCOMPARE(QString::fromStdString(out.texts.param_k), QString("0.5"));
-    QCOMPARE(QString::fromStdString(out.texts.param_b), QString("3.00"));
-    QCOMPARE(QString::fromStdString(out.texts.Param_i), QString("0.05"));
-    QVERIFY(!out.geometryValid);
+    QCOMPARE(QString::fromStdString(out.texts.Poszerzenie), QString("0,0"));
+    QCOMPARE(QString::fromStdString(out.texts.Szerokosc), QString("7,5"));
+    QCOMPARE(QString::fromStdString(out.texts.VP_predkosc), QString("50,0"));
+    QCOMPARE(QString::fromStdString(out.texts.param_k), QString("0,5"));
+    QCOMPARE(QString::fromStdString(out.texts.param_b), QString("3,00"));
+    QCOMPARE(QString::fromStdString(out.texts.Param_i), QString("0,05"));
+    QVERIFY(out.geometryValid);
+    QCOMPARE(out.firstInvalid, InputField::None);
+}
+
+void TangentPolygonTest::firstInvalidField_data() {
+    using T = TangentPolygonTexts;
+    QTest::addColumn<TangentPolygonTexts>("texts");
+    QTest::addColumn<InputField>("named");
+    QTest::newRow("empty X1") << FactoryTextsWith(&T::X1, "") << InputField::X1;
+    QTest::newRow("Y2 beyond 32 bits") << FactoryTextsWith(&T::Y2, "1e39") << InputField::Y2;
+    QTest::newRow("negative radius") << FactoryTextsWith(&T::promien, "-120") << InputField::promien;
+    QTest::newRow("radius rounding to 0 in 32 bits")
+        << FactoryTextsWith(&T::promien, "1e-50") << InputField::promien;
+    QTest::newRow("radius beyond 32 bits") << FactoryTextsWith(&T::promien, "1e39") << InputField::promien;
+    QTest::newRow("speed 0") << FactoryTextsWith(&T::VP_predkosc, "0") << InputField::VP_predkosc;
+    QTest::newRow("k negative") << FactoryTextsWith(&T::param_k, "-0,5") << InputField::param_k;
+    QTest::newRow("b negative") << FactoryTextsWith(&T::param_b, "-3") << InputField::param_b;
+    QTest::newRow("i negative") << FactoryTextsWith(&T::Param_i, "-0,05") << InputField::Param_i;
+    QTest::newRow("Hmin 0") << FactoryTextsWith(&T::Odsun_Hmin, "0") << InputField::Odsun_Hmin;
+    QTest::newRow("Hmax negative") << FactoryTextsWith(&T::Odsun_Hmax, "-2,5") << InputField::Odsun_Hmax;
+    QTest::newRow("negative A, width and widening are numbers")
+        << [] {
+               TangentPolygonTexts t = FactoryTexts();
+               t.ParametrA1 = "-100";
+               t.Szerokosc = "-7";
+               t.Poszerzenie = "-0,5";
+               return t;
+           }()
+        << InputField::None;
+    QTest::newRow("the first of two in field order")
+        << [] {
+               TangentPolygonTexts t = FactoryTexts();
+               t.Odsun_Hmax = "x";
+               t.Szerokosc = "0";
+               t.promien = "0";
+               return t;
+           }()
+        << InputField::promien;
+    QTest::newRow("parallel tangents") << Points("0", "0", "10", "10", "30", "30") << InputField::Tangents;
+    QTest::newRow("three equal X") << Points("10", "-100", "10", "0", "10", "50") << InputField::Tangents;
+}
+
+void TangentPolygonTest::firstInvalidField() {
+    QFETCH(TangentPolygonTexts, texts);
+    QFETCH(InputField, named);
+    const TangentPolygonCheck out = CheckTangentPolygon(texts, ',');
+    QCOMPARE(out.firstInvalid, named);
+    QCOMPARE(out.geometryValid, named == InputField::None);
 }
 
 void TangentPolygonTest::pointTextsOnAPointLocale() {
-    // On a point locale the factory comma texts of the grid become point texts and parse;
-    // Poszerzenie "0,0" is not normalised and does not.
+    // On a point locale the factory comma texts become point texts and parse.
     TangentPolygonCheck out = CheckTangentPolygon(FactoryTexts(), '.');
     QCOMPARE(QString::fromStdString(out.texts.X1), QString("-265.32"));
     QCOMPARE(QString::fromStdString(out.texts.Odsun_Hmax), QString("2.5"));
-    QVERIFY(!out.geometryValid);
+    QCOMPARE(QString::fromStdString(out.texts.Poszerzenie), QString("0.0"));
+    QVERIFY(out.geometryValid);
 
     TangentPolygonTexts t = FactoryTexts();
     t.Poszerzenie = "0.0";
