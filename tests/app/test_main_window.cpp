@@ -1,5 +1,6 @@
 // The main window: factory state, scroll pairs, the redraw pipeline and its layers, the
 // criteria display, error handling and the font failure.
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "app/paint_box.h"
@@ -55,10 +56,15 @@ private slots:
     void everyLayerOff();
     void typedRadiusWaitsForRecompute();
     void badSpLukGivesOneMessage();
+    void stalePlanNoticeAppearsAndClears();
+    void invalidFieldNamedUntilCorrected();
+    void firstComputationDrawsSlopes();
     void pipelineRunsPerEvent();
     void missingFontStart();
     void stationProbeLivesUntilNextCopy();
-    void documentButtonsWithoutFilesDoNothing();
+    void documentButtons_data();
+    void documentButtons();
+    void documentsBuiltBesideTheProgram();
 };
 
 void MainWindowTest::freshStart() {
@@ -353,6 +359,84 @@ void MainWindowTest::badSpLukGivesOneMessage() {
     QVERIFY(fx.w().RedrawCount() > runs);
 }
 
+void MainWindowTest::stalePlanNoticeAppearsAndClears() {
+    WindowFixture fx('.');
+    auto& f = fx.f();
+    fx.w().RecomputeSlopes();
+    const QColor plain = f.E_SpLuk->palette().color(QPalette::Text);
+    const QString notice = QStringLiteral("Rysunek nieaktualny: popraw pole «Spadek na łuku»");
+    QCOMPARE(fx.w().StatusNotice(), QString());
+    f.E_SpLuk->setText("abc");
+    f.ScrollR->setValue(130); // the radius moves on while the plan is held back
+    QCOMPARE(f.promien->text(), QStringLiteral("130"));
+    QCOMPARE(fx.w().State().current.layout.ArcBlock.Radius, 120.0f); // the design as it was
+    QCOMPARE(fx.w().StatusNotice(), notice);
+    QCOMPARE(f.E_SpLuk->palette().color(QPalette::Text), QColor(200, 0, 0));
+    // The cursor position still follows the mouse; the notice stays beside it.
+    fx.w().rysMouseMove(390, 454);
+    QCOMPARE(fx.w().StatusNotice(), notice);
+    QStringList status;
+    for (QLabel* l : f.StatusBar1->findChildren<QLabel*>()) status << l->text();
+    QVERIFY(status.contains(QStringLiteral("Y=-0.25 X=0.00")));
+    fx.w().RedrawPlan(); // a paint keeps both
+    QCOMPARE(fx.w().StatusNotice(), notice);
+    // Corrected with the other separator: the plan follows at once, notice and mark go.
+    f.E_SpLuk->setText("4,5");
+    fx.w().RedrawPlan();
+    QCOMPARE(fx.w().State().current.layout.ArcBlock.Radius, 130.0f);
+    QCOMPARE(fx.w().StatusNotice(), QString());
+    QCOMPARE(f.E_SpLuk->palette().color(QPalette::Text), plain);
+    fx.Settle();
+    QCOMPARE(fx.errors.size(), 1);
+}
+
+void MainWindowTest::invalidFieldNamedUntilCorrected() {
+    // The grey plan names its first failed field; a second failure behind it shows once the
+    // first is mended; a usable design clears notice and marks.
+    WindowFixture fx(',');
+    auto& f = fx.f();
+    const QColor plain = f.Szerokosc->palette().color(QPalette::Text);
+    f.Szerokosc->setText("7m");
+    f.param_b->setEditText("-3");
+    fx.w().RecomputeSlopes();
+    QVERIFY(!fx.w().State().geometryValid);
+    QCOMPARE(fx.w().StatusNotice(), QStringLiteral("Błędna wartość: Szer"));
+    QCOMPARE(f.Szerokosc->palette().color(QPalette::Text), QColor(200, 0, 0));
+    QCOMPARE(f.param_b->lineEdit()->palette().color(QPalette::Text), plain);
+    f.Szerokosc->setText("7");
+    fx.w().RedrawPlan();
+    QCOMPARE(fx.w().StatusNotice(), QStringLiteral("Błędna wartość: b"));
+    QCOMPARE(f.Szerokosc->palette().color(QPalette::Text), plain);
+    QCOMPARE(f.param_b->lineEdit()->palette().color(QPalette::Text), QColor(200, 0, 0));
+    f.param_b->setEditText("3,00");
+    fx.w().SetCell(1, 3, fx.w().Cell(1, 2)); // Punkt 2 onto the north-south line of W
+    fx.w().SetCell(1, 1, fx.w().Cell(1, 2));
+    fx.w().RedrawPlan();
+    QCOMPARE(fx.w().StatusNotice(), QStringLiteral("Błędna wartość: Punkt 1, Punkt W, Punkt 2 (styczne)"));
+    QCOMPARE(f.Wsp->item(3, 2)->foreground().color(), QColor(200, 0, 0));
+    fx.w().SetCell(1, 1, QStringLiteral("-265,32"));
+    fx.w().SetCell(1, 3, QStringLiteral("75,08"));
+    fx.w().RedrawPlan();
+    QVERIFY(fx.w().State().geometryValid);
+    QCOMPARE(fx.w().StatusNotice(), QString());
+    QCOMPARE(f.Wsp->item(3, 2)->foreground().style(), Qt::NoBrush);
+    QCOMPARE(f.param_b->lineEdit()->palette().color(QPalette::Text), plain);
+    fx.Settle();
+    QVERIFY(fx.errors.isEmpty());
+}
+
+void MainWindowTest::firstComputationDrawsSlopes() {
+    // "Rysuj SKARPĘ" is ticked at start: the very first redraw draws both slopes, the same
+    // ones a recompute builds.
+    WindowFixture fx(',');
+    QVERIFY(fx.f().CB_RysujSkarpe->isChecked());
+    const RecordingCanvas first = fx.Record();
+    const int slopeSegments = CountSegmentsOfColour(first, kSlopeColour);
+    QVERIFY(slopeSegments > 0);
+    fx.w().RecomputeSlopes();
+    QCOMPARE(CountSegmentsOfColour(fx.Record(), kSlopeColour), slopeSegments);
+}
+
 void MainWindowTest::pipelineRunsPerEvent() {
     WindowFixture fx(',');
     fx.w().RecomputeSlopes();
@@ -423,14 +507,68 @@ void MainWindowTest::stationProbeLivesUntilNextCopy() {
     QVERIFY(fx.w().Rys()->Overlay().texts.empty());
 }
 
-void MainWindowTest::documentButtonsWithoutFilesDoNothing() {
+void MainWindowTest::documentButtons_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("present");
+    for (bool present : {true, false}) {
+        const char* state = present ? "present" : "absent";
+        QTest::addRow("O programie. %s", state) << "Button1" << "OCzytaj.txt" << present;
+        QTest::addRow("doc %s", state) << "Button2" << "Vuzazoz.doc" << present;
+        QTest::addRow("pdf %s", state) << "Button4" << "Vuzazoz.pdf" << present;
+    }
+}
+
+void MainWindowTest::documentButtons() {
+    // A present document goes to the viewer, nothing else; a missing one gives one message
+    // naming it. Neither redraws.
+    QFETCH(QString, button);
+    QFETCH(QString, file);
+    QFETCH(bool, present);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    if (present) {
+        QFile doc(folder.filePath(file));
+        QVERIFY(doc.open(QIODevice::WriteOnly));
+        doc.write("x");
+    }
     WindowFixture fx(',');
+    QList<QUrl> opened;
+    fx.w().SetDocumentFolder(folder.path());
+    fx.w().SetDocumentOpener([&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    });
     const long runs = fx.w().RedrawCount();
-    fx.f().Button2->click(); // no "Vuzazoz.doc" beside the test program
-    fx.f().Button4->click();
+    fx.w().findChild<QPushButton*>(button)->click();
     fx.Settle();
-    QVERIFY(fx.errors.isEmpty());
     QCOMPARE(fx.w().RedrawCount(), runs);
+    if (present) {
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(folder.filePath(file))});
+        QVERIFY(fx.errors.isEmpty());
+    } else {
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(fx.errors.size(), 1);
+        QVERIFY2(fx.errors[0].contains(QDir::toNativeSeparators(folder.filePath(file))), qPrintable(fx.errors[0]));
+    }
+}
+
+void MainWindowTest::documentsBuiltBesideTheProgram() {
+    // The guide in the two forms the buttons open, generated beside the executables: a PDF
+    // and an RTF text (what word processors open under a .doc name), each with its pictures.
+    const QString dir = QCoreApplication::applicationDirPath();
+    QFile pdf(dir + "/Vuzazoz.pdf");
+    QVERIFY2(pdf.open(QIODevice::ReadOnly), qPrintable(pdf.fileName()));
+    const QByteArray p = pdf.readAll();
+    QVERIFY(p.startsWith("%PDF-"));
+    QVERIFY(p.count("/Subtype /Image") >= 2);
+    QFile doc(dir + "/Vuzazoz.doc");
+    QVERIFY2(doc.open(QIODevice::ReadOnly), qPrintable(doc.fileName()));
+    const QByteArray d = doc.readAll();
+    QVERIFY(d.startsWith("{\\rtf1"));
+    QCOMPARE(d.count("\\pngblip"), 2);
+    QVERIFY(d.contains("Grupy p\\u243?l okna g\\u322?\\u243?wnego")); // the guide's headings, Polish letters kept
+    QVERIFY(d.trimmed().endsWith('}'));
 }
 
 QTEST_MAIN(MainWindowTest)
