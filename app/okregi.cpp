@@ -6,15 +6,15 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTableWidgetItem>
 #include <QTimer>
-#include <QMenu>
-#include <QPlainTextEdit>
 #include <QUrl>
 #include <QWheelEvent>
 #include <QWindow>
@@ -82,25 +82,44 @@ const QColor kMarkColour(200, 0, 0);
 // The name of an input as its caption shows it (without unit and "=").
 QString InputCaption(InputField field) {
     switch (field) {
-    case InputField::X1: return QStringLiteral("Punkt 1 X");
-    case InputField::Y1: return QStringLiteral("Punkt 1 Y");
-    case InputField::XW: return QStringLiteral("Punkt W X");
-    case InputField::YW: return QStringLiteral("Punkt W Y");
-    case InputField::X2: return QStringLiteral("Punkt 2 X");
-    case InputField::Y2: return QStringLiteral("Punkt 2 Y");
-    case InputField::promien: return QStringLiteral("R");
-    case InputField::Poszerzenie: return QStringLiteral("Poszerzenie");
-    case InputField::Szerokosc: return QStringLiteral("Szer");
-    case InputField::ParametrA1: return QStringLiteral("A1");
-    case InputField::ParametrA2: return QStringLiteral("A2");
-    case InputField::VP_predkosc: return QStringLiteral("Pręd. proj.");
-    case InputField::param_k: return QStringLiteral("k");
-    case InputField::param_b: return QStringLiteral("b");
-    case InputField::Param_i: return QStringLiteral("i");
-    case InputField::Odsun_Hmin: return QStringLiteral("Hmin");
-    case InputField::Odsun_Hmax: return QStringLiteral("Hmax");
-    case InputField::Tangents: return QStringLiteral("Punkt 1, Punkt W, Punkt 2 (styczne)");
-    case InputField::None: break;
+    case InputField::X1:
+        return QStringLiteral("Punkt 1 X");
+    case InputField::Y1:
+        return QStringLiteral("Punkt 1 Y");
+    case InputField::XW:
+        return QStringLiteral("Punkt W X");
+    case InputField::YW:
+        return QStringLiteral("Punkt W Y");
+    case InputField::X2:
+        return QStringLiteral("Punkt 2 X");
+    case InputField::Y2:
+        return QStringLiteral("Punkt 2 Y");
+    case InputField::promien:
+        return QStringLiteral("R");
+    case InputField::Poszerzenie:
+        return QStringLiteral("Poszerzenie");
+    case InputField::Szerokosc:
+        return QStringLiteral("Szer");
+    case InputField::ParametrA1:
+        return QStringLiteral("A1");
+    case InputField::ParametrA2:
+        return QStringLiteral("A2");
+    case InputField::VP_predkosc:
+        return QStringLiteral("Pręd. proj.");
+    case InputField::param_k:
+        return QStringLiteral("k");
+    case InputField::param_b:
+        return QStringLiteral("b");
+    case InputField::Param_i:
+        return QStringLiteral("i");
+    case InputField::Odsun_Hmin:
+        return QStringLiteral("Hmin");
+    case InputField::Odsun_Hmax:
+        return QStringLiteral("Hmax");
+    case InputField::Tangents:
+        return QStringLiteral("Punkt 1, Punkt W, Punkt 2 (styczne)");
+    case InputField::None:
+        break;
     }
     return QString();
 }
@@ -376,11 +395,15 @@ InputField TWspPlan::CheckTangentPolygon() {
     writeBack(f.ParametrA2->text(), r.texts.ParametrA2, [&](const QString& s) { f.ParametrA2->setText(s); });
     writeBack(f.Odsun_Hmin->currentText(), r.texts.Odsun_Hmin, [&](const QString& s) { f.Odsun_Hmin->setEditText(s); });
     writeBack(f.Odsun_Hmax->currentText(), r.texts.Odsun_Hmax, [&](const QString& s) { f.Odsun_Hmax->setEditText(s); });
-    writeBack(f.Szerokosc->text(), r.texts.Szerokosc, [&](const QString& s) { f.Szerokosc->setText(s); });
-    writeBack(f.Poszerzenie->text(), r.texts.Poszerzenie, [&](const QString& s) { f.Poszerzenie->setText(s); });
+    writeBack(f.Szerokosc->text(), r.texts.Szerokosc,
+              [&](const QString& s) { f.Szerokosc->setText(s); });
+    writeBack(f.Poszerzenie->text(), r.texts.Poszerzenie,
+              [&](const QString& s) { f.Poszerzenie->setText(s); });
     writeBack(f.Param_i->text(), r.texts.Param_i, [&](const QString& s) { f.Param_i->setText(s); });
-    writeBack(f.param_k->currentText(), r.texts.param_k, [&](const QString& s) { f.param_k->setEditText(s); });
-    writeBack(f.param_b->currentText(), r.texts.param_b, [&](const QString& s) { f.param_b->setEditText(s); });
+    writeBack(f.param_k->currentText(), r.texts.param_k,
+              [&](const QString& s) { f.param_k->setEditText(s); });
+    writeBack(f.param_b->currentText(), r.texts.param_b,
+              [&](const QString& s) { f.param_b->setEditText(s); });
     // The speed keeps its value, only its separator changes: p and the recompute of the
     // design-speed handler stay as they are.
     writeBack(f.VP_predkosc->currentText(), r.texts.VP_predkosc, [&](const QString& s) {
@@ -388,7 +411,9 @@ InputField TWspPlan::CheckTangentPolygon() {
         f.VP_predkosc->setEditText(s);
     });
     InputField invalid = r.firstInvalid;
-    if (r.geometryValid) invalid = OverflowingCriterion(r.texts, static_cast<float>(ParseControl(f.delta_p->text())), state_.sep);
+    if (r.geometryValid)
+        invalid = OverflowingCriterion(r.texts, static_cast<float>(ParseControl(f.delta_p->text())),
+                                       state_.sep);
     state_.geometryValid = invalid == InputField::None;
     return invalid;
 }
@@ -458,7 +483,9 @@ std::optional<double> TWspPlan::ReadArcCrossFall() const {
     return ParseDecimal(NormaliseSeparators(Std(ui_->E_SpLuk->text()), state_.sep), state_.sep);
 }
 
-QString TWspPlan::StatusNotice() const { return statusNotice_->text(); }
+QString TWspPlan::StatusNotice() const {
+    return statusNotice_->text();
+}
 
 void TWspPlan::ShowInputNotice(InputField invalid, bool stale) {
     // Runs on every redraw, a pan's mouse moves included: only a change touches a control.
@@ -485,30 +512,65 @@ void TWspPlan::MarkInput(InputField field, bool stale, bool marked) {
         }
     };
     switch (field) {
-    case InputField::None: break;
-    case InputField::X1: markCell(1, 1); break;
-    case InputField::Y1: markCell(2, 1); break;
-    case InputField::XW: markCell(1, 2); break;
-    case InputField::YW: markCell(2, 2); break;
-    case InputField::X2: markCell(1, 3); break;
-    case InputField::Y2: markCell(2, 3); break;
+    case InputField::None:
+        break;
+    case InputField::X1:
+        markCell(1, 1);
+        break;
+    case InputField::Y1:
+        markCell(2, 1);
+        break;
+    case InputField::XW:
+        markCell(1, 2);
+        break;
+    case InputField::YW:
+        markCell(2, 2);
+        break;
+    case InputField::X2:
+        markCell(1, 3);
+        break;
+    case InputField::Y2:
+        markCell(2, 3);
+        break;
     case InputField::Tangents:
         for (int row = 1; row <= 3; ++row) {
             markCell(1, row);
             markCell(2, row);
         }
         break;
-    case InputField::promien: MarkTextColour(f.promien, marked); break;
-    case InputField::Poszerzenie: MarkTextColour(f.Poszerzenie, marked); break;
-    case InputField::Szerokosc: MarkTextColour(f.Szerokosc, marked); break;
-    case InputField::ParametrA1: MarkTextColour(f.ParametrA1, marked); break;
-    case InputField::ParametrA2: MarkTextColour(f.ParametrA2, marked); break;
-    case InputField::VP_predkosc: MarkTextColour(f.VP_predkosc, marked); break;
-    case InputField::param_k: MarkTextColour(f.param_k, marked); break;
-    case InputField::param_b: MarkTextColour(f.param_b, marked); break;
-    case InputField::Param_i: MarkTextColour(f.Param_i, marked); break;
-    case InputField::Odsun_Hmin: MarkTextColour(f.Odsun_Hmin, marked); break;
-    case InputField::Odsun_Hmax: MarkTextColour(f.Odsun_Hmax, marked); break;
+    case InputField::promien:
+        MarkTextColour(f.promien, marked);
+        break;
+    case InputField::Poszerzenie:
+        MarkTextColour(f.Poszerzenie, marked);
+        break;
+    case InputField::Szerokosc:
+        MarkTextColour(f.Szerokosc, marked);
+        break;
+    case InputField::ParametrA1:
+        MarkTextColour(f.ParametrA1, marked);
+        break;
+    case InputField::ParametrA2:
+        MarkTextColour(f.ParametrA2, marked);
+        break;
+    case InputField::VP_predkosc:
+        MarkTextColour(f.VP_predkosc, marked);
+        break;
+    case InputField::param_k:
+        MarkTextColour(f.param_k, marked);
+        break;
+    case InputField::param_b:
+        MarkTextColour(f.param_b, marked);
+        break;
+    case InputField::Param_i:
+        MarkTextColour(f.Param_i, marked);
+        break;
+    case InputField::Odsun_Hmin:
+        MarkTextColour(f.Odsun_Hmin, marked);
+        break;
+    case InputField::Odsun_Hmax:
+        MarkTextColour(f.Odsun_Hmax, marked);
+        break;
     }
 }
 

@@ -49,7 +49,9 @@ public:
     // another) and what opens one (the desktop's default viewer unless a test records it;
     // false when nothing could open it).
     void SetDocumentFolder(const QString& folder) { documentFolder_ = folder; }
-    void SetDocumentOpener(std::function<bool(const QUrl&)> opener) { documentOpener_ = std::move(opener); }
+    void SetDocumentOpener(std::function<bool(const QUrl&)> opener) {
+        documentOpener_ = std::move(opener);
+    }
     // The notice beside the cursor position in the status bar: which field holds the plan
     // back or failed the validation; empty while every input reads.
     QString StatusNotice() const;

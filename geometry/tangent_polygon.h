@@ -22,9 +22,23 @@ struct TangentPolygonTexts {
 // lay no usable polygon (parallel, folding back, a tangent of zero length).
 enum class InputField {
     None,
-    X1, Y1, XW, YW, X2, Y2,
-    promien, Poszerzenie, Szerokosc, ParametrA1, ParametrA2,
-    VP_predkosc, param_k, param_b, Param_i, Odsun_Hmin, Odsun_Hmax,
+    X1,
+    Y1,
+    XW,
+    YW,
+    X2,
+    Y2,
+    promien,
+    Poszerzenie,
+    Szerokosc,
+    ParametrA1,
+    ParametrA2,
+    VP_predkosc,
+    param_k,
+    param_b,
+    Param_i,
+    Odsun_Hmin,
+    Odsun_Hmax,
     Tangents,
 };
 

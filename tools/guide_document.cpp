@@ -15,12 +15,16 @@ bool IsRule(const QString& line, QChar c) {
 
 // Drops blank lines at both ends of a text block.
 QStringList Trimmed(QStringList lines) {
-    while (!lines.isEmpty() && lines.front().trimmed().isEmpty()) lines.removeFirst();
-    while (!lines.isEmpty() && lines.back().trimmed().isEmpty()) lines.removeLast();
+    while (!lines.isEmpty() && lines.front().trimmed().isEmpty())
+        lines.removeFirst();
+    while (!lines.isEmpty() && lines.back().trimmed().isEmpty())
+        lines.removeLast();
     return lines;
 }
 
-QString Html(const QString& s) { return s.toHtmlEscaped(); }
+QString Html(const QString& s) {
+    return s.toHtmlEscaped();
+}
 
 // RTF text: control characters escaped, everything beyond ASCII as \uN? (N the signed 16-bit
 // UTF-16 unit, "?" for readers without Unicode).
@@ -58,7 +62,8 @@ std::vector<Block> ParseGuideText(const QString& text) {
     QStringList body;
     auto flush = [&] {
         body = Trimmed(body);
-        if (!body.isEmpty()) blocks.push_back({Block::Kind::Text, body.join(QLatin1Char('\n')), -1, {}});
+        if (!body.isEmpty())
+            blocks.push_back({Block::Kind::Text, body.join(QLatin1Char('\n')), -1, {}});
         body.clear();
     };
     for (qsizetype k = 0; k < lines.size(); ++k) {
@@ -114,7 +119,8 @@ QString ToHtml(const Guide& guide, int maxWidth) {
             html += QStringLiteral("<p align=\"center\"><i>%1</i></p>").arg(Html(b.text));
             if (!b.legend.isEmpty()) {
                 html += QStringLiteral("<ol>");
-                for (const QString& item : b.legend) html += QStringLiteral("<li>%1</li>").arg(Html(item));
+                for (const QString& item : b.legend)
+                    html += QStringLiteral("<li>%1</li>").arg(Html(item));
                 html += QStringLiteral("</ol>");
             }
             break;
@@ -140,18 +146,19 @@ QByteArray ToRtf(const Guide& guide) {
             rtf += "{\\pard\\sb240\\sa120\\b\\fs26 " + Rtf(b.text) + "\\par}\n";
             break;
         case Block::Kind::Text:
-            rtf += "{\\pard\\sa120\\f1\\fs17 " +
-                   Rtf(b.text).replace("\n", "\\line\n") + "\\par}\n";
+            rtf += "{\\pard\\sa120\\f1\\fs17 " + Rtf(b.text).replace("\n", "\\line\n") + "\\par}\n";
             break;
         case Block::Kind::Figure: {
             const QImage& image = guide.figures[static_cast<std::size_t>(b.figure)];
             const int w = std::min(kTextWidthTwips, image.width() * 15);
-            const int h = static_cast<int>(static_cast<long long>(w) * image.height() / std::max(1, image.width()));
-            rtf += "{\\pard\\qc{\\pict\\pngblip\\picw" + QByteArray::number(image.width()) + "\\pich" +
-                   QByteArray::number(image.height()) + "\\picwgoal" + QByteArray::number(w) +
-                   "\\pichgoal" + QByteArray::number(h) + "\n";
+            const int h = static_cast<int>(static_cast<long long>(w) * image.height() /
+                                           std::max(1, image.width()));
+            rtf += "{\\pard\\qc{\\pict\\pngblip\\picw" + QByteArray::number(image.width()) +
+                   "\\pich" + QByteArray::number(image.height()) + "\\picwgoal" +
+                   QByteArray::number(w) + "\\pichgoal" + QByteArray::number(h) + "\n";
             const QByteArray hex = Png(image).toHex();
-            for (qsizetype k = 0; k < hex.size(); k += 128) rtf += hex.mid(k, 128) + '\n';
+            for (qsizetype k = 0; k < hex.size(); k += 128)
+                rtf += hex.mid(k, 128) + '\n';
             rtf += "}\\par}\n";
             rtf += "{\\pard\\qc\\sa120\\i\\fs18 " + Rtf(b.text) + "\\par}\n";
             for (qsizetype k = 0; k < b.legend.size(); ++k) {

@@ -33,7 +33,9 @@ struct Part {
     Badge badge = Badge::OutsideLeft;
 };
 
-QRect InWindow(QWidget* window, QWidget* w) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); }
+QRect InWindow(QWidget* window, QWidget* w) {
+    return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+}
 
 // The main window at its design size with the factory design, as a user first sees it.
 void ShowFactoryWindow(vz::TWspPlan& w) {
@@ -49,23 +51,29 @@ void ShowFactoryWindow(vz::TWspPlan& w) {
 
 std::vector<Part> WindowParts(Ui::TWspPlan& f) {
     return {
-        {{f.Rys}, QStringLiteral("Plan: rysunek projektu; prawy przycisk myszy otwiera menu "
-                                 "(Rączka, Okno, Wszystko, Powiększ, Pomniejsz, Przerysuj)."),
+        {{f.Rys},
+         QStringLiteral("Plan: rysunek projektu; prawy przycisk myszy otwiera menu "
+                        "(Rączka, Okno, Wszystko, Powiększ, Pomniejsz, Przerysuj)."),
          Badge::InsideLeft},
-        {{f.GroupBox5}, QStringLiteral("Wskazanie: współrzędne punktów 1, W i 2, przycisk "
-                                       "„Przerys”, wskazywanie punktów myszą.")},
-        {{f.StaticText5, f.promien, f.StaticText7, f.ParametrA1, f.ScrollA1, f.StaticText32, f.ParametrA2,
-          f.ScrollA2},
+        {{f.GroupBox5},
+         QStringLiteral("Wskazanie: współrzędne punktów 1, W i 2, przycisk "
+                        "„Przerys”, wskazywanie punktów myszą.")},
+        {{f.StaticText5, f.promien, f.StaticText7, f.ParametrA1, f.ScrollA1, f.StaticText32,
+          f.ParametrA2, f.ScrollA2},
          QStringLiteral("R, A1, A2: promień łuku i parametry klotoid z suwakami; pod promieniem "
                         "dopuszczalny przedział A.")},
         {{f.GroupBox3}, QStringLiteral("Dobór parametru A: kryteria W1…W6.")},
-        {{f.GroupBox1}, QStringLiteral("Parametry projektowe: kąt zwrotu, prędkość, k, b, i, Hmin, Hmax.")},
+        {{f.GroupBox1},
+         QStringLiteral("Parametry projektowe: kąt zwrotu, prędkość, k, b, i, Hmin, Hmax.")},
         {{f.GroupBox7}, QStringLiteral("Krawężniki: szerokość jezdni i poszerzenie na łuku.")},
         {{f.GroupBox6}, QStringLiteral("Skarpy: położenie, szerokość, kreskowanie i zakończenia.")},
         {{f.GroupBox2}, QStringLiteral("Rampy: spadek na łuku i przekroje przed łukiem i za nim.")},
-        {{f.GroupBox4}, QStringLiteral("Opcje rysunkowe: opisy punktów, siatka, obiekty z okna poleceń.")},
-        {{f.Button1, f.Button2, f.Button4}, QStringLiteral("Dokumenty: ten opis jako tekst, .doc i .pdf.")},
-        {{f.StatusBar1}, QStringLiteral("Pasek stanu: współrzędne kursora i uwagi o błędnych polach."),
+        {{f.GroupBox4},
+         QStringLiteral("Opcje rysunkowe: opisy punktów, siatka, obiekty z okna poleceń.")},
+        {{f.Button1, f.Button2, f.Button4},
+         QStringLiteral("Dokumenty: ten opis jako tekst, .doc i .pdf.")},
+        {{f.StatusBar1},
+         QStringLiteral("Pasek stanu: współrzędne kursora i uwagi o błędnych polach."),
          Badge::InsideRight},
     };
 }
@@ -82,7 +90,8 @@ QImage WindowFigure(vz::TWspPlan& w, const std::vector<Part>& parts) {
     const QColor red(200, 0, 0);
     for (std::size_t k = 0; k < parts.size(); ++k) {
         QRect area;
-        for (QWidget* widget : parts[k].widgets) area |= InWindow(&w, widget);
+        for (QWidget* widget : parts[k].widgets)
+            area |= InWindow(&w, widget);
         p.setPen(QPen(red, 2));
         p.setBrush(Qt::NoBrush);
         p.drawRect(area.adjusted(1, 1, -1, -1));
@@ -96,7 +105,8 @@ QImage WindowFigure(vz::TWspPlan& w, const std::vector<Part>& parts) {
         p.setBrush(red);
         p.drawEllipse(c, r, r);
         p.setPen(Qt::white);
-        p.drawText(QRect(c.x() - r, c.y() - r, 2 * r, 2 * r), Qt::AlignCenter, QString::number(k + 1));
+        p.drawText(QRect(c.x() - r, c.y() - r, 2 * r, 2 * r), Qt::AlignCenter,
+                   QString::number(k + 1));
     }
     return image;
 }
@@ -104,7 +114,8 @@ QImage WindowFigure(vz::TWspPlan& w, const std::vector<Part>& parts) {
 // The plan zoomed in on the curve with the coordinates and stations of its main points.
 QImage PlanFigure(vz::TWspPlan& w) {
     auto& f = w.Form();
-    for (QCheckBox* c : {f.CB_RysujWsp, f.WspolLuk, f.PikLuk}) c->setChecked(true);
+    for (QCheckBox* c : {f.CB_RysujWsp, f.WspolLuk, f.PikLuk})
+        c->setChecked(true);
     vz::DesignState& st = w.State();
     // 0.2 m a pixel about the arc's middle (SLK); shown right of the element report, which
     // stays at the plan's left edge whatever the zoom.
@@ -126,9 +137,11 @@ bool WritePdf(const vz::guide::Guide& guide, const QString& path) {
     QFont face(QStringLiteral("DejaVu Sans"));
     face.setPointSizeF(10);
     doc.setDefaultFont(face);
-    doc.setDefaultStyleSheet(QStringLiteral("pre { font-family: 'DejaVu Sans Mono'; font-size: 8pt; }"));
+    doc.setDefaultStyleSheet(
+        QStringLiteral("pre { font-family: 'DejaVu Sans Mono'; font-size: 8pt; }"));
     for (std::size_t k = 0; k < guide.figures.size(); ++k) {
-        doc.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("figure%1").arg(k)), guide.figures[k]);
+        doc.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("figure%1").arg(k)),
+                        guide.figures[k]);
     }
     doc.setHtml(vz::guide::ToHtml(guide, 640));
     doc.print(&writer);
@@ -144,13 +157,15 @@ bool WriteFile(const QString& path, const QByteArray& bytes) {
 
 int main(int argc, char** argv) {
     if (argc != 5) {
-        std::fprintf(stderr, "usage: make_user_guide <OCzytaj.txt> <Romans.Lzs> <out.pdf> <out.doc>\n");
+        std::fprintf(stderr,
+                     "usage: make_user_guide <OCzytaj.txt> <Romans.Lzs> <out.pdf> <out.doc>\n");
         return 2;
     }
     // Built on machines without a display: the window is drawn offscreen.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland)); // pictures as Polish users see them
+    QLocale::setDefault(
+        QLocale(QLocale::Polish, QLocale::Poland)); // pictures as Polish users see them
     QFile text(QString::fromLocal8Bit(argv[1]));
     if (!text.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "make_user_guide: cannot read %s\n", argv[1]);
@@ -170,15 +185,19 @@ int main(int argc, char** argv) {
     guide.figures.push_back(PlanFigure(window));
 
     const QString fieldsHeading = QStringLiteral("Grupy pól okna głównego");
-    Block windowFigure{Block::Kind::Figure, QStringLiteral("Rys. 1. Okno programu i jego części"), 0, {}};
-    for (const Part& part : parts) windowFigure.legend << part.name;
+    Block windowFigure{
+        Block::Kind::Figure, QStringLiteral("Rys. 1. Okno programu i jego części"), 0, {}};
+    for (const Part& part : parts)
+        windowFigure.legend << part.name;
     // The plan closes the section on the window's fields, the window opens it.
     vz::guide::InsertFigure(
         guide, fieldsHeading, true,
         Block{Block::Kind::Figure,
-              QStringLiteral("Rys. 2. Powiększony plan z opisami punktów głównych (opcje „Wsp. punkty "
-                             "(1,W,2)”, „Wsp. PLK, SLK, KLK” i „Pik. PLK, SLK, KLK”)"),
-              1, {}});
+              QStringLiteral(
+                  "Rys. 2. Powiększony plan z opisami punktów głównych (opcje „Wsp. punkty "
+                  "(1,W,2)”, „Wsp. PLK, SLK, KLK” i „Pik. PLK, SLK, KLK”)"),
+              1,
+              {}});
     vz::guide::InsertFigure(guide, fieldsHeading, false, windowFigure);
 
     const QString pdf = QString::fromLocal8Bit(argv[3]), doc = QString::fromLocal8Bit(argv[4]);

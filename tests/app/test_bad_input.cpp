@@ -18,11 +18,11 @@ using vz::test::WindowFixture;
 namespace {
 
 enum class Kind {
-    Geometry,       // read by the validation: a text that is no number empties the plan
-    Positive,       // the same, and a value of zero or below (or none in 32 bits) too
-    Arc,            // E_SpLuk: one conversion message, the plan held back
-    Slope,          // a fallback value of the slope group
-    CrossFall,      // a fallback pair 2 / -2
+    Geometry,  // read by the validation: a text that is no number empties the plan
+    Positive,  // the same, and a value of zero or below (or none in 32 bits) too
+    Arc,       // E_SpLuk: one conversion message, the plan held back
+    Slope,     // a fallback value of the slope group
+    CrossFall, // a fallback pair 2 / -2
 };
 
 struct Field {
@@ -63,7 +63,7 @@ const Field kFields[] = {
     {"E_Jedn2", Kind::CrossFall, nullptr, nullptr, "-2.5"},
 };
 
-const char* const kTexts[] = {"",     "abc",    "1,2,3", "1.2.3", "nan",  "inf",   "-0",
+const char* const kTexts[] = {"",      "abc",    "1,2,3", "1.2.3", "nan",  "inf",    "-0",
                               "1e308", "1e-308", "0",     "-5",    "-120", "   7  ", "1e38"};
 
 QString GetText(WindowFixture& fx, const QString& name) {
@@ -82,12 +82,15 @@ void SetText(WindowFixture& fx, const QString& name, const QString& text) {
     fx.w().findChild<QLineEdit*>(name)->setText(text);
 }
 
-QWidget* Control(WindowFixture& fx, const QString& name) { return fx.w().findChild<QWidget*>(name); }
+QWidget* Control(WindowFixture& fx, const QString& name) {
+    return fx.w().findChild<QWidget*>(name);
+}
 
 // The colour a field's text is drawn in.
 QColor TextColour(WindowFixture& fx, const QString& name) {
     if (name.startsWith("Wsp")) {
-        const QBrush b = fx.f().Wsp->item(name.mid(6, 1).toInt(), name.mid(4, 1).toInt())->foreground();
+        const QBrush b =
+            fx.f().Wsp->item(name.mid(6, 1).toInt(), name.mid(4, 1).toInt())->foreground();
         return b.style() == Qt::NoBrush ? fx.f().Wsp->palette().color(QPalette::Text) : b.color();
     }
     return Control(fx, name)->palette().color(QPalette::Text);
@@ -97,11 +100,15 @@ QColor TextColour(WindowFixture& fx, const QString& name) {
 // written on the plan.
 QStringList WindowTexts(WindowFixture& fx) {
     QStringList texts;
-    for (QLabel* l : fx.w().findChildren<QLabel*>()) texts << l->text();
-    for (QLineEdit* e : fx.w().findChildren<QLineEdit*>()) texts << e->text();
+    for (QLabel* l : fx.w().findChildren<QLabel*>())
+        texts << l->text();
+    for (QLineEdit* e : fx.w().findChildren<QLineEdit*>())
+        texts << e->text();
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 3; ++c) texts << fx.w().Cell(c, r);
-    for (const std::string& t : fx.Record().Texts()) texts << QString::fromStdString(t);
+        for (int c = 0; c < 3; ++c)
+            texts << fx.w().Cell(c, r);
+    for (const std::string& t : fx.Record().Texts())
+        texts << QString::fromStdString(t);
     return texts;
 }
 
@@ -109,12 +116,18 @@ QStringList WindowTexts(WindowFixture& fx) {
 // W1 = √(V³/(47·k)) or W2 = √(R·b·i/p) beyond the 32-bit range.
 bool OverflowsCriteria(const QString& name, float v) {
     float V = 50, k = 0.5f, R = 120, b = 3, i = 0.05f;
-    if (name == "VP_predkosc") V = v;
-    else if (name == "param_k") k = v;
-    else if (name == "promien") R = v;
-    else if (name == "param_b") b = v;
-    else if (name == "Param_i") i = v;
-    else return false;
+    if (name == "VP_predkosc")
+        V = v;
+    else if (name == "param_k")
+        k = v;
+    else if (name == "promien")
+        R = v;
+    else if (name == "param_b")
+        b = v;
+    else if (name == "Param_i")
+        i = v;
+    else
+        return false;
     return !std::isfinite(CriterionW1(V, k)) || !std::isfinite(CriterionW2(R, b, i, 0.009f));
 }
 
@@ -191,13 +204,15 @@ void BadInputTest::everyField() {
     case Kind::Positive: {
         const float single = static_cast<float>(value.value_or(0));
         // A coordinate beyond 32 bits, or a value that must be positive and is not.
-        const bool meaningless = fd.kind == Kind::Positive
-                                     ? !(std::isfinite(single) && single > 0) || OverflowsCriteria(name, single)
-                                     : name.startsWith("Wsp") && !std::isfinite(single);
+        const bool meaningless =
+            fd.kind == Kind::Positive
+                ? !(std::isfinite(single) && single > 0) || OverflowsCriteria(name, single)
+                : name.startsWith("Wsp") && !std::isfinite(single);
         QVERIFY(fx.errors.isEmpty());
         if (!parses || meaningless) {
             QVERIFY(!fx.w().State().geometryValid);
-            QCOMPARE(fx.w().StatusNotice(), QStringLiteral("Błędna wartość: ") + QString::fromUtf8(fd.caption));
+            QCOMPARE(fx.w().StatusNotice(),
+                     QStringLiteral("Błędna wartość: ") + QString::fromUtf8(fd.caption));
             QCOMPARE(TextColour(fx, name), QColor(200, 0, 0));
         } else if (fx.w().State().geometryValid) {
             QCOMPARE(fx.w().StatusNotice(), QString());
@@ -205,14 +220,16 @@ void BadInputTest::everyField() {
         } else {
             // A number that leaves the tangents unusable names the three points.
             QVERIFY(name.startsWith("Wsp"));
-            QCOMPARE(fx.w().StatusNotice(), QStringLiteral("Błędna wartość: Punkt 1, Punkt W, Punkt 2 (styczne)"));
+            QCOMPARE(fx.w().StatusNotice(),
+                     QStringLiteral("Błędna wartość: Punkt 1, Punkt W, Punkt 2 (styczne)"));
         }
         break;
     }
     case Kind::Arc:
         QCOMPARE(fx.errors.size(), parses ? 0 : 1);
         QCOMPARE(fx.w().StatusNotice(),
-                 parses ? QString() : QStringLiteral("Rysunek nieaktualny: popraw pole «Spadek na łuku»"));
+                 parses ? QString()
+                        : QStringLiteral("Rysunek nieaktualny: popraw pole «Spadek na łuku»"));
         QCOMPARE(TextColour(fx, name), parses ? plain : QColor(200, 0, 0));
         break;
     case Kind::Slope:
@@ -273,10 +290,22 @@ void BadInputTest::criteriaBeyond32Bits_data() {
     QTest::addColumn<QString>("b");
     QTest::addColumn<QString>("i");
     QTest::addColumn<QString>("named");
-    QTest::newRow("R largest") << "1e38" << "1e38" << "1e3" << "R";
-    QTest::newRow("b largest") << "120" << "1e38" << "1e37" << "b";
-    QTest::newRow("i largest") << "1e20" << "1e20" << "1e38" << "i";
-    QTest::newRow("large but within range") << "1e30" << "1e3" << "1" << "";
+    QTest::newRow("R largest") << "1e38"
+                               << "1e38"
+                               << "1e3"
+                               << "R";
+    QTest::newRow("b largest") << "120"
+                               << "1e38"
+                               << "1e37"
+                               << "b";
+    QTest::newRow("i largest") << "1e20"
+                               << "1e20"
+                               << "1e38"
+                               << "i";
+    QTest::newRow("large but within range") << "1e30"
+                                            << "1e3"
+                                            << "1"
+                                            << "";
 }
 
 void BadInputTest::criteriaBeyond32Bits() {
@@ -292,7 +321,8 @@ void BadInputTest::criteriaBeyond32Bits() {
     fx.w().RecomputeSlopes();
     fx.Settle();
     QCOMPARE(fx.w().State().geometryValid, named.isEmpty());
-    QCOMPARE(fx.w().StatusNotice(), named.isEmpty() ? QString() : QStringLiteral("Błędna wartość: ") + named);
+    QCOMPARE(fx.w().StatusNotice(),
+             named.isEmpty() ? QString() : QStringLiteral("Błędna wartość: ") + named);
     VerifyNoNonNumbers(fx);
 }
 

@@ -376,7 +376,8 @@ void MainWindowTest::stalePlanNoticeAppearsAndClears() {
     fx.w().rysMouseMove(390, 454);
     QCOMPARE(fx.w().StatusNotice(), notice);
     QStringList status;
-    for (QLabel* l : f.StatusBar1->findChildren<QLabel*>()) status << l->text();
+    for (QLabel* l : f.StatusBar1->findChildren<QLabel*>())
+        status << l->text();
     QVERIFY(status.contains(QStringLiteral("Y=-0.25 X=0.00")));
     fx.w().RedrawPlan(); // a paint keeps both
     QCOMPARE(fx.w().StatusNotice(), notice);
@@ -412,7 +413,8 @@ void MainWindowTest::invalidFieldNamedUntilCorrected() {
     fx.w().SetCell(1, 3, fx.w().Cell(1, 2)); // Punkt 2 onto the north-south line of W
     fx.w().SetCell(1, 1, fx.w().Cell(1, 2));
     fx.w().RedrawPlan();
-    QCOMPARE(fx.w().StatusNotice(), QStringLiteral("Błędna wartość: Punkt 1, Punkt W, Punkt 2 (styczne)"));
+    QCOMPARE(fx.w().StatusNotice(),
+             QStringLiteral("Błędna wartość: Punkt 1, Punkt W, Punkt 2 (styczne)"));
     QCOMPARE(f.Wsp->item(3, 2)->foreground().color(), QColor(200, 0, 0));
     fx.w().SetCell(1, 1, QStringLiteral("-265,32"));
     fx.w().SetCell(1, 3, QStringLiteral("75,08"));
@@ -513,9 +515,12 @@ void MainWindowTest::documentButtons_data() {
     QTest::addColumn<bool>("present");
     for (bool present : {true, false}) {
         const char* state = present ? "present" : "absent";
-        QTest::addRow("O programie. %s", state) << "Button1" << "OCzytaj.txt" << present;
-        QTest::addRow("doc %s", state) << "Button2" << "Vuzazoz.doc" << present;
-        QTest::addRow("pdf %s", state) << "Button4" << "Vuzazoz.pdf" << present;
+        QTest::addRow("O programie. %s", state) << "Button1"
+                                                << "OCzytaj.txt" << present;
+        QTest::addRow("doc %s", state) << "Button2"
+                                       << "Vuzazoz.doc" << present;
+        QTest::addRow("pdf %s", state) << "Button4"
+                                       << "Vuzazoz.pdf" << present;
     }
 }
 
@@ -549,7 +554,8 @@ void MainWindowTest::documentButtons() {
     } else {
         QVERIFY(opened.isEmpty());
         QCOMPARE(fx.errors.size(), 1);
-        QVERIFY2(fx.errors[0].contains(QDir::toNativeSeparators(folder.filePath(file))), qPrintable(fx.errors[0]));
+        QVERIFY2(fx.errors[0].contains(QDir::toNativeSeparators(folder.filePath(file))),
+                 qPrintable(fx.errors[0]));
     }
 }
 
@@ -567,7 +573,8 @@ void MainWindowTest::documentsBuiltBesideTheProgram() {
     const QByteArray d = doc.readAll();
     QVERIFY(d.startsWith("{\\rtf1"));
     QCOMPARE(d.count("\\pngblip"), 2);
-    QVERIFY(d.contains("Grupy p\\u243?l okna g\\u322?\\u243?wnego")); // the guide's headings, Polish letters kept
+    QVERIFY(d.contains(
+        "Grupy p\\u243?l okna g\\u322?\\u243?wnego")); // the guide's headings, Polish letters kept
     QVERIFY(d.trimmed().endsWith('}'));
 }
 

@@ -158,36 +158,37 @@ void TangentPolygonTest::firstInvalidField_data() {
     QTest::addColumn<InputField>("named");
     QTest::newRow("empty X1") << FactoryTextsWith(&T::X1, "") << InputField::X1;
     QTest::newRow("Y2 beyond 32 bits") << FactoryTextsWith(&T::Y2, "1e39") << InputField::Y2;
-    QTest::newRow("negative radius") << FactoryTextsWith(&T::promien, "-120") << InputField::promien;
+    QTest::newRow("negative radius")
+        << FactoryTextsWith(&T::promien, "-120") << InputField::promien;
     QTest::newRow("radius rounding to 0 in 32 bits")
         << FactoryTextsWith(&T::promien, "1e-50") << InputField::promien;
-    QTest::newRow("radius beyond 32 bits") << FactoryTextsWith(&T::promien, "1e39") << InputField::promien;
+    QTest::newRow("radius beyond 32 bits")
+        << FactoryTextsWith(&T::promien, "1e39") << InputField::promien;
     QTest::newRow("speed 0") << FactoryTextsWith(&T::VP_predkosc, "0") << InputField::VP_predkosc;
     QTest::newRow("k negative") << FactoryTextsWith(&T::param_k, "-0,5") << InputField::param_k;
     QTest::newRow("b negative") << FactoryTextsWith(&T::param_b, "-3") << InputField::param_b;
     QTest::newRow("i negative") << FactoryTextsWith(&T::Param_i, "-0,05") << InputField::Param_i;
     QTest::newRow("Hmin 0") << FactoryTextsWith(&T::Odsun_Hmin, "0") << InputField::Odsun_Hmin;
-    QTest::newRow("Hmax negative") << FactoryTextsWith(&T::Odsun_Hmax, "-2,5") << InputField::Odsun_Hmax;
-    QTest::newRow("negative A, width and widening are numbers")
-        << [] {
-               TangentPolygonTexts t = FactoryTexts();
-               t.ParametrA1 = "-100";
-               t.Szerokosc = "-7";
-               t.Poszerzenie = "-0,5";
-               return t;
-           }()
-        << InputField::None;
-    QTest::newRow("the first of two in field order")
-        << [] {
-               TangentPolygonTexts t = FactoryTexts();
-               t.Odsun_Hmax = "x";
-               t.Szerokosc = "0";
-               t.promien = "0";
-               return t;
-           }()
-        << InputField::promien;
-    QTest::newRow("parallel tangents") << Points("0", "0", "10", "10", "30", "30") << InputField::Tangents;
-    QTest::newRow("three equal X") << Points("10", "-100", "10", "0", "10", "50") << InputField::Tangents;
+    QTest::newRow("Hmax negative")
+        << FactoryTextsWith(&T::Odsun_Hmax, "-2,5") << InputField::Odsun_Hmax;
+    QTest::newRow("negative A, width and widening are numbers") << [] {
+        TangentPolygonTexts t = FactoryTexts();
+        t.ParametrA1 = "-100";
+        t.Szerokosc = "-7";
+        t.Poszerzenie = "-0,5";
+        return t;
+    }() << InputField::None;
+    QTest::newRow("the first of two in field order") << [] {
+        TangentPolygonTexts t = FactoryTexts();
+        t.Odsun_Hmax = "x";
+        t.Szerokosc = "0";
+        t.promien = "0";
+        return t;
+    }() << InputField::promien;
+    QTest::newRow("parallel tangents")
+        << Points("0", "0", "10", "10", "30", "30") << InputField::Tangents;
+    QTest::newRow("three equal X")
+        << Points("10", "-100", "10", "0", "10", "50") << InputField::Tangents;
 }
 
 void TangentPolygonTest::firstInvalidField() {
