@@ -511,67 +511,20 @@ void TWspPlan::MarkInput(InputField field, bool stale, bool marked) {
             item->setForeground(marked ? QBrush(kMarkColour) : QBrush());
         }
     };
-    switch (field) {
-    case InputField::None:
-        break;
-    case InputField::X1:
-        markCell(1, 1);
-        break;
-    case InputField::Y1:
-        markCell(2, 1);
-        break;
-    case InputField::XW:
-        markCell(1, 2);
-        break;
-    case InputField::YW:
-        markCell(2, 2);
-        break;
-    case InputField::X2:
-        markCell(1, 3);
-        break;
-    case InputField::Y2:
-        markCell(2, 3);
-        break;
-    case InputField::Tangents:
-        for (int row = 1; row <= 3; ++row) {
-            markCell(1, row);
-            markCell(2, row);
-        }
-        break;
-    case InputField::promien:
-        MarkTextColour(f.promien, marked);
-        break;
-    case InputField::Poszerzenie:
-        MarkTextColour(f.Poszerzenie, marked);
-        break;
-    case InputField::Szerokosc:
-        MarkTextColour(f.Szerokosc, marked);
-        break;
-    case InputField::ParametrA1:
-        MarkTextColour(f.ParametrA1, marked);
-        break;
-    case InputField::ParametrA2:
-        MarkTextColour(f.ParametrA2, marked);
-        break;
-    case InputField::VP_predkosc:
-        MarkTextColour(f.VP_predkosc, marked);
-        break;
-    case InputField::param_k:
-        MarkTextColour(f.param_k, marked);
-        break;
-    case InputField::param_b:
-        MarkTextColour(f.param_b, marked);
-        break;
-    case InputField::Param_i:
-        MarkTextColour(f.Param_i, marked);
-        break;
-    case InputField::Odsun_Hmin:
-        MarkTextColour(f.Odsun_Hmin, marked);
-        break;
-    case InputField::Odsun_Hmax:
-        MarkTextColour(f.Odsun_Hmax, marked);
-        break;
+    // X1, Y1, XW, YW, X2, Y2 follow each other: X in column 1, Y in column 2, rows 1 to 3.
+    const int cell = static_cast<int>(field) - static_cast<int>(InputField::X1);
+    if (cell >= 0 && cell < 6) markCell(1 + cell % 2, 1 + cell / 2);
+    if (field == InputField::Tangents) {
+        for (int k = 0; k < 6; ++k)
+            markCell(1 + k % 2, 1 + k / 2);
     }
+    // promien to Odsun_Hmax, in the order of InputField.
+    QWidget* const fields[] = {f.promien,    f.Poszerzenie, f.Szerokosc, f.ParametrA1,
+                               f.ParametrA2, f.VP_predkosc, f.param_k,   f.param_b,
+                               f.Param_i,    f.Odsun_Hmin,  f.Odsun_Hmax};
+    const int edit = static_cast<int>(field) - static_cast<int>(InputField::promien);
+    if (edit >= 0 && edit < static_cast<int>(std::size(fields)))
+        MarkTextColour(fields[edit], marked);
 }
 
 void TWspPlan::ReportConversionError(const QString& text) {
