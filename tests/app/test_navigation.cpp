@@ -70,7 +70,7 @@ void NavigationTest::statusText_data() {
     QTest::newRow("factory middle comma") << ',' << 390 << 454 << 0.0f << "Y=-0,25 X=0,00";
     QTest::newRow("factory middle point") << '.' << 390 << 454 << 0.0f << "Y=-0.25 X=0.00";
     QTest::newRow("corner") << ',' << 0 << 0 << 0.0f << "Y=-195,25 X=227,00";
-    QTest::newRow("survey coordinates") << ',' << 390 << 454 << 7500000.0f << "Y=7,5E6 X=0,00";
+    QTest::newRow("survey coordinates") << ',' << 390 << 454 << 7500000.0f << "Y=7500000,00 X=0,00";
 }
 
 void NavigationTest::statusText() {
