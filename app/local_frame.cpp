@@ -1,4 +1,4 @@
-// The local frame of the plan: its origin near the vertex, and moving the design state to a new origin.
+// The local frame of the plan: its origin near the vertex, and moving the design state to it.
 #include "app/local_frame.h"
 
 #include <cmath>
@@ -21,7 +21,9 @@ void Move(double& u, double& v, double du, double dv) {
     u -= du;
     v -= dv;
 }
-void Move(PlanPoint& p, double du, double dv) { Move(p.u, p.v, du, dv); }
+void Move(PlanPoint& p, double du, double dv) {
+    Move(p.u, p.v, du, dv);
+}
 // 32-bit fields: moved in double, then rounded once.
 void Move(float& u, float& v, double du, double dv) {
     u = static_cast<float>(u - du);

@@ -1,4 +1,4 @@
-// The local frame of the plan: its origin near the vertex, and moving the design state to a new origin.
+// The local frame of the plan: its origin near the vertex, and moving the design state to it.
 #pragma once
 
 #include "app/zmienne.h"

@@ -693,8 +693,10 @@ void TWspPlan::ScrollBar1Change() {
     overlay.texts.push_back({QPoint(200, 50), QStringLiteral("  kat = ") +
                                                   Q(FormatMask(static_cast<long double>(theta) * 180 / 3.14159L, "##0.00", sep))});
     const PlanPoint& o = state_.origin;
-    overlay.texts.push_back({QPoint(200, 70), QStringLiteral(" X = ") + Q(FormatMask(SurveyCoordinate(P.v, o.v), "##0.00", sep)) +
-                                                  QStringLiteral("; Y = ") + Q(FormatMask(SurveyCoordinate(P.u, o.u), "##0.00", sep))});
+    overlay.texts.push_back(
+        {QPoint(200, 70),
+         QStringLiteral(" X = ") + Q(FormatMask(SurveyCoordinate(P.v, o.v), "##0.00", sep)) +
+             QStringLiteral("; Y = ") + Q(FormatMask(SurveyCoordinate(P.u, o.u), "##0.00", sep))});
     f.Rys->CopyBitmapWithOverlay(overlay);
 }
 
@@ -787,8 +789,9 @@ void TWspPlan::rysMouseMove(int x, int y) {
     NavigationState& n = state_.navigation;
     const int H = f.Rys->height();
     const ScreenMap map = CurrentMap();
-    statusPanel1_->setText(QStringLiteral("Y=") + SurveyText(map.ScreenXToPlanU(x), state_.origin.u) +
-                           QStringLiteral(" X=") + SurveyText(map.ScreenYToPlanV(H - y), state_.origin.v));
+    statusPanel1_->setText(
+        QStringLiteral("Y=") + SurveyText(map.ScreenXToPlanU(x), state_.origin.u) +
+        QStringLiteral(" X=") + SurveyText(map.ScreenYToPlanV(H - y), state_.origin.v));
     if (n.panning) {
         const long double s = state_.view.scale;
         state_.view.centreU = static_cast<float>(n.dragCentreU + (n.dragStartX - x) * s / 1000);
@@ -866,7 +869,8 @@ void TWspPlan::Wszystko1Click() {
     }
     // The extents are taken in the local frame of the typed points.
     MoveLocalFrame(state_, LocalOrigin(pts[0], pts[1], pts[2]));
-    for (PlanPoint& p : pts) p = LocalPoint(p, state_.origin);
+    for (PlanPoint& p : pts)
+        p = LocalPoint(p, state_.origin);
     const CurveLayout& layout = state_.current.layout;
     state_.extents = ComputeExtents(pts, PlanPoint{layout.ArcBlock.CentreU, layout.ArcBlock.CentreV});
     const PlanExtents& e = state_.extents;

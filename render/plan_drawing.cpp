@@ -91,8 +91,8 @@ struct GridAxis {
 template <typename ToPixel>
 GridAxis<ToPixel> MakeGridAxis(double min, double max, double spacing, double arm, double origin,
                                ToPixel toPixel) {
-    GridAxis<ToPixel> axis{std::trunc(min / spacing) * spacing - spacing, spacing, arm, origin, 0,
-                           toPixel};
+    GridAxis<ToPixel> axis{
+        std::trunc(min / spacing) * spacing - spacing, spacing, arm, origin, 0, toPixel};
     const double end = max + spacing;
     axis.count = FirstIndex(0, kMaxNodes, [&](NodeIndex i) { return !(end > axis.Node(i)); });
     return axis;

@@ -443,8 +443,10 @@ void MainWindowTest::surveyCoordinatesDrawLikeFactory_data() {
     QTest::addColumn<QString>("reportLine"); // one line of the report, comma separator
     for (char sep : {',', '.'}) {
         const char* name = sep == ',' ? "comma" : "point";
-        QTest::addRow("plain arc, %s", name) << sep << "0" << "Styczna T=48,65";
-        QTest::addRow("transition curve, %s", name) << sep << "100" << " T  = 85,79";
+        QTest::addRow("plain arc, %s", name) << sep << "0"
+                                             << "Styczna T=48,65";
+        QTest::addRow("transition curve, %s", name) << sep << "100"
+                                                    << " T  = 85,79";
     }
 }
 
@@ -456,11 +458,11 @@ void MainWindowTest::surveyCoordinatesDrawLikeFactory() {
     QFETCH(QString, A1);
     QFETCH(QString, reportLine);
     WindowFixture factory(sep), survey(sep);
-    const char* surveyCells[3][2] = {{"5799734,68", "6499818,42"},
-                                     {"5800047,50", "6499994,44"},
-                                     {"5800075,08", "6500087,56"}};
+    const char* surveyCells[3][2] = {
+        {"5799734,68", "6499818,42"}, {"5800047,50", "6499994,44"}, {"5800075,08", "6500087,56"}};
     for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < 2; ++c) survey.w().SetCell(c + 1, r + 1, Loc(surveyCells[r][c], sep));
+        for (int c = 0; c < 2; ++c)
+            survey.w().SetCell(c + 1, r + 1, Loc(surveyCells[r][c], sep));
     }
     const struct {
         WindowFixture* fx;
@@ -490,7 +492,8 @@ void MainWindowTest::surveyCoordinatesDrawLikeFactory() {
     QCOMPARE(sr.Texts(), fr.Texts());
     QVERIFY(fr.Texts() != std::vector<std::string>{}); // the report is there
     const auto& texts = fr.Texts();
-    QVERIFY(std::find(texts.begin(), texts.end(), Loc(qPrintable(reportLine), sep).toStdString()) != texts.end());
+    QVERIFY(std::find(texts.begin(), texts.end(), Loc(qPrintable(reportLine), sep).toStdString()) !=
+            texts.end());
     // Everything but the grid and the centre's note (which prints survey coordinates) to the
     // pixel: tangents, axis, curbs, slopes, ramps, cross-falls and the commands.
     const auto picture = [](const RecordingCanvas& rec, bool grid) {

@@ -239,11 +239,11 @@ namespace {
 
 // The factory points moved by 5 800 000 m north and 6 500 000 m east, comma separator.
 void TypeSurveyPoints(WindowFixture& fx) {
-    const char* cells[3][2] = {{"5799734,68", "6499818,42"},
-                               {"5800047,50", "6499994,44"},
-                               {"5800075,08", "6500087,56"}};
+    const char* cells[3][2] = {
+        {"5799734,68", "6499818,42"}, {"5800047,50", "6499994,44"}, {"5800075,08", "6500087,56"}};
     for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < 2; ++c) fx.w().SetCell(c + 1, r + 1, QString::fromLatin1(cells[r][c]));
+        for (int c = 0; c < 2; ++c)
+            fx.w().SetCell(c + 1, r + 1, QString::fromLatin1(cells[r][c]));
     }
 }
 
@@ -257,10 +257,12 @@ void NavigationTest::surveyStatusAndPicking_data() {
     QTest::addColumn<QString>("X");
     // The view centred on the survey point (6 500 000, 5 800 000); the paint box is 781 x 908
     // pixels, its middle at column 390.5 and 454 pixels above the bottom.
-    QTest::newRow("4 mm per pixel") << 4.0f << 400 << 451 << "6500000,04" << "5800000,01";
-    QTest::newRow("half a metre per pixel") << 500.0f << 0 << 908 << "6499804,75" << "5799773,00";
-    QTest::newRow("a tenth of a millimetre per pixel")
-        << 0.1f << 700 << 0 << "6500000,03" << "5800000,05";
+    QTest::newRow("4 mm per pixel") << 4.0f << 400 << 451 << "6500000,04"
+                                    << "5800000,01";
+    QTest::newRow("half a metre per pixel") << 500.0f << 0 << 908 << "6499804,75"
+                                            << "5799773,00";
+    QTest::newRow("a tenth of a millimetre per pixel") << 0.1f << 700 << 0 << "6500000,03"
+                                                       << "5800000,05";
 }
 
 // The cursor at national-grid coordinates: the status bar and a picked point show the survey
@@ -278,7 +280,8 @@ void NavigationTest::surveyStatusAndPicking() {
     fx.w().State().view = ViewTransform{scale, 0, 0};
     fx.w().rysMouseMove(x, y);
     QStringList texts;
-    for (QLabel* l : fx.f().StatusBar1->findChildren<QLabel*>()) texts << l->text();
+    for (QLabel* l : fx.f().StatusBar1->findChildren<QLabel*>())
+        texts << l->text();
     QVERIFY2(texts.contains("Y=" + Y + " X=" + X), qPrintable(texts.join(" | ")));
 
     fx.f().WlaczKlikanie->click();
@@ -310,7 +313,8 @@ void NavigationTest::movedFrameKeepsTheView() {
     fx.w().SetCell(1, 2, "5800040,00");
     fx.w().RedrawPlan();
     QCOMPARE(st.origin.v, 5800000.0);
-    for (int r = 1; r <= 3; ++r) fx.w().SetCell(1, r, "0");
+    for (int r = 1; r <= 3; ++r)
+        fx.w().SetCell(1, r, "0");
     fx.w().SetCell(2, 2, "100");
     fx.w().SetCell(2, 1, "-100");
     fx.w().SetCell(2, 3, "200");

@@ -342,15 +342,15 @@ void RunCommandsTest::surveyCoordinatesInLocalFrame_data() {
     QTest::addColumn<QString>("survey"); // commands in national-grid coordinates
     QTest::addColumn<QString>("local");  // the same commands in the local frame
     QTest::addColumn<float>("scale");
-    QTest::newRow("line, factory zoom")
-        << "L(5800010.25,6500020,5)-(5800030.5,6500040,25)" << "L(10.25,20,5)-(30.5,40,25)"
-        << 500.0f;
+    QTest::newRow("line, factory zoom") << "L(5800010.25,6500020,5)-(5800030.5,6500040,25)"
+                                        << "L(10.25,20,5)-(30.5,40,25)" << 500.0f;
     // A millimetre per pixel: a 32-bit survey value would be 0.5 m (500 pixels) off.
     QTest::newRow("line continued, a millimetre per pixel")
         << "L(5800000.1,6500000,3)-(5800000.2,6500000,25)\nL-(5799999.9,6499999,85)"
         << "L(0.1,0,3)-(0.2,0,25)\nL-(-0.1,-0,15)" << 1.0f;
     QTest::newRow("circle and its repeat, a millimetre per pixel")
-        << "O(5800000.15,6499999,95),0.2\nO" << "O(0.15,-0,05),0.2\nO" << 1.0f;
+        << "O(5800000.15,6499999,95),0.2\nO"
+        << "O(0.15,-0,05),0.2\nO" << 1.0f;
 }
 
 // Commands are typed in survey coordinates; in the local frame of a design far from the

@@ -41,7 +41,8 @@ DrawContext Context(Canvas& canvas, const ViewTransform& view, const PlanPoint& 
 // first, first + 50, … up to last.
 QList<double> Every50(double first, double last) {
     QList<double> out;
-    for (double c = first; c <= last; c += 50) out << c;
+    for (double c = first; c <= last; c += 50)
+        out << c;
     return out;
 }
 
@@ -380,27 +381,25 @@ void PlanDrawingTest::gridNodes_data() {
     QTest::addColumn<PlanPoint>("origin"); // of the local frame; extents and nodes are survey
 
     QTest::newRow("negative minimum: one step below; positive: one to two below")
-        << -181.58 << 87.56 << 47.5 << 75.08
-        << QList<double>{-200, -150, -100, -50, 0, 50, 100} << QList<double>{-50, 0, 50, 100}
-        << PlanPoint{};
+        << -181.58 << 87.56 << 47.5 << 75.08 << QList<double>{-200, -150, -100, -50, 0, 50, 100}
+        << QList<double>{-50, 0, 50, 100} << PlanPoint{};
     QTest::newRow("positive minimum on both axes")
         << 120.0 << 130.0 << 101.0 << 149.0 << QList<double>{50, 100, 150}
         << QList<double>{50, 100, 150} << PlanPoint{};
     QTest::newRow("extremes on nodes: the last node is the maximum")
         << -100.0 << 100.0 << 0.0 << 50.0 << QList<double>{-150, -100, -50, 0, 50, 100}
         << QList<double>{-50, 0, 50} << PlanPoint{};
-    QTest::newRow("all extents at one point") << -5.56 << -5.56 << 47.5 << 47.5
-                                              << QList<double>{-50, 0} << QList<double>{-50, 0, 50}
-                                              << PlanPoint{};
+    QTest::newRow("all extents at one point")
+        << -5.56 << -5.56 << 47.5 << 47.5 << QList<double>{-50, 0} << QList<double>{-50, 0, 50}
+        << PlanPoint{};
     // The factory points moved to national-grid coordinates: the nodes follow the survey
     // values (a positive minimum starts two steps below), drawn at node − origin.
     QTest::newRow("national-grid extents in a local frame")
-        << 6499818.42 << 6500087.56 << 5799734.68 << 5800075.08
-        << Every50(6499750, 6500100) << Every50(5799650, 5800100) << PlanPoint{6500000, 5800000};
+        << 6499818.42 << 6500087.56 << 5799734.68 << 5800075.08 << Every50(6499750, 6500100)
+        << Every50(5799650, 5800100) << PlanPoint{6500000, 5800000};
     QTest::newRow("negative survey extents in a local frame")
-        << -6500181.58 << -6499912.44 << -5800265.32 << -5799924.92
-        << Every50(-6500200, -6499900) << Every50(-5800300, -5799900)
-        << PlanPoint{-6500000, -5800000};
+        << -6500181.58 << -6499912.44 << -5800265.32 << -5799924.92 << Every50(-6500200, -6499900)
+        << Every50(-5800300, -5799900) << PlanPoint{-6500000, -5800000};
 }
 
 void PlanDrawingTest::gridNodes() {

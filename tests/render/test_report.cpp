@@ -60,11 +60,11 @@ private slots:
     void factoryPlanPicture();
 
 private:
-    DrawContext Context(Canvas& canvas, const ViewTransform& view,
-                        const PlanPoint& origin = {}) const {
-        return DrawContext{canvas, ScreenMap(view, canvas.Width(), canvas.Height()), *glyphs_,
-                           LocaleSeparator(), origin};
-    }
+  DrawContext Context(Canvas& canvas, const ViewTransform& view,
+                      const PlanPoint& origin = {}) const {
+      return DrawContext{canvas, ScreenMap(view, canvas.Width(), canvas.Height()), *glyphs_,
+                         LocaleSeparator(), origin};
+  }
 
     std::unique_ptr<GlyphTable> glyphs_ = std::make_unique<GlyphTable>();
 };
@@ -144,7 +144,8 @@ void ReportTest::centreMark_data() {
     QTest::addColumn<QString>("note");
     QTest::addColumn<PlanPoint>("origin"); // of the local frame the layout lies in
 
-    QTest::newRow("factory transition curve") << 100.0f << 500.0f << "0(-55|77;76|78)" << PlanPoint{};
+    QTest::newRow("factory transition curve")
+        << 100.0f << 500.0f << "0(-55|77;76|78)" << PlanPoint{};
     QTest::newRow("plain arc, zoomed in") << 0.0f << 250.0f << "0(-53|74;75|16)" << PlanPoint{};
     QTest::newRow("national-grid coordinates")
         << 100.0f << 500.0f << "0(5799944|23;6500076|78)" << PlanPoint{6500000, 5800000};
@@ -271,7 +272,8 @@ void ReportTest::labelSets_data() {
                                   "stations/KLK/KLK /Pik=360|26", "stations/PK1/PK1 /Pik=267|82",
                                   "stations/KK2/KK2 /Pik=443|59"};
 
-    QTest::newRow("no label set") << 100.0f << false << false << false << QStringList{} << PlanPoint{};
+    QTest::newRow("no label set") << 100.0f << false << false << false << QStringList{}
+                                  << PlanPoint{};
     QTest::newRow("points 1, W and 2") << 100.0f << true << false << false << points << PlanPoint{};
     QTest::newRow("main point coordinates, transition curve")
         << 100.0f << false << true << false << coords << PlanPoint{};
