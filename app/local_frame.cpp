@@ -9,7 +9,7 @@ namespace {
 
 double RoundedToStep(double value) {
     const double r = std::round(value / kLocalFrameStep) * kLocalFrameStep;
-    return std::isfinite(r) ? r : 0.0;
+    return std::fabs(r) <= kLocalFrameLimit ? r : 0.0; // NaN fails the test too
 }
 
 bool WithinReach(const PlanPoint& p) {

@@ -12,9 +12,13 @@ inline constexpr double kLocalFrameReach = 10000;
 // spacing, so the 50 m grid lies on the same nodes in both frames.
 inline constexpr double kLocalFrameStep = 1000;
 
+// No survey system reaches this far (m); a vertex beyond it is no survey point and moves no
+// frame, so a moved view centre always stays a finite 32-bit value.
+inline constexpr double kLocalFrameLimit = 1e9;
+
 // Origin of the local frame for the typed points (survey coordinates): zero while every
 // coordinate lies within ±kLocalFrameReach, otherwise the vertex W rounded to whole
-// kilometres (an axis whose rounding gives no finite value keeps 0).
+// kilometres (an axis whose rounding lies beyond ±kLocalFrameLimit, or is no number, keeps 0).
 PlanPoint LocalOrigin(const PlanPoint& p1, const PlanPoint& w, const PlanPoint& p2);
 
 // Makes `origin` the local origin of the state: every local coordinate the state holds (the

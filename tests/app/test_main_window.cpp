@@ -514,6 +514,27 @@ void MainWindowTest::surveyCoordinatesDrawLikeFactory() {
     const auto fg = picture(fr, true), sg = picture(sr, true);
     QVERIFY(!fg.empty());
     QVERIFY(std::includes(sg.begin(), sg.end(), fg.begin(), fg.end()));
+
+    // The station probe: the same tick, station and angle; its X and Y are survey values.
+    factory.f().ScrollBar1->setValue(100);
+    survey.f().ScrollBar1->setValue(100);
+    const PaintBoxOverlay &fo = factory.w().Rys()->Overlay(), &so = survey.w().Rys()->Overlay();
+    QVERIFY(fo.probe && so.probe);
+    QCOMPARE(so.probeFrom, fo.probeFrom);
+    QCOMPARE(so.probeTo, fo.probeTo);
+    QCOMPARE(so.texts[0].text, fo.texts[0].text);
+    QCOMPARE(so.texts[1].text, fo.texts[1].text);
+    const QLocale locale = vz::test::LocaleFor(sep);
+    const auto probeXY = [&](const QString& text) {
+        // " X = <v>; Y = <u>"
+        const QStringList parts = text.split(';');
+        return std::pair{locale.toDouble(parts[0].section('=', 1).trimmed()),
+                         locale.toDouble(parts[1].section('=', 1).trimmed())};
+    };
+    const auto [fX, fY] = probeXY(fo.texts[2].text);
+    const auto [sX, sY] = probeXY(so.texts[2].text);
+    QVERIFY2(qAbs(sX - 5800000 - fX) < 0.006 && qAbs(sY - 6500000 - fY) < 0.006,
+             qPrintable(so.texts[2].text + " vs " + fo.texts[2].text));
 }
 
 QTEST_MAIN(MainWindowTest)
