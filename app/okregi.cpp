@@ -429,11 +429,12 @@ void TWspPlan::RedrawPlan() {
     bool drawn = true;
     // The grid's extents take the arc centre the design held before this update (kept as the
     // survey point it stands for: the update may move the local frame).
-    const PlanPoint& o = state_.origin;
+    const vz::ArcBlock& arcBefore = state_.current.layout.ArcBlock;
     const PlanPoint centreBefore{
-        static_cast<double>(SurveyCoordinate(state_.current.layout.ArcBlock.CentreU, o.u)),
-        static_cast<double>(SurveyCoordinate(state_.current.layout.ArcBlock.CentreV, o.v))};
+        static_cast<double>(SurveyCoordinate(arcBefore.CentreU, state_.origin.u)),
+        static_cast<double>(SurveyCoordinate(arcBefore.CentreV, state_.origin.v))};
     if (UpdateDesign()) {
+        const PlanPoint& o = state_.origin; // the frame of the updated design
         DrawContext ctx{canvas, ScreenMap(state_.view, W, H), state_.glyphs, state_.sep, o};
         const Alignment& a = state_.current;
         // 5. The 50 m grid, over the extents of the typed points and the previous centre; its
