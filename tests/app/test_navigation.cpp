@@ -299,16 +299,21 @@ void NavigationTest::surveyStatusAndPicking() {
 // and "Wszystko" then frames the design with the precision of the local frame.
 void NavigationTest::movedFrameKeepsTheView() {
     WindowFixture fx(',');
-    fx.w().RedrawPlan();
+    fx.w().RecomputeSlopes();
     fx.w().State().view.centreU = 12.5f;
     fx.w().State().view.centreV = -7.0f;
-    TypeSurveyPoints(fx);
-    fx.w().RedrawPlan();
     const DesignState& st = fx.w().State();
+    QVERIFY(!st.slopes.segments.empty());
+    const SlopeSegment slopeBefore = st.slopes.segments.front();
+    TypeSurveyPoints(fx);
+    fx.w().RedrawPlan(); // a paint: the slopes of the last recompute stay where they were
     QCOMPARE(st.origin.u, 6500000.0);
     QCOMPARE(st.origin.v, 5800000.0);
     QCOMPARE(double(st.view.centreU) + st.origin.u, 12.5);
     QCOMPARE(double(st.view.centreV) + st.origin.v, -7.0);
+    const SlopeSegment& slopeAfter = st.slopes.segments.front();
+    QVERIFY(qAbs(slopeAfter.a.u + st.origin.u - slopeBefore.a.u) < 1e-6);
+    QVERIFY(qAbs(slopeAfter.b.v + st.origin.v - slopeBefore.b.v) < 1e-6);
     // Back to small coordinates: the frame returns to the survey origin, the view with it.
     fx.w().SetCell(1, 2, "5800040,00");
     fx.w().RedrawPlan();
