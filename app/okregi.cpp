@@ -23,6 +23,7 @@
 #include <optional>
 
 #include "app/decimal_text.h"
+#include "app/local_frame.h"
 #include "app/paint_box.h"
 #include "commands/RysKomendami.h"
 #include "commands/TKomendy.h"
@@ -423,9 +424,12 @@ bool TWspPlan::ReadInputs() {
     auto cellPoint = [&](int row) {
         return PlanPoint{ParseControl(Cell(2, row)), ParseControl(Cell(1, row))};
     };
-    state_.punkt1 = cellPoint(1);
-    state_.punktW = cellPoint(2);
-    state_.punkt2 = cellPoint(3);
+    // The grid holds survey coordinates; the design is computed in the local frame.
+    const PlanPoint typed[3] = {cellPoint(1), cellPoint(2), cellPoint(3)};
+    MoveLocalFrame(state_, LocalOrigin(typed[0], typed[1], typed[2]));
+    state_.punkt1 = LocalPoint(typed[0], state_.origin);
+    state_.punktW = LocalPoint(typed[1], state_.origin);
+    state_.punkt2 = LocalPoint(typed[2], state_.origin);
     state_.radiusR = static_cast<float>(ParseControl(f.promien->text()));
     state_.paramA1 = static_cast<float>(ParseControl(f.ParametrA1->text()));
     state_.paramA2 = static_cast<float>(ParseControl(f.ParametrA2->text()));
@@ -578,18 +582,26 @@ void TWspPlan::RedrawPlan() {
     canvas.Rectangle(0, 0, W, H);
     // 2-3. Validation; with invalid input only the field and the arrows are shown.
     bool drawn = true;
-    // The grid's extents take the arc centre the design held before this update.
-    const PlanPoint centreBefore{state_.current.layout.ArcBlock.CentreU,
-                                 state_.current.layout.ArcBlock.CentreV};
+    // The grid's extents take the arc centre the design held before this update (kept as the
+    // survey point it stands for: the update may move the local frame).
+    const vz::ArcBlock& arcBefore = state_.current.layout.ArcBlock;
+    const PlanPoint centreBefore{
+        static_cast<double>(SurveyCoordinate(arcBefore.CentreU, state_.origin.u)),
+        static_cast<double>(SurveyCoordinate(arcBefore.CentreV, state_.origin.v))};
     if (UpdateDesign()) {
-        DrawContext ctx{canvas, ScreenMap(state_.view, W, H), state_.glyphs, state_.sep};
+        const PlanPoint& o = state_.origin; // the frame of the updated design
+        DrawContext ctx{canvas, ScreenMap(state_.view, W, H), state_.glyphs, state_.sep, o};
         const Alignment& a = state_.current;
-        // 5. The 50 m grid, over the extents of the typed points and the previous centre.
+        // 5. The 50 m grid, over the extents of the typed points and the previous centre; its
+        // nodes lie on survey multiples of 50 m.
         if (f.siatka->isChecked()) {
             canvas.SetPenColour(kGridColour);
-            state_.extents = ComputeExtents({state_.punkt1, state_.punktW, state_.punkt2}, centreBefore);
+            state_.extents = ComputeExtents({state_.punkt1, state_.punktW, state_.punkt2},
+                                            LocalPoint(centreBefore, o));
             const PlanExtents& e = state_.extents;
-            DrawGridCrosses(ctx, e.minU, e.maxU, e.minV, e.maxV, 50, 2);
+            auto su = [&](float u) { return static_cast<double>(SurveyCoordinate(u, o.u)); };
+            auto sv = [&](float v) { return static_cast<double>(SurveyCoordinate(v, o.v)); };
+            DrawGridCrosses(ctx, su(e.minU), su(e.maxU), sv(e.minV), sv(e.maxV), 50, 2);
         }
         // 6. Objects typed in the command window, under everything drawn later.
         if (f.Obiekty->isChecked()) RunCommands(ctx, komendy_->CommandText());
@@ -849,8 +861,11 @@ void TWspPlan::ScrollBar1Change() {
     overlay.texts.push_back({QPoint(200, 30), QStringLiteral("  pik = ") + Q(FormatMask(position, "##0.00", sep))});
     overlay.texts.push_back({QPoint(200, 50), QStringLiteral("  kat = ") +
                                                   Q(FormatMask(static_cast<long double>(theta) * 180 / 3.14159L, "##0.00", sep))});
-    overlay.texts.push_back({QPoint(200, 70), QStringLiteral(" X = ") + Q(FormatMask(P.v, "##0.00", sep)) +
-                                                  QStringLiteral("; Y = ") + Q(FormatMask(P.u, "##0.00", sep))});
+    const PlanPoint& o = state_.origin;
+    overlay.texts.push_back(
+        {QPoint(200, 70),
+         QStringLiteral(" X = ") + Q(FormatMask(SurveyCoordinate(P.v, o.v), "##0.00", sep)) +
+             QStringLiteral("; Y = ") + Q(FormatMask(SurveyCoordinate(P.u, o.u), "##0.00", sep))});
     f.Rys->CopyBitmapWithOverlay(overlay);
 }
 
@@ -902,7 +917,9 @@ void TWspPlan::Rczka1Click() {
 
 void TWspPlan::Okno1Click() { state_.navigation.windowZoomArmed = true; }
 
-QString TWspPlan::StatusNumber(float value) const { return Q(FormatFixed(value, 2, 6, state_.sep)); }
+QString TWspPlan::SurveyText(float local, double origin) const {
+    return Q(FormatFixed(SurveyCoordinate(local, origin), 2, 10, state_.sep));
+}
 
 void TWspPlan::rysMouseDown(Qt::MouseButton button, int x, int y) {
     auto& f = *ui_;
@@ -923,8 +940,8 @@ void TWspPlan::rysMouseDown(Qt::MouseButton button, int x, int y) {
         if (f.WlaczKlikanie->isChecked()) {
             const int row = f.Punkt1->isChecked() ? 1 : f.PunktW->isChecked() ? 2 : 3;
             const ScreenMap map = CurrentMap();
-            SetCell(2, row, Q(FormatFixed(map.ScreenXToPlanU(x), 2, 10, state_.sep)));
-            SetCell(1, row, Q(FormatFixed(map.ScreenYToPlanV(H - y), 2, 10, state_.sep)));
+            SetCell(2, row, SurveyText(map.ScreenXToPlanU(x), state_.origin.u));
+            SetCell(1, row, SurveyText(map.ScreenYToPlanV(H - y), state_.origin.v));
         }
         RedrawPlan();
         RecomputeSlopes();
@@ -941,8 +958,9 @@ void TWspPlan::rysMouseMove(int x, int y) {
     NavigationState& n = state_.navigation;
     const int H = f.Rys->height();
     const ScreenMap map = CurrentMap();
-    statusPanel1_->setText(QStringLiteral("Y=") + StatusNumber(map.ScreenXToPlanU(x)) +
-                           QStringLiteral(" X=") + StatusNumber(map.ScreenYToPlanV(H - y)));
+    statusPanel1_->setText(
+        QStringLiteral("Y=") + SurveyText(map.ScreenXToPlanU(x), state_.origin.u) +
+        QStringLiteral(" X=") + SurveyText(map.ScreenYToPlanV(H - y), state_.origin.v));
     if (n.panning) {
         const long double s = state_.view.scale;
         state_.view.centreU = static_cast<float>(n.dragCentreU + (n.dragStartX - x) * s / 1000);
@@ -1018,6 +1036,10 @@ void TWspPlan::Wszystko1Click() {
             (column == 2 ? pts[row - 1].u : pts[row - 1].v) = *v;
         }
     }
+    // The extents are taken in the local frame of the typed points.
+    MoveLocalFrame(state_, LocalOrigin(pts[0], pts[1], pts[2]));
+    for (PlanPoint& p : pts)
+        p = LocalPoint(p, state_.origin);
     const CurveLayout& layout = state_.current.layout;
     state_.extents = ComputeExtents(pts, PlanPoint{layout.ArcBlock.CentreU, layout.ArcBlock.CentreV});
     const PlanExtents& e = state_.extents;

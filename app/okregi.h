@@ -160,7 +160,9 @@ private:
     // Sets the view scale when the new value can still map plan to pixels.
     void SetScale(long double scale);
     ScreenMap CurrentMap() const;
-    QString StatusNumber(float value) const;
+    // A local plan coordinate as the survey coordinate it stands for: fixed notation with two
+    // decimals and up to 10 significant digits (status bar and picking).
+    QString SurveyText(float local, double origin) const;
 
     std::unique_ptr<Ui::TWspPlan> ui_;
     DesignState state_;

@@ -34,13 +34,18 @@ struct DesignState {
     GlyphTable glyphs{};
     std::unique_ptr<QImageCanvas> planBitmap; // screen-sized, created at start-up
 
+    // Survey coordinates of the zero of the local frame in which the design is computed and
+    // drawn (LocalOrigin): the points, the geometry, the slopes, the extents and the view
+    // centre below are local; the grid Wsp, the status bar, labels and commands are survey.
+    PlanPoint origin;
+
     // View.
     ViewTransform view;
     NavigationState navigation;
     PlanExtents extents;
 
     // Inputs of the last redraw with valid input.
-    PlanPoint punkt1, punktW, punkt2; // as typed; the alignment holds the extended ends
+    PlanPoint punkt1, punktW, punkt2; // as typed, local; the alignment holds the extended ends
     float radiusR = 0;
     float paramA1 = 0;
     float paramA2 = 0;

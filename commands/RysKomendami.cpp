@@ -24,10 +24,11 @@ struct RunMemory {
     std::optional<CircleCommand> lastCircle;
 };
 
+// Command points are survey coordinates; they are drawn at their place in the local frame.
 void RunLine(const DrawContext& ctx, const LineCommand& cmd, RunMemory& memory) {
     if (!cmd.valid) return;
-    if (!cmd.secondPointMissing) memory.lastLineEnd = PlanPoint{cmd.y2, cmd.x2};
-    if (!cmd.firstPointMissing) ctx.MoveTo(PlanPoint{cmd.y1, cmd.x1});
+    if (!cmd.secondPointMissing) memory.lastLineEnd = ctx.ToLocal(PlanPoint{cmd.y2, cmd.x2});
+    if (!cmd.firstPointMissing) ctx.MoveTo(ctx.ToLocal(PlanPoint{cmd.y1, cmd.x1}));
     if (memory.lastLineEnd) ctx.LineTo(*memory.lastLineEnd);
 }
 
@@ -36,8 +37,9 @@ void RunCircle(const DrawContext& ctx, const CircleCommand& cmd, RunMemory& memo
     if (!cmd.repeatsLast) memory.lastCircle = cmd;
     if (!memory.lastCircle) return;
     const CircleCommand& c = *memory.lastCircle;
+    const PlanPoint centre = ctx.ToLocal(PlanPoint{c.y, c.x});
     // A full turn from azimuth 2π down to 0: the circle starts and ends at its top point.
-    DrawArcCounterClockwise(ctx, static_cast<float>(c.y), static_cast<float>(c.x),
+    DrawArcCounterClockwise(ctx, static_cast<float>(centre.u), static_cast<float>(centre.v),
                             static_cast<float>(c.radius), 0.0f, kFullTurn);
 }
 

@@ -53,9 +53,10 @@ ColourCommand ParseColourCommand(std::string_view line);
 std::size_t CharacterCount(std::string_view utf8);
 
 // Interprets the command text (lines separated by "\n" or "\r\n") and draws its lines and
-// circles on ctx.canvas, starting from the canvas's pen colour and position as they are.
-// Lines that are not commands, or do not parse, draw nothing. A last line of one character
-// with no line break after it is not interpreted.
+// circles on ctx.canvas, starting from the canvas's pen colour and position as they are. The
+// points are survey coordinates, drawn at their place in the local frame (ctx.origin is
+// subtracted in double precision). Lines that are not commands, or do not parse, draw
+// nothing. A last line of one character with no line break after it is not interpreted.
 void RunCommands(const DrawContext& ctx, std::string_view text);
 
 } // namespace vz

@@ -7,16 +7,40 @@
 
 namespace vz {
 
+// The survey coordinate of a local one: the origin added back in extended precision. The
+// zero origin adds nothing, so a value of a design near the survey origin stays bit for bit.
+inline long double SurveyCoordinate(double local, double origin) {
+    return origin == 0 ? local : static_cast<long double>(local) + origin;
+}
+
+// A survey point in the local frame whose zero lies at `origin`, in double precision.
+inline PlanPoint LocalPoint(const PlanPoint& survey, const PlanPoint& origin) {
+    return {survey.u - origin.u, survey.v - origin.v};
+}
+
 struct DrawContext {
     Canvas& canvas;         // PlanBitmap, or a recording canvas in tests
     ScreenMap map;          // plan → pixels for the paint box's current size
     const GlyphTable& glyphs; // the stroke font
     char sep;               // the locale's decimal separator for every printed number
+    // Survey coordinates (u, v) of the local frame's zero. The plan is computed and drawn in
+    // the local frame, where 32-bit floats still resolve millimetres; every coordinate shown
+    // to the user adds the origin back and every coordinate typed (commands) subtracts it,
+    // before anything is narrowed to 32 bits. Zero while the design lies near the survey
+    // origin.
+    PlanPoint origin{};
 
     // A plan point rounded to 32 bits and mapped to pixels.
     PixelPoint ToScreen(const PlanPoint& p) const { return map.ToScreen(p); }
     void MoveTo(const PlanPoint& p) const { canvas.MoveTo(map.ToScreen(p)); }
     void LineTo(const PlanPoint& p) const { canvas.LineTo(map.ToScreen(p)); }
+
+    // A local coordinate as the survey coordinate it stands for (the zero origin adds nothing,
+    // so such a value is shown exactly as computed).
+    long double SurveyU(double u) const { return SurveyCoordinate(u, origin.u); }
+    long double SurveyV(double v) const { return SurveyCoordinate(v, origin.v); }
+    // A point typed in survey coordinates, in the local frame.
+    PlanPoint ToLocal(const PlanPoint& survey) const { return LocalPoint(survey, origin); }
 };
 
 } // namespace vz

@@ -66,20 +66,22 @@ struct ArmPixels {
     Pixel Highest() const { return std::max({before, at, after}); }
 };
 
-// The nodes of the grid along one plan axis, c_i = first + i·spacing for i in [0, count),
-// and their pixels. With the spacing positive each of the three pixels is monotonic in i:
-// growing along u, shrinking along v (rows count downward).
+// The nodes of the grid along one plan axis, c_i = first + i·spacing for i in [0, count) in
+// survey coordinates, and their pixels, each node drawn at c_i − origin in the local frame.
+// With the spacing positive each of the three pixels is monotonic in i: growing along u,
+// shrinking along v (rows count downward).
 template <typename ToPixel>
 struct GridAxis {
     double first = 0;
     double spacing = 0;
     double arm = 0;
+    double origin = 0;
     NodeIndex count = 0;
     ToPixel toPixel;
 
     double Node(NodeIndex i) const { return first + static_cast<double>(i) * spacing; }
     ArmPixels Pixels(NodeIndex i) const {
-        const double c = Node(i);
+        const double c = Node(i) - origin;
         return {toPixel(ToSingle(c - arm)), toPixel(ToSingle(c)), toPixel(ToSingle(c + arm))};
     }
 };
@@ -87,10 +89,10 @@ struct GridAxis {
 // The nodes of "c := trunc(min/g)·g − g; while max + g > c: node c; c := c + g", with each
 // node computed from its index (which also ends where adding g to a huge c no longer moves it).
 template <typename ToPixel>
-GridAxis<ToPixel> MakeGridAxis(double min, double max, double spacing, double arm,
+GridAxis<ToPixel> MakeGridAxis(double min, double max, double spacing, double arm, double origin,
                                ToPixel toPixel) {
-    GridAxis<ToPixel> axis{std::trunc(min / spacing) * spacing - spacing, spacing, arm, 0,
-                           toPixel};
+    GridAxis<ToPixel> axis{
+        std::trunc(min / spacing) * spacing - spacing, spacing, arm, origin, 0, toPixel};
     const double end = max + spacing;
     axis.count = FirstIndex(0, kMaxNodes, [&](NodeIndex i) { return !(end > axis.Node(i)); });
     return axis;
@@ -217,8 +219,8 @@ void DrawGridCrosses(const DrawContext& ctx, double minU, double maxU, double mi
     Canvas& canvas = ctx.canvas;
     const auto toColumn = [&map](float u) { return map.PlanUToScreenX(u); };
     const auto toRow = [&map](float v) { return map.PlanVToScreenY(v); };
-    const auto columns = MakeGridAxis(minU, maxU, spacing, arm, toColumn);
-    const auto rows = MakeGridAxis(minV, maxV, spacing, arm, toRow);
+    const auto columns = MakeGridAxis(minU, maxU, spacing, arm, ctx.origin.u, toColumn);
+    const auto rows = MakeGridAxis(minV, maxV, spacing, arm, ctx.origin.v, toRow);
 
     NodeIndex columnBegin = 0, columnEnd = 0, rowBegin = 0, rowEnd = 0;
     VisibleNodes(columns, canvas.Width(), true, columnBegin, columnEnd);

@@ -34,11 +34,14 @@ void DrawAlignmentCurve(const DrawContext& ctx, const CurveLayout& layout, Colou
                         Colour arcColour);
 
 // Crosses with arms of plan length `arm` at the nodes of a square grid of `spacing` metres
-// covering minU … maxU × minV … maxV: the first node lies up to one spacing below a negative
-// minimum and between one and two spacings below a positive one, the last at or above the
-// maximum but less than one spacing beyond. Only crosses that can reach the bitmap are drawn,
-// each distinct pixel pattern once, so the work stays bounded by the bitmap however large
-// the extents; the picture is that of drawing every cross. Uses the current pen.
+// covering minU … maxU × minV … maxV, given in survey coordinates: the nodes lie on survey
+// multiples of the spacing and each is drawn at its place in the local frame (node −
+// ctx.origin, exact for an origin on whole multiples of the spacing). The first node lies up
+// to one spacing below a negative minimum and between one and two spacings below a positive
+// one, the last at or above the maximum but less than one spacing beyond. Only crosses that
+// can reach the bitmap are drawn, each distinct pixel pattern once, so the work stays bounded
+// by the bitmap however large the extents; the picture is that of drawing every cross. Uses
+// the current pen.
 void DrawGridCrosses(const DrawContext& ctx, double minU, double maxU, double minV, double maxV,
                      double spacing, double arm);
 

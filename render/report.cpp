@@ -93,9 +93,9 @@ void DrawCentreMark(const DrawContext& ctx, const vz::ArcBlock& arc) {
     ctx.LineTo({c.u, c.v + 3});
 
     std::string note = "0(";
-    note += FormatFixed(c.v, 2, 10, ctx.sep);
+    note += FormatFixed(ctx.SurveyV(c.v), 2, 10, ctx.sep);
     note += ';';
-    note += FormatFixed(c.u, 2, 10, ctx.sep);
+    note += FormatFixed(ctx.SurveyU(c.u), 2, 10, ctx.sep);
     note += ')';
     const PixelPoint p = ctx.ToScreen(c);
     DrawVectorText(canvas, ctx.glyphs, ctx.map.Width(), note, TextFactor(ctx, 50),
@@ -117,8 +117,8 @@ void DrawPointCoordinates(const DrawContext& ctx, const Alignment& a, std::strin
                           {a.w, a.layout.ArcMidStation, "xw = ", "yw = "},
                           {a.p2, a.endStation, "x2 = ", "y2 = "}};
     for (const Item& item : items) {
-        Compose(t1, item.x, item.point.v, kPointMask, ctx.sep);
-        Compose(t2, item.y, item.point.u, kPointMask, ctx.sep);
+        Compose(t1, item.x, ctx.SurveyV(item.point.v), kPointMask, ctx.sep);
+        Compose(t2, item.y, ctx.SurveyU(item.point.u), kPointMask, ctx.sep);
         DrawLabelLeft(ctx, t1, t2, item.point, kPointLeader, DirectionAtStation(a, item.station),
                       kNavy);
     }
@@ -147,8 +147,8 @@ void DrawMainPointCoordinates(const DrawContext& ctx, const Alignment& a, std::s
         {l.ArcEndStation, arc.ArcEndU, arc.ArcEndV},
     };
     const auto draw = [&](const Item& item) {
-        Compose(t1, "X=", item.v, kMainPointMask, ctx.sep);
-        Compose(t2, "Y=", item.u, kMainPointMask, ctx.sep);
+        Compose(t1, "X=", ctx.SurveyV(item.v), kMainPointMask, ctx.sep);
+        Compose(t2, "Y=", ctx.SurveyU(item.u), kMainPointMask, ctx.sep);
         DrawLabelLeft(ctx, t1, t2, PointAtStation(a, item.station), kMainPointLeader,
                       DirectionAtStation(a, item.station), kRed);
     };

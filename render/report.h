@@ -32,6 +32,7 @@ struct ReportOptions {
 // The arc centre mark with its "0(X;Y)" note, the label sets chosen in `options`, and the
 // text report of the elements at fixed pixel positions in the top left corner: the arc's
 // elements without transition curves, the two clothoids' elements in two columns with them.
+// Coordinates are printed in survey coordinates (ctx.origin added back).
 // Leaves the pen in the colour of the last label drawn, black when there is none.
 void DrawElementReport(const DrawContext& ctx, const Alignment& alignment,
                        const ReportOptions& options);

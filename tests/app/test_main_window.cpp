@@ -1,9 +1,11 @@
 // The main window: factory state, scroll pairs, the redraw pipeline and its layers, the
 // criteria display, error handling and the font failure.
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "app/paint_box.h"
+#include "commands/TKomendy.h"
 #include "geometry/stationing.h"
 #include "render/qimage_canvas.h"
 #include "window_fixture.h"
@@ -65,6 +67,8 @@ private slots:
     void documentButtons_data();
     void documentButtons();
     void documentsBuiltBesideTheProgram();
+    void surveyCoordinatesDrawLikeFactory_data();
+    void surveyCoordinatesDrawLikeFactory();
 };
 
 void MainWindowTest::freshStart() {
@@ -576,6 +580,106 @@ void MainWindowTest::documentsBuiltBesideTheProgram() {
     QVERIFY(d.contains(
         "Grupy p\\u243?l okna g\\u322?\\u243?wnego")); // the guide's headings, Polish letters kept
     QVERIFY(d.trimmed().endsWith('}'));
+}
+
+void MainWindowTest::surveyCoordinatesDrawLikeFactory_data() {
+    QTest::addColumn<char>("sep");
+    QTest::addColumn<QString>("A1");
+    QTest::addColumn<QString>("reportLine"); // one line of the report, comma separator
+    for (char sep : {',', '.'}) {
+        const char* name = sep == ',' ? "comma" : "point";
+        QTest::addRow("plain arc, %s", name) << sep << "0"
+                                             << "Styczna T=48,65";
+        QTest::addRow("transition curve, %s", name) << sep << "100"
+                                                    << " T  = 85,79";
+    }
+}
+
+// The factory design moved by 5 800 000 m north and 6 500 000 m east (national-grid
+// coordinates), with commands moved alike, against the factory design: the same report and,
+// after "Wszystko", the same picture but for the grid, which keeps its survey nodes.
+void MainWindowTest::surveyCoordinatesDrawLikeFactory() {
+    QFETCH(char, sep);
+    QFETCH(QString, A1);
+    QFETCH(QString, reportLine);
+    WindowFixture factory(sep), survey(sep);
+    const char* surveyCells[3][2] = {
+        {"5799734,68", "6499818,42"}, {"5800047,50", "6499994,44"}, {"5800075,08", "6500087,56"}};
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 2; ++c)
+            survey.w().SetCell(c + 1, r + 1, Loc(surveyCells[r][c], sep));
+    }
+    const struct {
+        WindowFixture* fx;
+        const char* commands;
+    } designs[] = {{&factory, "K(zielony)\nL(10.25,20,5)-(30.5,40,25)\nO(0,0),25\n"},
+                   {&survey, "K(zielony)\nL(5800010.25,6500020,5)-(5800030.5,6500040,25)\n"
+                             "O(5800000,6500000),25\n"}};
+    for (const auto& d : designs) {
+        auto& f = d.fx->f();
+        f.ParametrA1->setText(A1);
+        f.Obiekty->setChecked(true);
+        d.fx->w().Komendy()->Polecenia()->setPlainText(QString::fromUtf8(d.commands));
+        d.fx->w().PrzerysClick();
+        d.fx->w().Wszystko1Click();
+    }
+    QCOMPARE(factory.w().State().origin.u, 0.0);
+    QCOMPARE(factory.w().State().origin.v, 0.0);
+    QCOMPARE(survey.w().State().origin.u, 6500000.0);
+    QCOMPARE(survey.w().State().origin.v, 5800000.0);
+    const ViewTransform& fv = factory.w().State().view;
+    const ViewTransform& sv = survey.w().State().view;
+    QCOMPARE(sv.scale, fv.scale);
+    QCOMPARE(sv.centreU, fv.centreU);
+    QCOMPARE(sv.centreV, fv.centreV);
+
+    const RecordingCanvas fr = factory.Record(), sr = survey.Record();
+    QCOMPARE(sr.Texts(), fr.Texts());
+    QVERIFY(fr.Texts() != std::vector<std::string>{}); // the report is there
+    const auto& texts = fr.Texts();
+    QVERIFY(std::find(texts.begin(), texts.end(), Loc(qPrintable(reportLine), sep).toStdString()) !=
+            texts.end());
+    // Everything but the grid and the centre's note (which prints survey coordinates) to the
+    // pixel: tangents, axis, curbs, slopes, ramps, cross-falls and the commands.
+    const auto picture = [](const RecordingCanvas& rec, bool grid) {
+        std::vector<std::tuple<Colour, Pixel, Pixel, Pixel, Pixel>> out;
+        for (const Segment& s : rec.Segments()) {
+            if ((s.colour == kGridColour) != grid || s.colour == kNavy) continue;
+            out.emplace_back(s.colour, s.a.x, s.a.y, s.b.x, s.b.y);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const auto fp = picture(fr, false), sp = picture(sr, false);
+    QVERIFY(fp == sp);
+    QVERIFY(CountSegmentsOfColour(fr, kAxisColour) > 0);
+    QVERIFY(CountSegmentsOfColour(fr, 32768) > 0); // the green commands
+    // The grid's nodes lie on whole multiples of 50 m in both frames: every factory cross is
+    // a survey cross (the survey grid may begin one column and one row further out).
+    const auto fg = picture(fr, true), sg = picture(sr, true);
+    QVERIFY(!fg.empty());
+    QVERIFY(std::includes(sg.begin(), sg.end(), fg.begin(), fg.end()));
+
+    // The station probe: the same tick, station and angle; its X and Y are survey values.
+    factory.f().ScrollBar1->setValue(100);
+    survey.f().ScrollBar1->setValue(100);
+    const PaintBoxOverlay &fo = factory.w().Rys()->Overlay(), &so = survey.w().Rys()->Overlay();
+    QVERIFY(fo.probe && so.probe);
+    QCOMPARE(so.probeFrom, fo.probeFrom);
+    QCOMPARE(so.probeTo, fo.probeTo);
+    QCOMPARE(so.texts[0].text, fo.texts[0].text);
+    QCOMPARE(so.texts[1].text, fo.texts[1].text);
+    const QLocale locale = vz::test::LocaleFor(sep);
+    const auto probeXY = [&](const QString& text) {
+        // " X = <v>; Y = <u>"
+        const QStringList parts = text.split(';');
+        return std::pair{locale.toDouble(parts[0].section('=', 1).trimmed()),
+                         locale.toDouble(parts[1].section('=', 1).trimmed())};
+    };
+    const auto [fX, fY] = probeXY(fo.texts[2].text);
+    const auto [sX, sY] = probeXY(so.texts[2].text);
+    QVERIFY2(qAbs(sX - 5800000 - fX) < 0.006 && qAbs(sY - 6500000 - fY) < 0.006,
+             qPrintable(so.texts[2].text + " vs " + fo.texts[2].text));
 }
 
 QTEST_MAIN(MainWindowTest)

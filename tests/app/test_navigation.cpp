@@ -27,6 +27,9 @@ private slots:
     void wszystkoBadCellShowsOneError();
     void zoomNeverReachesUnusableScale();
     void zoomMenuItems();
+    void surveyStatusAndPicking_data();
+    void surveyStatusAndPicking();
+    void movedFrameKeepsTheView();
 };
 
 void NavigationTest::zoomSteps_data() {
@@ -70,7 +73,7 @@ void NavigationTest::statusText_data() {
     QTest::newRow("factory middle comma") << ',' << 390 << 454 << 0.0f << "Y=-0,25 X=0,00";
     QTest::newRow("factory middle point") << '.' << 390 << 454 << 0.0f << "Y=-0.25 X=0.00";
     QTest::newRow("corner") << ',' << 0 << 0 << 0.0f << "Y=-195,25 X=227,00";
-    QTest::newRow("survey coordinates") << ',' << 390 << 454 << 7500000.0f << "Y=7,5E6 X=0,00";
+    QTest::newRow("survey coordinates") << ',' << 390 << 454 << 7500000.0f << "Y=7500000,00 X=0,00";
 }
 
 void NavigationTest::statusText() {
@@ -230,6 +233,110 @@ void NavigationTest::zoomMenuItems() {
     for (QAction* a : fx.w().ZoomMenu()->actions()) items << (a->isSeparator() ? "-" : a->text());
     QCOMPARE(items, (QStringList{"Rączka", "Okno", "Wszystko", "-", "Powiększ", "Pomniejsz", "-",
                                  "Przerysuj"}));
+}
+
+namespace {
+
+// The factory points moved by 5 800 000 m north and 6 500 000 m east, comma separator.
+void TypeSurveyPoints(WindowFixture& fx) {
+    const char* cells[3][2] = {
+        {"5799734,68", "6499818,42"}, {"5800047,50", "6499994,44"}, {"5800075,08", "6500087,56"}};
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 2; ++c)
+            fx.w().SetCell(c + 1, r + 1, QString::fromLatin1(cells[r][c]));
+    }
+}
+
+} // namespace
+
+void NavigationTest::surveyStatusAndPicking_data() {
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<QString>("Y");
+    QTest::addColumn<QString>("X");
+    // The view centred on the survey point (6 500 000, 5 800 000); the paint box is 781 x 908
+    // pixels, its middle at column 390.5 and 454 pixels above the bottom.
+    QTest::newRow("4 mm per pixel") << 4.0f << 400 << 451 << "6500000,04"
+                                    << "5800000,01";
+    QTest::newRow("half a metre per pixel") << 500.0f << 0 << 908 << "6499804,75"
+                                            << "5799773,00";
+    QTest::newRow("a tenth of a millimetre per pixel") << 0.1f << 700 << 0 << "6500000,03"
+                                                       << "5800000,05";
+}
+
+// The cursor at national-grid coordinates: the status bar and a picked point show the survey
+// coordinates to the centimetre (a 32-bit float there resolves only half a metre).
+void NavigationTest::surveyStatusAndPicking() {
+    QFETCH(float, scale);
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QFETCH(QString, Y);
+    QFETCH(QString, X);
+    WindowFixture fx(',');
+    TypeSurveyPoints(fx);
+    fx.w().RedrawPlan();
+    QCOMPARE(fx.w().State().origin.u, 6500000.0);
+    fx.w().State().view = ViewTransform{scale, 0, 0};
+    fx.w().rysMouseMove(x, y);
+    QStringList texts;
+    for (QLabel* l : fx.f().StatusBar1->findChildren<QLabel*>())
+        texts << l->text();
+    QVERIFY2(texts.contains("Y=" + Y + " X=" + X), qPrintable(texts.join(" | ")));
+
+    fx.f().WlaczKlikanie->click();
+    fx.f().Punkt1->setChecked(true);
+    fx.w().rysMouseDown(Qt::LeftButton, x, y);
+    QCOMPARE(fx.w().Cell(2, 1), Y);
+    QCOMPARE(fx.w().Cell(1, 1), X);
+    // The picked point reaches the design in the local frame.
+    const PlanPoint& p1 = fx.w().State().punkt1;
+    QVERIFY(qAbs(p1.u + 6500000.0 - QString(Y).replace(',', '.').toDouble()) < 1e-6);
+    QVERIFY(qAbs(p1.v + 5800000.0 - QString(X).replace(',', '.').toDouble()) < 1e-6);
+}
+
+// Typing survey points moves the local frame; the view keeps showing the same survey place,
+// and "Wszystko" then frames the design with the precision of the local frame.
+void NavigationTest::movedFrameKeepsTheView() {
+    WindowFixture fx(',');
+    fx.w().RecomputeSlopes();
+    fx.w().State().view.centreU = 12.5f;
+    fx.w().State().view.centreV = -7.0f;
+    const DesignState& st = fx.w().State();
+    QVERIFY(!st.slopes.segments.empty());
+    const SlopeSegment slopeBefore = st.slopes.segments.front();
+    TypeSurveyPoints(fx);
+    fx.w().RedrawPlan(); // a paint: the slopes of the last recompute stay where they were
+    QCOMPARE(st.origin.u, 6500000.0);
+    QCOMPARE(st.origin.v, 5800000.0);
+    QCOMPARE(double(st.view.centreU) + st.origin.u, 12.5);
+    QCOMPARE(double(st.view.centreV) + st.origin.v, -7.0);
+    const SlopeSegment& slopeAfter = st.slopes.segments.front();
+    QVERIFY(qAbs(slopeAfter.a.u + st.origin.u - slopeBefore.a.u) < 1e-6);
+    QVERIFY(qAbs(slopeAfter.b.v + st.origin.v - slopeBefore.b.v) < 1e-6);
+    // Back to small coordinates: the frame returns to the survey origin, the view with it.
+    fx.w().SetCell(1, 2, "5800040,00");
+    fx.w().RedrawPlan();
+    QCOMPARE(st.origin.v, 5800000.0);
+    for (int r = 1; r <= 3; ++r)
+        fx.w().SetCell(1, r, "0");
+    fx.w().SetCell(2, 2, "100");
+    fx.w().SetCell(2, 1, "-100");
+    fx.w().SetCell(2, 3, "200");
+    fx.w().SetCell(1, 3, "100");
+    fx.w().RedrawPlan();
+    QCOMPARE(st.origin.u, 0.0);
+    QCOMPARE(st.origin.v, 0.0);
+    QCOMPARE(st.view.centreU, 12.5f);
+    QCOMPARE(st.view.centreV, -7.0f);
+    // A vertex beyond any survey system moves no frame.
+    fx.w().SetCell(1, 1, "1000000000000");
+    fx.w().SetCell(1, 2, "1000000000100");
+    fx.w().SetCell(1, 3, "1000000000150");
+    fx.w().RedrawPlan();
+    QVERIFY(st.geometryValid);
+    QCOMPARE(st.origin.v, 0.0);
+    QCOMPARE(st.view.centreV, -7.0f);
 }
 
 QTEST_MAIN(NavigationTest)

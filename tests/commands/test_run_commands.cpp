@@ -30,11 +30,12 @@ std::string Text(const QByteArray& bytes) {
 struct Run {
     RecordingCanvas canvas;
 
-    explicit Run(const std::string& text, char sep = ',') {
+    explicit Run(const std::string& text, char sep = ',', const ViewTransform& view = {},
+                 const PlanPoint& origin = {}) {
         canvas.SetPenColour(kStartColour);
         canvas.MoveTo(kStartPosition);
         canvas.Clear();
-        const DrawContext ctx{canvas, ScreenMap(ViewTransform{}, 781, 908), kNoGlyphs, sep};
+        const DrawContext ctx{canvas, ScreenMap(view, 781, 908), kNoGlyphs, sep, origin};
         RunCommands(ctx, text);
     }
     QStringList Log() const {
@@ -78,6 +79,8 @@ private slots:
     void circles();
     void lineContinuesFromCircleTop();
     void hugeValuesSaturate();
+    void surveyCoordinatesInLocalFrame_data();
+    void surveyCoordinatesInLocalFrame();
     void malformedDrawNothing_data();
     void malformedDrawNothing();
     void everyTruncationOfACommand();
@@ -333,6 +336,34 @@ void RunCommandsTest::everyTruncationOfACommand() {
         }
     }
     QVERIFY(rejected > 40);
+}
+
+void RunCommandsTest::surveyCoordinatesInLocalFrame_data() {
+    QTest::addColumn<QString>("survey"); // commands in national-grid coordinates
+    QTest::addColumn<QString>("local");  // the same commands in the local frame
+    QTest::addColumn<float>("scale");
+    QTest::newRow("line, factory zoom") << "L(5800010.25,6500020,5)-(5800030.5,6500040,25)"
+                                        << "L(10.25,20,5)-(30.5,40,25)" << 500.0f;
+    // A millimetre per pixel: a 32-bit survey value would be 0.5 m (500 pixels) off.
+    QTest::newRow("line continued, a millimetre per pixel")
+        << "L(5800000.1,6500000,3)-(5800000.2,6500000,25)\nL-(5799999.9,6499999,85)"
+        << "L(0.1,0,3)-(0.2,0,25)\nL-(-0.1,-0,15)" << 1.0f;
+    QTest::newRow("circle and its repeat, a millimetre per pixel")
+        << "O(5800000.15,6499999,95),0.2\nO"
+        << "O(0.15,-0,05),0.2\nO" << 1.0f;
+}
+
+// Commands are typed in survey coordinates; in the local frame of a design far from the
+// survey origin they land where their local equivalents land.
+void RunCommandsTest::surveyCoordinatesInLocalFrame() {
+    QFETCH(QString, survey);
+    QFETCH(QString, local);
+    QFETCH(float, scale);
+    const ViewTransform view{scale, 0, 0};
+    const Run far(Text(survey.toUtf8()), ',', view, PlanPoint{6500000, 5800000});
+    const Run near(Text(local.toUtf8()), ',', view);
+    QVERIFY(LineCount(near.Log()) > 0);
+    QCOMPARE(far.Log(), near.Log());
 }
 
 QTEST_APPLESS_MAIN(RunCommandsTest)

@@ -33,8 +33,17 @@ constexpr Colour kGreen = 0x00FF00;
 
 const GlyphTable kNoGlyphs{};
 
-DrawContext Context(Canvas& canvas, const ViewTransform& view) {
-    return DrawContext{canvas, ScreenMap(view, canvas.Width(), canvas.Height()), kNoGlyphs, '.'};
+DrawContext Context(Canvas& canvas, const ViewTransform& view, const PlanPoint& origin = {}) {
+    return DrawContext{canvas, ScreenMap(view, canvas.Width(), canvas.Height()), kNoGlyphs, '.',
+                       origin};
+}
+
+// first, first + 50, … up to last.
+QList<double> Every50(double first, double last) {
+    QList<double> out;
+    for (double c = first; c <= last; c += 50)
+        out << c;
+    return out;
 }
 
 // The points of a move followed by a chain of lines, as the canvas recorded them; empty when
@@ -369,18 +378,28 @@ void PlanDrawingTest::gridNodes_data() {
     QTest::addColumn<double>("maxV");
     QTest::addColumn<QList<double>>("columns");
     QTest::addColumn<QList<double>>("rows");
+    QTest::addColumn<PlanPoint>("origin"); // of the local frame; extents and nodes are survey
 
     QTest::newRow("negative minimum: one step below; positive: one to two below")
-        << -181.58 << 87.56 << 47.5 << 75.08
-        << QList<double>{-200, -150, -100, -50, 0, 50, 100} << QList<double>{-50, 0, 50, 100};
+        << -181.58 << 87.56 << 47.5 << 75.08 << QList<double>{-200, -150, -100, -50, 0, 50, 100}
+        << QList<double>{-50, 0, 50, 100} << PlanPoint{};
     QTest::newRow("positive minimum on both axes")
         << 120.0 << 130.0 << 101.0 << 149.0 << QList<double>{50, 100, 150}
-        << QList<double>{50, 100, 150};
+        << QList<double>{50, 100, 150} << PlanPoint{};
     QTest::newRow("extremes on nodes: the last node is the maximum")
         << -100.0 << 100.0 << 0.0 << 50.0 << QList<double>{-150, -100, -50, 0, 50, 100}
-        << QList<double>{-50, 0, 50};
-    QTest::newRow("all extents at one point") << -5.56 << -5.56 << 47.5 << 47.5
-                                              << QList<double>{-50, 0} << QList<double>{-50, 0, 50};
+        << QList<double>{-50, 0, 50} << PlanPoint{};
+    QTest::newRow("all extents at one point")
+        << -5.56 << -5.56 << 47.5 << 47.5 << QList<double>{-50, 0} << QList<double>{-50, 0, 50}
+        << PlanPoint{};
+    // The factory points moved to national-grid coordinates: the nodes follow the survey
+    // values (a positive minimum starts two steps below), drawn at node − origin.
+    QTest::newRow("national-grid extents in a local frame")
+        << 6499818.42 << 6500087.56 << 5799734.68 << 5800075.08 << Every50(6499750, 6500100)
+        << Every50(5799650, 5800100) << PlanPoint{6500000, 5800000};
+    QTest::newRow("negative survey extents in a local frame")
+        << -6500181.58 << -6499912.44 << -5800265.32 << -5799924.92 << Every50(-6500200, -6499900)
+        << Every50(-5800300, -5799900) << PlanPoint{-6500000, -5800000};
 }
 
 void PlanDrawingTest::gridNodes() {
@@ -390,15 +409,18 @@ void PlanDrawingTest::gridNodes() {
     QFETCH(double, maxV);
     QFETCH(QList<double>, columns);
     QFETCH(QList<double>, rows);
+    QFETCH(PlanPoint, origin);
 
     // A metre per pixel, every node well inside the paint box.
     RecordingCanvas canvas;
-    const DrawContext ctx = Context(canvas, ViewTransform{1000.0f, 0.0f, 50.0f});
+    const DrawContext ctx = Context(canvas, ViewTransform{1000.0f, 0.0f, 50.0f}, origin);
     DrawGridCrosses(ctx, minU, maxU, minV, maxV, 50, 2);
 
     RecordingCanvas expected;
-    for (double u : columns) {
-        for (double v : rows) {
+    for (double column : columns) {
+        const double u = column - origin.u;
+        for (double row : rows) {
+            const double v = row - origin.v;
             expected.MoveTo(ctx.map.ToScreen(u, v - 2));
             expected.LineTo(ctx.map.ToScreen(u, v + 2));
             expected.MoveTo(ctx.map.ToScreen(u - 2, v));

@@ -60,10 +60,11 @@ private slots:
     void factoryPlanPicture();
 
 private:
-    DrawContext Context(Canvas& canvas, const ViewTransform& view) const {
-        return DrawContext{canvas, ScreenMap(view, canvas.Width(), canvas.Height()), *glyphs_,
-                           LocaleSeparator()};
-    }
+  DrawContext Context(Canvas& canvas, const ViewTransform& view,
+                      const PlanPoint& origin = {}) const {
+      return DrawContext{canvas, ScreenMap(view, canvas.Width(), canvas.Height()), *glyphs_,
+                         LocaleSeparator(), origin};
+  }
 
     std::unique_ptr<GlyphTable> glyphs_ = std::make_unique<GlyphTable>();
 };
@@ -141,21 +142,26 @@ void ReportTest::centreMark_data() {
     QTest::addColumn<float>("A");
     QTest::addColumn<float>("scale");
     QTest::addColumn<QString>("note");
+    QTest::addColumn<PlanPoint>("origin"); // of the local frame the layout lies in
 
-    QTest::newRow("factory transition curve") << 100.0f << 500.0f << "0(-55|77;76|78)";
-    QTest::newRow("plain arc, zoomed in") << 0.0f << 250.0f << "0(-53|74;75|16)";
+    QTest::newRow("factory transition curve")
+        << 100.0f << 500.0f << "0(-55|77;76|78)" << PlanPoint{};
+    QTest::newRow("plain arc, zoomed in") << 0.0f << 250.0f << "0(-53|74;75|16)" << PlanPoint{};
+    QTest::newRow("national-grid coordinates")
+        << 100.0f << 500.0f << "0(5799944|23;6500076|78)" << PlanPoint{6500000, 5800000};
 }
 
 void ReportTest::centreMark() {
     QFETCH(float, A);
     QFETCH(float, scale);
     QFETCH(QString, note);
+    QFETCH(PlanPoint, origin);
 
     const Alignment a = LayOut(kFactoryPolygon, 120, A, A);
     const PlanPoint c{a.layout.ArcBlock.CentreU, a.layout.ArcBlock.CentreV};
     const ViewTransform view{scale, float(c.u), float(c.v) + 10};
     RecordingCanvas canvas;
-    const DrawContext ctx = Context(canvas, view);
+    const DrawContext ctx = Context(canvas, view, origin);
     DrawElementReport(ctx, a, ReportOptions{});
 
     // A cross of ±3 m and the note half a pixel below the centre, 25/scale × 50 by × 60.
@@ -255,6 +261,7 @@ void ReportTest::labelSets_data() {
     // "set/point/text1/text2": set points (navy, 35 m, at the grid point), coords (red, 40 m)
     // or stations (red, 20 m), both at the axis point of the main point's station.
     QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<PlanPoint>("origin"); // of the local frame the layout lies in
 
     const QStringList points = {"points/P1/x1 = -265|32/y1 = -181|58",
                                 "points/W/xw = 47|50/yw = -5|56", "points/P2/x2 = 75|08/y2 = 87|56"};
@@ -265,22 +272,39 @@ void ReportTest::labelSets_data() {
                                   "stations/KLK/KLK /Pik=360|26", "stations/PK1/PK1 /Pik=267|82",
                                   "stations/KK2/KK2 /Pik=443|59"};
 
-    QTest::newRow("no label set") << 100.0f << false << false << false << QStringList{};
-    QTest::newRow("points 1, W and 2") << 100.0f << true << false << false << points;
+    QTest::newRow("no label set") << 100.0f << false << false << false << QStringList{}
+                                  << PlanPoint{};
+    QTest::newRow("points 1, W and 2") << 100.0f << true << false << false << points << PlanPoint{};
     QTest::newRow("main point coordinates, transition curve")
-        << 100.0f << false << true << false << coords;
+        << 100.0f << false << true << false << coords << PlanPoint{};
     QTest::newRow("main point coordinates, plain arc")
         << 0.0f << false << true << false
         << QStringList{"coords/PLK/X=5|10/Y=-29|42", "coords/SLK/X=40|08/Y=0|35",
-                       "coords/KLK/X=61|32/Y=41|09"};
+                       "coords/KLK/X=61|32/Y=41|09"}
+        << PlanPoint{};
     QTest::newRow("main point stations, transition curve")
-        << 100.0f << false << false << true << stations;
+        << 100.0f << false << false << true << stations << PlanPoint{};
     QTest::newRow("main point stations, plain arc")
         << 0.0f << false << false << true
         << QStringList{"stations/PLK/PLK /Pik=310|29", "stations/SLK/SLK /Pik=356|51",
-                       "stations/KLK/KLK /Pik=402|73"};
+                       "stations/KLK/KLK /Pik=402|73"}
+        << PlanPoint{};
     QTest::newRow("all three sets, in order")
-        << 100.0f << true << true << true << points + coords + stations;
+        << 100.0f << true << true << true << points + coords + stations << PlanPoint{};
+    // The same layout in the local frame of the national-grid design: the coordinates print
+    // as survey values, the stations and every position stay.
+    QTest::newRow("all three sets at national-grid coordinates")
+        << 100.0f << true << true << true
+        << QStringList{"points/P1/x1 = 5799734|68/y1 = 6499818|42",
+                       "points/W/xw = 5800047|50/yw = 6499994|44",
+                       "points/P2/x2 = 5800075|08/y2 = 6500087|56",
+                       "coords/PK1/X=5799968|09/Y=6499949|76",
+                       "coords/PLK/X=5800035|15/Y=6499998|46",
+                       "coords/SLK/X=5800038|06/Y=6500001|97",
+                       "coords/KLK/X=5800040|83/Y=6500005|58",
+                       "coords/KK2/X=5800073|38/Y=6500081|81"} +
+               stations
+        << PlanPoint{6500000, 5800000};
 }
 
 void ReportTest::labelSets() {
@@ -289,6 +313,7 @@ void ReportTest::labelSets() {
     QFETCH(bool, arcCoordinates);
     QFETCH(bool, arcStations);
     QFETCH(QStringList, labels);
+    QFETCH(PlanPoint, origin);
 
     const Alignment a = LayOut(kFactoryPolygon, 120, A, A);
     const CurveLayout& l = a.layout;
@@ -296,7 +321,7 @@ void ReportTest::labelSets() {
     // each label leaves its own strokes.
     const ViewTransform view{50.0f, -47.0f, -95.0f};
     RecordingCanvas canvas(8000, 8000);
-    const DrawContext ctx = Context(canvas, view);
+    const DrawContext ctx = Context(canvas, view, origin);
     DrawElementReport(ctx, a, ReportOptions{pointCoordinates, arcCoordinates, arcStations});
 
     RecordingCanvas expected(8000, 8000);
