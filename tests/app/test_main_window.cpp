@@ -59,6 +59,8 @@ private slots:
     void missingFontStart();
     void stationProbeLivesUntilNextCopy();
     void documentButtonsWithoutFilesDoNothing();
+    void captionsFitTheirControls_data() { freshStart_data(); }
+    void captionsFitTheirControls();
 };
 
 void MainWindowTest::freshStart() {
@@ -431,6 +433,58 @@ void MainWindowTest::documentButtonsWithoutFilesDoNothing() {
     fx.Settle();
     QVERIFY(fx.errors.isEmpty());
     QCOMPARE(fx.w().RedrawCount(), runs);
+}
+
+namespace {
+
+// The width a control needs to show its whole caption in its own font and style.
+int CaptionWidth(const QWidget* w) {
+    const QFontMetrics fm = w->fontMetrics();
+    const QStyle* st = w->style();
+    if (auto* l = qobject_cast<const QLabel*>(w)) {
+        return fm.horizontalAdvance(l->text()) + (w->width() - l->contentsRect().width());
+    }
+    if (auto* c = qobject_cast<const QCheckBox*>(w)) {
+        if (c->text().isEmpty()) return 0;
+        return st->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w) +
+               st->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w) + fm.horizontalAdvance(c->text());
+    }
+    if (auto* r = qobject_cast<const QRadioButton*>(w)) {
+        return st->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w) +
+               st->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, w) + fm.horizontalAdvance(r->text());
+    }
+    if (auto* b = qobject_cast<const QPushButton*>(w)) {
+        return fm.horizontalAdvance(b->text()) + 2 * st->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w) +
+               2 * st->pixelMetric(QStyle::PM_ButtonMargin, nullptr, w) / 2;
+    }
+    if (auto* g = qobject_cast<const QGroupBox*>(w)) {
+        QFont bold = g->font();
+        return QFontMetrics(bold).horizontalAdvance(g->title()) + 16;
+    }
+    return 0;
+}
+
+} // namespace
+
+void MainWindowTest::captionsFitTheirControls() {
+    // Every caption and button text whole at the window's own face, and every control of
+    // the panel inside its parent: nothing cut at the right.
+    QFETCH(char, sep);
+    WindowFixture fx(sep);
+    fx.w().RecomputeSlopes(); // the computed captions as well
+    QStringList cut;
+    for (QWidget* w : fx.w().findChildren<QWidget*>()) {
+        if (w->isHidden() || w->objectName().isEmpty() || w->objectName().startsWith("qt_")) continue;
+        if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w) && !qobject_cast<QGroupBox*>(w))
+            continue;
+        const int need = CaptionWidth(w);
+        if (need > w->width()) cut << QString("%1 needs %2 px, has %3").arg(w->objectName()).arg(need).arg(w->width());
+        const QWidget* parent = w->parentWidget();
+        if (parent != fx.f().central && w->geometry().right() >= parent->width())
+            cut << QString("%1 ends at %2 beyond its parent's %3")
+                       .arg(w->objectName()).arg(w->geometry().right() + 1).arg(parent->width());
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
 }
 
 QTEST_MAIN(MainWindowTest)
