@@ -203,7 +203,8 @@ void TWspPlan::AnchorControls() {
     panel_->setObjectName(QStringLiteral("Panel"));
     panel_->setAutoFillBackground(true);
     int bottom = 0;
-    for (QObject* child : ui_->central->children()) {
+    const QObjectList children = ui_->central->children(); // a copy: reparenting changes it
+    for (QObject* child : children) {
         auto* w = qobject_cast<QWidget*>(child);
         if (!w || w == panelScroll_) continue;
         if (w == ui_->Rys || w == ui_->xxx || w == ui_->ScrollBar1) continue;
@@ -222,9 +223,12 @@ void TWspPlan::AnchorControls() {
     panelScroll_->setWidget(panel_);
     panelScroll_->setGeometry(kPanelLeft, 0, kPanelWidth, kDesignClientHeight);
     panelScroll_->installEventFilter(this);
-    // Lists and scroll bars take the wheel only with the keyboard focus.
+    // Lists and scroll bars take the wheel only with the keyboard focus, and the wheel
+    // itself gives them no focus.
     for (QWidget* w : panel_->findChildren<QWidget*>()) {
-        if (qobject_cast<QComboBox*>(w) || qobject_cast<QScrollBar*>(w)) w->installEventFilter(this);
+        if (!qobject_cast<QComboBox*>(w) && !qobject_cast<QScrollBar*>(w)) continue;
+        w->installEventFilter(this);
+        if ((w->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus) w->setFocusPolicy(Qt::StrongFocus);
     }
     rysDesign_ = ui_->Rys->geometry();
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, panelScroll_);
