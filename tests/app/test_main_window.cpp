@@ -753,9 +753,9 @@ void MainWindowTest::openEditSurvivesRedraw() {
         QTest::keyClick(editor, Qt::Key_Return);
         fx.Settle(); // the grid commits its editor once the key has been handled
     };
-    typeCell("12" + other + "5");
-    QCOMPARE(fx.w().Cell(1, 1), "12" + QString(QLatin1Char(sep)) + "5");
-    QCOMPARE(fx.w().State().punkt1.v, 12.5);
+    // A cell still holding the other separator (written before any redraw normalised it)
+    // is typed over: the redraw's normalisation of the old text must not reach the editor.
+    fx.w().SetCell(1, 1, "12" + other + "5");
     typeCell("13" + other + "5");
     QCOMPARE(fx.w().Cell(1, 1), "13" + QString(QLatin1Char(sep)) + "5");
     QCOMPARE(fx.w().State().punkt1.v, 13.5);
@@ -790,9 +790,11 @@ void MainWindowTest::clickDuringMessageIsOneStep() {
         QTimer::singleShot(300, &box, &QDialog::reject);
         box.exec();
     });
-    const QPoint leftArrow(6, r->height() / 2);
-    QTimer::singleShot(100, r, [&] { QTest::mouseRelease(r, Qt::LeftButton, {}, leftArrow); });
-    QTest::mousePress(r, Qt::LeftButton, {}, leftArrow);
+    // Through the window system, as the X server delivers them: a modal box blocks them.
+    QWindow* window = fx.w().windowHandle();
+    const QPoint leftArrow = r->mapTo(&fx.w(), QPoint(6, r->height() / 2));
+    QTimer::singleShot(100, r, [&] { QTest::mouseRelease(window, Qt::LeftButton, {}, leftArrow); });
+    QTest::mousePress(window, Qt::LeftButton, {}, leftArrow);
     QTRY_COMPARE(boxes, 1);
     QTest::qWait(1500); // several repeat periods after the box has closed
     QCOMPARE(r->value(), 119);
