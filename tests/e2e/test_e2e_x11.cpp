@@ -38,6 +38,7 @@ private slots:
     void typedCoordinateAndPrzerys();
     void wheelZoom();
     void gridSwitch();
+    void commandWindowTitle();
 
 private:
     QImage Grab() const;
@@ -47,6 +48,8 @@ private:
     void CheckAxis(const QImage& plan, const Alignment& a);
     void Xdo(const QStringList& args);
     void Click(int x, int y, int button = 1);
+    // The exact title of the visible window whose title matches `pattern`; empty if none.
+    QString WindowName(const QString& pattern);
     QImage WaitForChange(const QImage& before);
 
     QProcess app_;
@@ -93,6 +96,18 @@ void E2eTest::Xdo(const QStringList& args) {
     QCOMPARE(p.exitCode(), 0);
 }
 
+QString E2eTest::WindowName(const QString& pattern) {
+    for (int k = 0; k < 50; ++k) {
+        QProcess p;
+        p.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", pattern, "getwindowname"});
+        p.waitForFinished(5000);
+        const QString name = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+        if (p.exitCode() == 0 && !name.isEmpty()) return name;
+        QTest::qWait(100);
+    }
+    return QString();
+}
+
 void E2eTest::Click(int x, int y, int button) {
     Xdo({"mousemove", QString::number(window_.x() + x), QString::number(window_.y() + y), "click",
          QString::number(button)});
@@ -129,6 +144,8 @@ void E2eTest::initTestCase() {
         if (p.exitCode() == 0) geometry = QString::fromUtf8(p.readAllStandardOutput());
     }
     QVERIFY2(!geometry.isEmpty(), "the main window appears");
+    // The caption exactly, with nothing appended by the toolkit.
+    QCOMPARE(WindowName(QStringLiteral("Vuzazoz v3")), QStringLiteral("Vuzazoz v3"));
     QMap<QString, int> g;
     for (const QString& line : geometry.split('\n', Qt::SkipEmptyParts)) {
         const auto kv = line.split('=');
@@ -217,14 +234,16 @@ void E2eTest::typedCoordinateAndPrzerys() {
     QTest::qWait(200);
     Xdo({"key", "ctrl+a"});
     Xdo({"type", "100"});
-    Xdo({"key", "Return"});
-    QTest::qWait(200);
     const QImage before = PlanArea();
-    Click(507 + dx_ + 187 + 35, 8 + 20 + 12); // "Przerys"
+    Xdo({"key", "Return"}); // applies the typed value
     const QImage after = WaitForChange(before);
-    QVERIFY2(after != before, "Przerys recomputes the typed design");
+    QVERIFY2(after != before, "Return recomputes the typed design");
     design_.points.p2.v = 100;
     CheckAxis(after, design_.Lay());
+    // "Przerys" draws the same design again.
+    Click(507 + dx_ + 187 + 35, 8 + 20 + 12);
+    QTest::qWait(300);
+    CheckAxis(PlanArea(), design_.Lay());
 }
 
 void E2eTest::wheelZoom() {
@@ -250,6 +269,13 @@ void E2eTest::gridSwitch() {
     const QImage after = WaitForChange(before);
     QVERIFY2(!ColourNear(after, node, kGrid, 0), "no grid once it is switched off");
     CheckAxis(after, design_.Lay());
+}
+
+void E2eTest::commandWindowTitle() {
+    // "Edycja" opens the command window; its caption is exactly "Komendy". It stays open
+    // (modal) until the program ends, so this runs last.
+    Click(787 + dx_ + 163 + 37, 728 + 40 + 11);
+    QCOMPARE(WindowName(QStringLiteral("^Komendy")), QStringLiteral("Komendy"));
 }
 
 } // namespace
