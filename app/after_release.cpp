@@ -37,7 +37,8 @@ bool AfterRelease::eventFilter(QObject*, QEvent* event) {
 void AfterRelease::RunWaiting() {
     std::vector<std::function<void()>> tasks;
     tasks.swap(waiting_);
-    for (auto& task : tasks) task();
+    for (auto& task : tasks)
+        task();
 }
 
 } // namespace vz

@@ -9,17 +9,17 @@
 namespace vz {
 
 class AfterRelease : public QObject {
-public:
+  public:
     explicit AfterRelease(QObject* parent = nullptr) : QObject(parent) {}
 
     // Runs `task` now when no mouse button is held, otherwise once the last button has been
     // released and that release has reached its control (or the application lost focus).
     void Run(std::function<void()> task);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void RunWaiting();
 
     std::vector<std::function<void()>> waiting_;
