@@ -6,17 +6,17 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSignalBlocker>
-#include <QStyle>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableWidgetItem>
 #include <QTimer>
-#include <QMenu>
-#include <QPlainTextEdit>
 #include <QUrl>
 #include <QWheelEvent>
 #include <QWindow>
@@ -228,7 +228,8 @@ void TWspPlan::AnchorControls() {
     for (QWidget* w : panel_->findChildren<QWidget*>()) {
         if (!qobject_cast<QComboBox*>(w) && !qobject_cast<QScrollBar*>(w)) continue;
         w->installEventFilter(this);
-        if ((w->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus) w->setFocusPolicy(Qt::StrongFocus);
+        if ((w->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus)
+            w->setFocusPolicy(Qt::StrongFocus);
     }
     rysDesign_ = ui_->Rys->geometry();
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, panelScroll_);
@@ -242,11 +243,13 @@ void TWspPlan::LayOutClientArea() {
     const int clientHeight = ui_->central->height();
     const bool scrolls = clientHeight < panel_->height();
     // A panel that scrolls takes its scroll bar's width from the paint box.
-    const int bar = scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, panelScroll_) : 0;
+    const int bar =
+        scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, panelScroll_) : 0;
     const int dw = ui_->central->width() - kDesignClientWidth - bar;
     const int dh = clientHeight - kDesignClientHeight;
     panelScroll_->setGeometry(kPanelLeft + dw, 0, kPanelWidth + bar, clientHeight);
-    for (auto& [w, g] : rightAnchored_) w->move(g.x() + dw, g.y());
+    for (auto& [w, g] : rightAnchored_)
+        w->move(g.x() + dw, g.y());
     ui_->Rys->setGeometry(rysDesign_.x(), rysDesign_.y(), std::max(1, rysDesign_.width() + dw),
                           std::max(1, rysDesign_.height() + dh));
 }
@@ -311,11 +314,12 @@ void TWspPlan::ConnectCommits() {
     for (QCheckBox* cb : {f.CB_RysujWsp, f.WspolLuk, f.PikLuk, f.siatka, f.Obiekty})
         connect(cb, &QCheckBox::clicked, this, [this] { RedrawPlan(); });
     // A typed value applies on Return, or when the edit loses the focus with a changed text.
-    std::vector<QLineEdit*> edits = {f.promien,   f.ParametrA1, f.ParametrA2, f.Szerokosc,
-                                     f.Poszerzenie, f.Param_i,  f.E_OdlOs,    f.E_SzerS,
-                                     f.E_OdlKres, f.E_SkosS,    f.E_SkosK,    f.E_SpLuk,
-                                     f.E_Dasz1,   f.E_Jedn1,    f.E_Dasz2,    f.E_Jedn2};
-    for (QComboBox* c : {f.param_k, f.param_b, f.Odsun_Hmin, f.Odsun_Hmax}) edits.push_back(c->lineEdit());
+    std::vector<QLineEdit*> edits = {f.promien,     f.ParametrA1, f.ParametrA2, f.Szerokosc,
+                                     f.Poszerzenie, f.Param_i,    f.E_OdlOs,    f.E_SzerS,
+                                     f.E_OdlKres,   f.E_SkosS,    f.E_SkosK,    f.E_SpLuk,
+                                     f.E_Dasz1,     f.E_Jedn1,    f.E_Dasz2,    f.E_Jedn2};
+    for (QComboBox* c : {f.param_k, f.param_b, f.Odsun_Hmin, f.Odsun_Hmax})
+        edits.push_back(c->lineEdit());
     for (QLineEdit* e : edits) {
         connect(e, &QLineEdit::returnPressed, this, [this, e] { CommitEdit(e); });
         connect(e, &QLineEdit::editingFinished, this, [this, e] {
@@ -335,11 +339,11 @@ void TWspPlan::CommitEdit(QLineEdit* edit) {
         QScrollBar* bar;
         double step; // value of one scroll bar position
     };
-    const Pair pairs[] = {{f.promien, f.ScrollR, 1},        {f.ParametrA1, f.ScrollA1, 1},
-                          {f.ParametrA2, f.ScrollA2, 1},    {f.Szerokosc, f.ScrollSzer, 1},
+    const Pair pairs[] = {{f.promien, f.ScrollR, 1},         {f.ParametrA1, f.ScrollA1, 1},
+                          {f.ParametrA2, f.ScrollA2, 1},     {f.Szerokosc, f.ScrollSzer, 1},
                           {f.Poszerzenie, f.ScrollPo, 0.05}, {f.E_OdlOs, f.SB_Odl_Os, 0.5},
-                          {f.E_SzerS, f.SB_SzerS, 1},       {f.E_OdlKres, f.SB_OdlKres, 0.5},
-                          {f.E_SkosS, f.SB_SkosS, 0.5},     {f.E_SkosK, f.SB_SkosK, 0.5},
+                          {f.E_SzerS, f.SB_SzerS, 1},        {f.E_OdlKres, f.SB_OdlKres, 0.5},
+                          {f.E_SkosS, f.SB_SkosS, 0.5},      {f.E_SkosK, f.SB_SkosK, 0.5},
                           {f.E_SpLuk, f.SB_SpLuk, 0.1}};
     for (const Pair& p : pairs) {
         if (p.edit != edit) continue;
@@ -459,13 +463,16 @@ void TWspPlan::CheckTangentPolygon() {
     };
     auto cell = [&](int column, int row, const std::string& normalised) {
         if (!CellBeingEdited(column, row))
-            writeBack(Cell(column, row), normalised, [&](const QString& s) { SetCell(column, row, s); });
+            writeBack(Cell(column, row), normalised,
+                      [&](const QString& s) { SetCell(column, row, s); });
     };
     auto edit = [&](QLineEdit* e, const std::string& normalised) {
-        if (!BeingEdited(e)) writeBack(e->text(), normalised, [&](const QString& s) { e->setText(s); });
+        if (!BeingEdited(e))
+            writeBack(e->text(), normalised, [&](const QString& s) { e->setText(s); });
     };
     auto combo = [&](QComboBox* c, const std::string& normalised) {
-        if (!BeingEdited(c)) writeBack(c->currentText(), normalised, [&](const QString& s) { c->setEditText(s); });
+        if (!BeingEdited(c))
+            writeBack(c->currentText(), normalised, [&](const QString& s) { c->setEditText(s); });
     };
     cell(1, 1, r.texts.X1);
     cell(2, 1, r.texts.Y1);
@@ -596,7 +603,8 @@ void TWspPlan::RedrawPlan() {
     // it; the bitmap never shrinks.
     if (const QImage& image = state_.planBitmap->Image();
         f.Rys->width() > image.width() || f.Rys->height() > image.height()) {
-        UsePlanBitmap(std::max(f.Rys->width(), image.width()), std::max(f.Rys->height(), image.height()));
+        UsePlanBitmap(std::max(f.Rys->width(), image.width()),
+                      std::max(f.Rys->height(), image.height()));
     }
     QImageCanvas& bitmap = *state_.planBitmap;
     std::optional<TeeCanvas> tee;

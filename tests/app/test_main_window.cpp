@@ -463,14 +463,17 @@ int CaptionWidth(const QWidget* w) {
     if (auto* c = qobject_cast<const QCheckBox*>(w)) {
         if (c->text().isEmpty()) return 0;
         return st->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w) +
-               st->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w) + fm.horizontalAdvance(c->text());
+               st->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w) +
+               fm.horizontalAdvance(c->text());
     }
     if (auto* r = qobject_cast<const QRadioButton*>(w)) {
         return st->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w) +
-               st->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, w) + fm.horizontalAdvance(r->text());
+               st->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, w) +
+               fm.horizontalAdvance(r->text());
     }
     if (auto* b = qobject_cast<const QPushButton*>(w)) {
-        return fm.horizontalAdvance(b->text()) + 2 * st->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w) +
+        return fm.horizontalAdvance(b->text()) +
+               2 * st->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w) +
                2 * st->pixelMetric(QStyle::PM_ButtonMargin, nullptr, w) / 2;
     }
     if (auto* g = qobject_cast<const QGroupBox*>(w)) {
@@ -490,15 +493,20 @@ void MainWindowTest::captionsFitTheirControls() {
     fx.w().RecomputeSlopes(); // the computed captions as well
     QStringList cut;
     for (QWidget* w : fx.w().findChildren<QWidget*>()) {
-        if (w->isHidden() || w->objectName().isEmpty() || w->objectName().startsWith("qt_")) continue;
-        if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w) && !qobject_cast<QGroupBox*>(w))
+        if (w->isHidden() || w->objectName().isEmpty() || w->objectName().startsWith("qt_"))
+            continue;
+        if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w) &&
+            !qobject_cast<QGroupBox*>(w))
             continue;
         const int need = CaptionWidth(w);
-        if (need > w->width()) cut << QString("%1 needs %2 px, has %3").arg(w->objectName()).arg(need).arg(w->width());
+        if (need > w->width())
+            cut << QString("%1 needs %2 px, has %3").arg(w->objectName()).arg(need).arg(w->width());
         const QWidget* parent = w->parentWidget();
         if (parent != fx.f().central && w->geometry().right() >= parent->width())
             cut << QString("%1 ends at %2 beyond its parent's %3")
-                       .arg(w->objectName()).arg(w->geometry().right() + 1).arg(parent->width());
+                       .arg(w->objectName())
+                       .arg(w->geometry().right() + 1)
+                       .arg(parent->width());
     }
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
 }
@@ -516,8 +524,8 @@ void ShowAt(TWspPlan& w, int width, int height) {
 
 void Wheel(QWidget* w, int notches) {
     const QPointF at(w->width() / 2.0, w->height() / 2.0);
-    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
-                  Qt::NoScrollPhase, false);
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
     // As from the platform: a wheel nobody takes travels up to the parents.
     QSpontaneKeyEvent::setSpontaneous(&e);
     QApplication::instance()->notify(w, &e);
@@ -595,9 +603,10 @@ void MainWindowTest::panelScrollsOnLowWindows() {
 
 void MainWindowTest::wheelWithoutFocusLeavesInputs_data() {
     QTest::addColumn<QString>("control");
-    for (const char* name : {"VP_predkosc", "param_k", "param_b", "Odsun_Hmin", "Odsun_Hmax", "ScrollR",
-                             "ScrollA1", "ScrollA2", "ScrollSzer", "ScrollPo", "SB_Odl_Os", "SB_SzerS",
-                             "SB_OdlKres", "SB_SkosS", "SB_SkosK", "SB_SpLuk"})
+    for (const char* name :
+         {"VP_predkosc", "param_k", "param_b", "Odsun_Hmin", "Odsun_Hmax", "ScrollR", "ScrollA1",
+          "ScrollA2", "ScrollSzer", "ScrollPo", "SB_Odl_Os", "SB_SzerS", "SB_OdlKres", "SB_SkosS",
+          "SB_SkosK", "SB_SpLuk"})
         QTest::newRow(name) << QString(name);
 }
 
@@ -626,18 +635,30 @@ void MainWindowTest::wheelWithoutFocusLeavesInputs() {
 void MainWindowTest::everyInputChangeRecomputes_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("means");
-    QTest::newRow("b = by the wheel") << "param_b" << "wheel";
-    QTest::newRow("k by the arrow key") << "param_k" << "key";
-    QTest::newRow("Hmin by the wheel") << "Odsun_Hmin" << "wheel";
-    QTest::newRow("Hmax by the arrow key") << "Odsun_Hmax" << "keyUp";
-    QTest::newRow("speed by the wheel") << "VP_predkosc" << "wheel";
-    QTest::newRow("R by the wheel") << "ScrollR" << "wheel";
-    QTest::newRow("W2 switch") << "CB_W2" << "click";
-    QTest::newRow("W3 switch") << "CB_W3" << "click";
-    QTest::newRow("W4 switch") << "CB_W4" << "click";
-    QTest::newRow("W5 switch") << "CB_W5" << "click";
-    QTest::newRow("slopes switch") << "CB_RysujSkarpe" << "click";
-    QTest::newRow("grid switch") << "siatka" << "click";
+    QTest::newRow("b = by the wheel") << "param_b"
+                                      << "wheel";
+    QTest::newRow("k by the arrow key") << "param_k"
+                                        << "key";
+    QTest::newRow("Hmin by the wheel") << "Odsun_Hmin"
+                                       << "wheel";
+    QTest::newRow("Hmax by the arrow key") << "Odsun_Hmax"
+                                           << "keyUp";
+    QTest::newRow("speed by the wheel") << "VP_predkosc"
+                                        << "wheel";
+    QTest::newRow("R by the wheel") << "ScrollR"
+                                    << "wheel";
+    QTest::newRow("W2 switch") << "CB_W2"
+                               << "click";
+    QTest::newRow("W3 switch") << "CB_W3"
+                               << "click";
+    QTest::newRow("W4 switch") << "CB_W4"
+                               << "click";
+    QTest::newRow("W5 switch") << "CB_W5"
+                               << "click";
+    QTest::newRow("slopes switch") << "CB_RysujSkarpe"
+                                   << "click";
+    QTest::newRow("grid switch") << "siatka"
+                                 << "click";
 }
 
 void MainWindowTest::everyInputChangeRecomputes() {
@@ -676,22 +697,70 @@ void MainWindowTest::committedValueApplies_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("bar");
     QTest::addColumn<int>("position"); // of the scroll bar afterwards
-    QTest::newRow("R, Return") << "promien" << "150" << "Return" << "ScrollR" << 150;
-    QTest::newRow("R beyond the bar") << "promien" << "700" << "Return" << "ScrollR" << 120;
-    QTest::newRow("R leaving") << "promien" << "12.5" << "leave" << "ScrollR" << 13;
-    QTest::newRow("A1, Return") << "ParametrA1" << "90" << "Return" << "ScrollA1" << 90;
-    QTest::newRow("A2 leaving") << "ParametrA2" << "95" << "leave" << "ScrollA2" << 95;
-    QTest::newRow("width") << "Szerokosc" << "9" << "Return" << "ScrollSzer" << 9;
-    QTest::newRow("widening") << "Poszerzenie" << "0,5" << "Return" << "ScrollPo" << 10;
-    QTest::newRow("slope distance") << "E_OdlOs" << "2,5" << "leave" << "SB_Odl_Os" << 5;
-    QTest::newRow("slope width") << "E_SzerS" << "6" << "Return" << "SB_SzerS" << 6;
-    QTest::newRow("hatch spacing") << "E_OdlKres" << "3" << "Return" << "SB_OdlKres" << 6;
-    QTest::newRow("start slope") << "E_SkosS" << "1,5" << "Return" << "SB_SkosS" << 3;
-    QTest::newRow("end slope") << "E_SkosK" << "3" << "leave" << "SB_SkosK" << 6;
-    QTest::newRow("arc cross-fall") << "E_SpLuk" << "5,5" << "Return" << "SB_SpLuk" << 55;
-    QTest::newRow("i") << "Param_i" << "0,07" << "Return" << "" << 0;
-    QTest::newRow("b =") << "param_b" << "3,1" << "Return" << "" << 0;
-    QTest::newRow("Hmax leaving") << "Odsun_Hmax" << "2,2" << "leave" << "" << 0;
+    QTest::newRow("R, Return") << "promien"
+                               << "150"
+                               << "Return"
+                               << "ScrollR" << 150;
+    QTest::newRow("R beyond the bar") << "promien"
+                                      << "700"
+                                      << "Return"
+                                      << "ScrollR" << 120;
+    QTest::newRow("R leaving") << "promien"
+                               << "12.5"
+                               << "leave"
+                               << "ScrollR" << 13;
+    QTest::newRow("A1, Return") << "ParametrA1"
+                                << "90"
+                                << "Return"
+                                << "ScrollA1" << 90;
+    QTest::newRow("A2 leaving") << "ParametrA2"
+                                << "95"
+                                << "leave"
+                                << "ScrollA2" << 95;
+    QTest::newRow("width") << "Szerokosc"
+                           << "9"
+                           << "Return"
+                           << "ScrollSzer" << 9;
+    QTest::newRow("widening") << "Poszerzenie"
+                              << "0,5"
+                              << "Return"
+                              << "ScrollPo" << 10;
+    QTest::newRow("slope distance") << "E_OdlOs"
+                                    << "2,5"
+                                    << "leave"
+                                    << "SB_Odl_Os" << 5;
+    QTest::newRow("slope width") << "E_SzerS"
+                                 << "6"
+                                 << "Return"
+                                 << "SB_SzerS" << 6;
+    QTest::newRow("hatch spacing") << "E_OdlKres"
+                                   << "3"
+                                   << "Return"
+                                   << "SB_OdlKres" << 6;
+    QTest::newRow("start slope") << "E_SkosS"
+                                 << "1,5"
+                                 << "Return"
+                                 << "SB_SkosS" << 3;
+    QTest::newRow("end slope") << "E_SkosK"
+                               << "3"
+                               << "leave"
+                               << "SB_SkosK" << 6;
+    QTest::newRow("arc cross-fall") << "E_SpLuk"
+                                    << "5,5"
+                                    << "Return"
+                                    << "SB_SpLuk" << 55;
+    QTest::newRow("i") << "Param_i"
+                       << "0,07"
+                       << "Return"
+                       << "" << 0;
+    QTest::newRow("b =") << "param_b"
+                         << "3,1"
+                         << "Return"
+                         << "" << 0;
+    QTest::newRow("Hmax leaving") << "Odsun_Hmax"
+                                  << "2,2"
+                                  << "leave"
+                                  << "" << 0;
 }
 
 void MainWindowTest::committedValueApplies() {
@@ -714,8 +783,10 @@ void MainWindowTest::committedValueApplies() {
     e->setFocus();
     e->selectAll();
     QTest::keyClicks(e, typed);
-    if (how == "Return") QTest::keyClick(e, Qt::Key_Return);
-    else fx.f().central->setFocus();
+    if (how == "Return")
+        QTest::keyClick(e, Qt::Key_Return);
+    else
+        fx.f().central->setFocus();
     QVERIFY(fx.w().RedrawCount() > runs);
     const QStringList applied = Shown(fx);
     QVERIFY(applied != factory);

@@ -40,7 +40,7 @@ private slots:
     void gridSwitch();
     void commandWindowTitle();
 
-private:
+  private:
     QImage Grab() const;
     QImage PlanArea() const { return Grab().copy(rysOrigin_.x(), rysOrigin_.y(), rysSize_.width(), rysSize_.height()); }
     QPoint ToRys(double u, double v) const;
@@ -99,7 +99,8 @@ void E2eTest::Xdo(const QStringList& args) {
 QString E2eTest::WindowName(const QString& pattern) {
     for (int k = 0; k < 50; ++k) {
         QProcess p;
-        p.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", pattern, "getwindowname"});
+        p.start(QStringLiteral("xdotool"),
+                {"search", "--onlyvisible", "--name", pattern, "getwindowname"});
         p.waitForFinished(5000);
         const QString name = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
         if (p.exitCode() == 0 && !name.isEmpty()) return name;
