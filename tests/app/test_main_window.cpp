@@ -472,15 +472,23 @@ int CaptionWidth(const QWidget* w) {
                fm.horizontalAdvance(r->text());
     }
     if (auto* b = qobject_cast<const QPushButton*>(w)) {
+        // Inside the frame, with the style's own margin around the text.
         return fm.horizontalAdvance(b->text()) +
                2 * st->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w) +
-               2 * st->pixelMetric(QStyle::PM_ButtonMargin, nullptr, w) / 2;
+               st->pixelMetric(QStyle::PM_ButtonMargin, nullptr, w);
     }
-    if (auto* g = qobject_cast<const QGroupBox*>(w)) {
-        QFont bold = g->font();
-        return QFontMetrics(bold).horizontalAdvance(g->title()) + 16;
-    }
+    if (auto* g = qobject_cast<const QGroupBox*>(w)) return fm.horizontalAdvance(g->title()) + 16;
     return 0;
+}
+
+// Where a control shows something: a caption's line of text (with the check box or radio
+// indicator before it), the whole box of any other control.
+QRect InkRect(const QWidget* w) {
+    const bool caption = qobject_cast<const QLabel*>(w) || qobject_cast<const QCheckBox*>(w) ||
+                         qobject_cast<const QRadioButton*>(w);
+    if (!caption) return w->geometry();
+    const int line = w->fontMetrics().height();
+    return QRect(w->x(), w->y() + (w->height() - line) / 2, CaptionWidth(w), line);
 }
 
 } // namespace
@@ -501,6 +509,19 @@ void MainWindowTest::captionsFitTheirControls() {
         const int need = CaptionWidth(w);
         if (need > w->width())
             cut << QString("%1 needs %2 px, has %3").arg(w->objectName()).arg(need).arg(w->width());
+        // No other control of the same parent covers the caption's text.
+        if (!qobject_cast<QGroupBox*>(w) && need > 0) {
+            const QRect text = InkRect(w);
+            for (QWidget* sibling :
+                 w->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (sibling == w || sibling->isHidden() || sibling == fx.f().Rys ||
+                    qobject_cast<QGroupBox*>(sibling))
+                    continue;
+                const QRect other = InkRect(sibling); // empty for an empty label
+                if (!other.isEmpty() && text.intersects(other))
+                    cut << QString("%1 lies under %2").arg(w->objectName(), sibling->objectName());
+            }
+        }
         const QWidget* parent = w->parentWidget();
         if (parent != fx.f().central && w->geometry().right() >= parent->width())
             cut << QString("%1 ends at %2 beyond its parent's %3")
