@@ -33,6 +33,7 @@ class E2eTest : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void mainWindowTitle();
     void factoryPlan();
     void radiusScrollBarStep();
     void typedCoordinateAndPrzerys();
@@ -145,8 +146,6 @@ void E2eTest::initTestCase() {
         if (p.exitCode() == 0) geometry = QString::fromUtf8(p.readAllStandardOutput());
     }
     QVERIFY2(!geometry.isEmpty(), "the main window appears");
-    // The caption exactly, with nothing appended by the toolkit.
-    QCOMPARE(WindowName(QStringLiteral("Vuzazoz v3")), QStringLiteral("Vuzazoz v3"));
     QMap<QString, int> g;
     for (const QString& line : geometry.split('\n', Qt::SkipEmptyParts)) {
         const auto kv = line.split('=');
@@ -172,6 +171,11 @@ void E2eTest::initTestCase() {
 void E2eTest::cleanupTestCase() {
     app_.terminate();
     if (!app_.waitForFinished(5000)) app_.kill();
+}
+
+void E2eTest::mainWindowTitle() {
+    // The caption exactly, with nothing appended by the toolkit.
+    QCOMPARE(WindowName(QStringLiteral("Vuzazoz v3")), QStringLiteral("Vuzazoz v3"));
 }
 
 void E2eTest::factoryPlan() {
