@@ -306,7 +306,7 @@ void TWspPlan::ConnectCommits() {
     // (mouse, keys, or the wheel with the focus), a criterion or drawing switch.
     for (QComboBox* c : {f.param_k, f.param_b, f.Odsun_Hmin, f.Odsun_Hmax}) {
         c->setInsertPolicy(QComboBox::NoInsert); // Return applies a value, it adds no entry
-        connect(c, &QComboBox::currentIndexChanged, this, [this] { RecomputeSlopes(); });
+        connect(c, &QComboBox::activated, this, [this] { RecomputeSlopes(); });
     }
     connect(f.CB_W2, &QCheckBox::clicked, this, [this] { RecomputeSlopes(); });
     for (QCheckBox* cb : {f.CB_RysujSkarpe, f.CB_RysujRampe, f.CB_RysujKrawezniki})
