@@ -6,8 +6,8 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Only the application's name: a display name would be appended to every window title.
     QApplication::setApplicationName(QStringLiteral("Vuzazoz"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Vuzazoz"));
     vz::TWspPlan window;
     // A font file that could not be read: one message, then the program goes on without
     // the stroke-font texts.

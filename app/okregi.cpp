@@ -11,8 +11,10 @@
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableWidgetItem>
 #include <QTimer>
 #include <QUrl>
@@ -22,6 +24,7 @@
 #include <cmath>
 #include <optional>
 
+#include "app/after_release.h"
 #include "app/decimal_text.h"
 #include "app/local_frame.h"
 #include "app/paint_box.h"
@@ -55,6 +58,15 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 // the right edge, the paint box to all four edges.
 constexpr int kDesignClientWidth = 1062;
 constexpr int kDesignClientHeight = 916;
+// The right-hand control panel: from its left edge at design to the client area's right
+// edge; it scrolls vertically when the client area is lower than the panel.
+constexpr int kPanelLeft = 786;
+constexpr int kPanelWidth = kDesignClientWidth - kPanelLeft;
+constexpr int kPanelBottomMargin = 5;
+// The paint box keeps at least this width beside the panel ("Wskazanie" lies over it), and
+// the client area at least this height.
+constexpr int kMinPaintBoxWidth = 300;
+constexpr int kMinClientHeight = 280;
 
 // trunc toward zero of a range bound, kept inside the scroll bar's integer range.
 int TruncBound(float v) {
@@ -182,6 +194,7 @@ TWspPlan::TWspPlan(QWidget* parent, const QString& fontPath)
     ui_->central->setFocusPolicy(Qt::StrongFocus);
     LocaliseFactoryTexts();
     AnchorControls();
+    afterRelease_ = new AfterRelease(this);
     errorSink_ = [this](const QString& message) {
         QMessageBox::critical(this, QCoreApplication::applicationName(), message);
     };
@@ -189,6 +202,7 @@ TWspPlan::TWspPlan(QWidget* parent, const QString& fontPath)
     komendy_ = new TKomendy(this);
     BuildZoomMenu();
     ConnectHandlers();
+    ConnectCommits();
 }
 
 TWspPlan::~TWspPlan() = default;
@@ -260,21 +274,72 @@ void TWspPlan::LocaliseFactoryTexts() {
 }
 
 void TWspPlan::AnchorControls() {
-    for (QObject* child : ui_->central->children()) {
+    // Every control right of the paint box moves into one panel at the same place within
+    // it; the panel sits in a scroll area anchored to the right edge.
+    panelScroll_ = new QScrollArea(ui_->central);
+    panelScroll_->setObjectName(QStringLiteral("PanelScroll"));
+    panelScroll_->setFrameShape(QFrame::NoFrame);
+    panelScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    panelScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    panelScroll_->setFocusPolicy(Qt::NoFocus);
+    panel_ = new QWidget;
+    panel_->setObjectName(QStringLiteral("Panel"));
+    panel_->setAutoFillBackground(true);
+    int bottom = 0;
+    const QObjectList children = ui_->central->children(); // a copy: reparenting changes it
+    for (QObject* child : children) {
         auto* w = qobject_cast<QWidget*>(child);
-        if (!w || w == ui_->Rys || w == ui_->xxx || w == ui_->ScrollBar1) continue;
-        rightAnchored_.emplace_back(w, w->geometry());
+        if (!w || w == panelScroll_) continue;
+        if (w == ui_->Rys || w == ui_->xxx || w == ui_->ScrollBar1) continue;
+        if (w == ui_->GroupBox5) { // lies over the paint box
+            rightAnchored_.emplace_back(w, w->geometry());
+            continue;
+        }
+        const QRect g = w->geometry();
+        const bool shown = !w->isHidden();
+        w->setParent(panel_);
+        w->setGeometry(g.translated(-kPanelLeft, 0));
+        w->setVisible(shown);
+        bottom = std::max(bottom, g.bottom() + 1);
+    }
+    panel_->resize(kPanelWidth, bottom + kPanelBottomMargin);
+    panelScroll_->setWidget(panel_);
+    panelScroll_->setGeometry(kPanelLeft, 0, kPanelWidth, kDesignClientHeight);
+    panelScroll_->installEventFilter(this);
+    // Lists and scroll bars take the wheel only with the keyboard focus, and the wheel
+    // itself gives them no focus.
+    for (QWidget* w : panel_->findChildren<QWidget*>()) {
+        if (!qobject_cast<QComboBox*>(w) && !qobject_cast<QScrollBar*>(w)) continue;
+        w->installEventFilter(this);
+        if ((w->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus)
+            w->setFocusPolicy(Qt::StrongFocus);
     }
     rysDesign_ = ui_->Rys->geometry();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, panelScroll_);
+    const int groupReach = rysDesign_.right() + 1 - ui_->GroupBox5->x();
+    setMinimumSize(std::max(kMinPaintBoxWidth, groupReach) + (kPanelLeft - rysDesign_.right() - 1) +
+                       kPanelWidth + bar,
+                   kMinClientHeight + ui_->StatusBar1->height());
+}
+
+void TWspPlan::LayOutClientArea() {
+    const int clientHeight = ui_->central->height();
+    const bool scrolls = clientHeight < panel_->height();
+    // A panel that scrolls takes its scroll bar's width from the paint box.
+    const int bar =
+        scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, panelScroll_) : 0;
+    const int dw = ui_->central->width() - kDesignClientWidth - bar;
+    const int dh = clientHeight - kDesignClientHeight;
+    panelScroll_->setGeometry(kPanelLeft + dw, 0, kPanelWidth + bar, clientHeight);
+    for (auto& [w, g] : rightAnchored_)
+        w->move(g.x() + dw, g.y());
+    ui_->Rys->setGeometry(rysDesign_.x(), rysDesign_.y(), std::max(1, rysDesign_.width() + dw),
+                          std::max(1, rysDesign_.height() + dh));
 }
 
 void TWspPlan::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    const int dw = ui_->central->width() - kDesignClientWidth;
-    const int dh = ui_->central->height() - kDesignClientHeight;
-    for (auto& [w, g] : rightAnchored_) w->move(g.x() + dw, g.y());
-    ui_->Rys->setGeometry(rysDesign_.x(), rysDesign_.y(), std::max(1, rysDesign_.width() + dw),
-                          std::max(1, rysDesign_.height() + dh));
+    LayOutClientArea();
     if (isVisible()) FormPaint();
 }
 
@@ -318,6 +383,79 @@ void TWspPlan::ConnectHandlers() {
     connect(f.Rys, &PaintBox::mouseUp, this, &TWspPlan::rysMouseUp);
 }
 
+void TWspPlan::ConnectCommits() {
+    auto& f = *ui_;
+    // Every other way of changing an input recomputes at once as well: a list entry chosen
+    // (mouse, keys, or the wheel with the focus), a criterion or drawing switch.
+    for (QComboBox* c : {f.param_k, f.param_b, f.Odsun_Hmin, f.Odsun_Hmax}) {
+        c->setInsertPolicy(QComboBox::NoInsert); // Return applies a value, it adds no entry
+        connect(c, &QComboBox::activated, this, [this] { RecomputeSlopes(); });
+    }
+    connect(f.CB_W2, &QCheckBox::clicked, this, [this] { RecomputeSlopes(); });
+    for (QCheckBox* cb : {f.CB_RysujSkarpe, f.CB_RysujRampe, f.CB_RysujKrawezniki})
+        connect(cb, &QCheckBox::clicked, this, [this] { RecomputeSlopes(); });
+    for (QCheckBox* cb : {f.CB_RysujWsp, f.WspolLuk, f.PikLuk, f.siatka, f.Obiekty})
+        connect(cb, &QCheckBox::clicked, this, [this] { RedrawPlan(); });
+    // A typed value applies on Return, or when the edit loses the focus with a changed text.
+    std::vector<QLineEdit*> edits = {f.promien,     f.ParametrA1, f.ParametrA2, f.Szerokosc,
+                                     f.Poszerzenie, f.Param_i,    f.E_OdlOs,    f.E_SzerS,
+                                     f.E_OdlKres,   f.E_SkosS,    f.E_SkosK,    f.E_SpLuk,
+                                     f.E_Dasz1,     f.E_Jedn1,    f.E_Dasz2,    f.E_Jedn2};
+    for (QComboBox* c : {f.param_k, f.param_b, f.Odsun_Hmin, f.Odsun_Hmax})
+        edits.push_back(c->lineEdit());
+    for (QLineEdit* e : edits) {
+        connect(e, &QLineEdit::returnPressed, this, [this, e] { CommitEdit(e); });
+        connect(e, &QLineEdit::editingFinished, this, [this, e] {
+            if (e->isModified()) CommitEdit(e);
+        });
+    }
+    connect(f.Wsp, &QTableWidget::itemChanged, this, &TWspPlan::CommitCell);
+}
+
+void TWspPlan::CommitEdit(QLineEdit* edit) {
+    auto& f = *ui_;
+    edit->setModified(false);
+    // The scroll bar of the edit follows a value within its range; its change handler
+    // does not run, so the typed text stays as typed.
+    struct Pair {
+        QLineEdit* edit;
+        QScrollBar* bar;
+        double step; // value of one scroll bar position
+    };
+    const Pair pairs[] = {{f.promien, f.ScrollR, 1},         {f.ParametrA1, f.ScrollA1, 1},
+                          {f.ParametrA2, f.ScrollA2, 1},     {f.Szerokosc, f.ScrollSzer, 1},
+                          {f.Poszerzenie, f.ScrollPo, 0.05}, {f.E_OdlOs, f.SB_Odl_Os, 0.5},
+                          {f.E_SzerS, f.SB_SzerS, 1},        {f.E_OdlKres, f.SB_OdlKres, 0.5},
+                          {f.E_SkosS, f.SB_SkosS, 0.5},      {f.E_SkosK, f.SB_SkosK, 0.5},
+                          {f.E_SpLuk, f.SB_SpLuk, 0.1}};
+    for (const Pair& p : pairs) {
+        if (p.edit != edit) continue;
+        const std::optional<double> v =
+            ParseDecimal(Std(NormaliseSeparators(edit->text(), state_.sep)), state_.sep);
+        if (!v || !std::isfinite(*v)) break;
+        const double position = std::round(*v / p.step);
+        if (position >= p.bar->minimum() && position <= p.bar->maximum()) {
+            const QSignalBlocker quiet(p.bar);
+            p.bar->setValue(static_cast<int>(position));
+        }
+    }
+    QWidget* control = edit;
+    if (auto* combo = qobject_cast<QComboBox*>(edit->parentWidget())) control = combo;
+    const QObject* outer = committing_;
+    committing_ = control;
+    RecomputeSlopes();
+    committing_ = outer;
+}
+
+void TWspPlan::CommitCell(QTableWidgetItem* item) {
+    // Only the user's edits: the program's own writes into the grid apply nothing.
+    if (settingCell_ || !item) return;
+    const QObject* outer = committing_;
+    committing_ = ui_->Wsp;
+    RecomputeSlopes();
+    committing_ = outer;
+}
+
 void TWspPlan::BuildZoomMenu() {
     zoomMenu_ = new QMenu(this);
     zoomMenu_->setObjectName(QStringLiteral("ZoomMenu"));
@@ -334,6 +472,8 @@ void TWspPlan::BuildZoomMenu() {
     add("Pomniejsz1", QStringLiteral("Pomniejsz"), &TWspPlan::Pomniejsz1Click);
     zoomMenu_->addSeparator();
     add("przerys1", QStringLiteral("Przerysuj"), &TWspPlan::przerys1Click);
+    // The menu takes the mouse: a hand drag under way ends when it opens.
+    connect(zoomMenu_, &QMenu::aboutToShow, this, &TWspPlan::EndPan);
     ui_->Rys->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui_->Rys, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { zoomMenu_->popup(ui_->Rys->mapToGlobal(pos)); });
@@ -350,11 +490,28 @@ void TWspPlan::SetCell(int column, int row, const QString& text) {
         item = new QTableWidgetItem();
         ui_->Wsp->setItem(row, column, item);
     }
+    const bool wasSetting = settingCell_;
+    settingCell_ = true;
     item->setText(text);
+    settingCell_ = wasSetting;
 }
 
 double TWspPlan::ParseControl(const QString& text) const {
-    return ParseDecimal(Std(text), state_.sep).value_or(0.0);
+    // A text being typed has not been normalised yet; its value is the normalised one's.
+    return ParseDecimal(Std(NormaliseSeparators(text, state_.sep)), state_.sep).value_or(0.0);
+}
+
+bool TWspPlan::BeingEdited(const QWidget* control) const {
+    if (control == committing_) return false;
+    if (control->hasFocus()) return true;
+    const auto* combo = qobject_cast<const QComboBox*>(control);
+    return combo && combo->lineEdit() && combo->lineEdit()->hasFocus();
+}
+
+bool TWspPlan::CellBeingEdited(int column, int row) const {
+    const QTableWidget* grid = ui_->Wsp;
+    // An open cell editor is the view's widget of that index.
+    return committing_ != grid && grid->indexWidget(grid->model()->index(row, column)) != nullptr;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -381,36 +538,48 @@ InputField TWspPlan::CheckTangentPolygon() {
     t.Odsun_Hmin = Std(f.Odsun_Hmin->currentText());
     t.Odsun_Hmax = Std(f.Odsun_Hmax->currentText());
     TangentPolygonCheck r = vz::CheckTangentPolygon(t, state_.sep);
+    // The normalised texts are written back, except into a control the user is typing in:
+    // its text, caret and open editor stay until the edit is committed.
     auto writeBack = [](QString current, const std::string& normalised, auto setter) {
         QString n = Q(normalised);
         if (n != current) setter(n);
     };
-    writeBack(Cell(1, 1), r.texts.X1, [&](const QString& s) { SetCell(1, 1, s); });
-    writeBack(Cell(2, 1), r.texts.Y1, [&](const QString& s) { SetCell(2, 1, s); });
-    writeBack(Cell(1, 2), r.texts.XW, [&](const QString& s) { SetCell(1, 2, s); });
-    writeBack(Cell(2, 2), r.texts.YW, [&](const QString& s) { SetCell(2, 2, s); });
-    writeBack(Cell(1, 3), r.texts.X2, [&](const QString& s) { SetCell(1, 3, s); });
-    writeBack(Cell(2, 3), r.texts.Y2, [&](const QString& s) { SetCell(2, 3, s); });
-    writeBack(f.promien->text(), r.texts.promien, [&](const QString& s) { f.promien->setText(s); });
-    writeBack(f.ParametrA1->text(), r.texts.ParametrA1, [&](const QString& s) { f.ParametrA1->setText(s); });
-    writeBack(f.ParametrA2->text(), r.texts.ParametrA2, [&](const QString& s) { f.ParametrA2->setText(s); });
-    writeBack(f.Odsun_Hmin->currentText(), r.texts.Odsun_Hmin, [&](const QString& s) { f.Odsun_Hmin->setEditText(s); });
-    writeBack(f.Odsun_Hmax->currentText(), r.texts.Odsun_Hmax, [&](const QString& s) { f.Odsun_Hmax->setEditText(s); });
-    writeBack(f.Szerokosc->text(), r.texts.Szerokosc,
-              [&](const QString& s) { f.Szerokosc->setText(s); });
-    writeBack(f.Poszerzenie->text(), r.texts.Poszerzenie,
-              [&](const QString& s) { f.Poszerzenie->setText(s); });
-    writeBack(f.Param_i->text(), r.texts.Param_i, [&](const QString& s) { f.Param_i->setText(s); });
-    writeBack(f.param_k->currentText(), r.texts.param_k,
-              [&](const QString& s) { f.param_k->setEditText(s); });
-    writeBack(f.param_b->currentText(), r.texts.param_b,
-              [&](const QString& s) { f.param_b->setEditText(s); });
+    auto cell = [&](int column, int row, const std::string& normalised) {
+        if (!CellBeingEdited(column, row))
+            writeBack(Cell(column, row), normalised,
+                      [&](const QString& s) { SetCell(column, row, s); });
+    };
+    auto edit = [&](QLineEdit* e, const std::string& normalised) {
+        if (!BeingEdited(e))
+            writeBack(e->text(), normalised, [&](const QString& s) { e->setText(s); });
+    };
+    auto combo = [&](QComboBox* c, const std::string& normalised) {
+        if (!BeingEdited(c))
+            writeBack(c->currentText(), normalised, [&](const QString& s) { c->setEditText(s); });
+    };
+    cell(1, 1, r.texts.X1);
+    cell(2, 1, r.texts.Y1);
+    cell(1, 2, r.texts.XW);
+    cell(2, 2, r.texts.YW);
+    cell(1, 3, r.texts.X2);
+    cell(2, 3, r.texts.Y2);
+    edit(f.promien, r.texts.promien);
+    edit(f.ParametrA1, r.texts.ParametrA1);
+    edit(f.ParametrA2, r.texts.ParametrA2);
+    combo(f.Odsun_Hmin, r.texts.Odsun_Hmin);
+    combo(f.Odsun_Hmax, r.texts.Odsun_Hmax);
+    edit(f.Szerokosc, r.texts.Szerokosc);
+    edit(f.Poszerzenie, r.texts.Poszerzenie);
+    edit(f.Param_i, r.texts.Param_i);
+    combo(f.param_k, r.texts.param_k);
+    combo(f.param_b, r.texts.param_b);
     // The speed keeps its value, only its separator changes: p and the recompute of the
     // design-speed handler stay as they are.
-    writeBack(f.VP_predkosc->currentText(), r.texts.VP_predkosc, [&](const QString& s) {
+    if (!BeingEdited(f.VP_predkosc)) {
         const QSignalBlocker block(f.VP_predkosc);
-        f.VP_predkosc->setEditText(s);
-    });
+        writeBack(f.VP_predkosc->currentText(), r.texts.VP_predkosc,
+                  [&](const QString& s) { f.VP_predkosc->setEditText(s); });
+    }
     InputField invalid = r.firstInvalid;
     if (r.geometryValid)
         invalid = OverflowingCriterion(r.texts, static_cast<float>(ParseControl(f.delta_p->text())),
@@ -539,12 +708,15 @@ void TWspPlan::ReportConversionError(const QString& text) {
 }
 
 void TWspPlan::DeliverError(const QString& message) {
-    // Handed over once the current handler has ended, and never while another is shown.
+    // Handed over once the current handler has ended and the mouse buttons are up (a box
+    // opened during a press would keep a scroll bar repeating), never while another is shown.
     QTimer::singleShot(0, this, [this, message] {
-        if (errorBoxOpen_) return;
-        errorBoxOpen_ = true;
-        if (errorSink_) errorSink_(message);
-        errorBoxOpen_ = false;
+        afterRelease_->Run([this, message] {
+            if (errorBoxOpen_) return;
+            errorBoxOpen_ = true;
+            if (errorSink_) errorSink_(message);
+            errorBoxOpen_ = false;
+        });
     });
 }
 
@@ -563,6 +735,18 @@ bool TWspPlan::eventFilter(QObject* watched, QEvent* event) {
     if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
         FormPaint();
     }
+    if (event->type() == QEvent::Wheel) {
+        // The panel has scrolled if it could; the wheel over it never reaches the plan.
+        if (watched == panelScroll_) {
+            event->accept();
+            return true;
+        }
+        // A list or scroll bar without the keyboard focus passes the wheel on to the panel.
+        if (auto* w = qobject_cast<QWidget*>(watched); w && !w->hasFocus()) {
+            event->ignore();
+            return true;
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -570,6 +754,13 @@ void TWspPlan::RedrawPlan() {
     if (inRedraw_) return; // a paint arriving while a redraw runs adds nothing
     inRedraw_ = true;
     auto& f = *ui_;
+    // A paint box larger than PlanBitmap (a larger second screen) gets a bitmap that covers
+    // it; the bitmap never shrinks.
+    if (const QImage& image = state_.planBitmap->Image();
+        f.Rys->width() > image.width() || f.Rys->height() > image.height()) {
+        UsePlanBitmap(std::max(f.Rys->width(), image.width()),
+                      std::max(f.Rys->height(), image.height()));
+    }
     QImageCanvas& bitmap = *state_.planBitmap;
     std::optional<TeeCanvas> tee;
     if (drawObserver_) tee.emplace(bitmap, *drawObserver_);
@@ -837,9 +1028,19 @@ void TWspPlan::VP_predkoscChange() {
     RecomputeSlopes();
 }
 
-void TWspPlan::CB_W3Click() { ui_->W3_Estetyki_I->setEnabled(ui_->CB_W3->isChecked()); }
-void TWspPlan::CB_W4Click() { ui_->W4_Estetyki_II->setEnabled(ui_->CB_W4->isChecked()); }
-void TWspPlan::CB_W5Click() { ui_->W5_Estetyki_III->setEnabled(ui_->CB_W5->isChecked()); }
+// A criterion switched on or off changes the admissible range of A and so the design.
+void TWspPlan::CB_W3Click() {
+    ui_->W3_Estetyki_I->setEnabled(ui_->CB_W3->isChecked());
+    RecomputeSlopes();
+}
+void TWspPlan::CB_W4Click() {
+    ui_->W4_Estetyki_II->setEnabled(ui_->CB_W4->isChecked());
+    RecomputeSlopes();
+}
+void TWspPlan::CB_W5Click() {
+    ui_->W5_Estetyki_III->setEnabled(ui_->CB_W5->isChecked());
+    RecomputeSlopes();
+}
 
 void TWspPlan::ScrollBar1Change() {
     auto& f = *ui_;
@@ -919,6 +1120,19 @@ void TWspPlan::Okno1Click() { state_.navigation.windowZoomArmed = true; }
 
 QString TWspPlan::SurveyText(float local, double origin) const {
     return Q(FormatFixed(SurveyCoordinate(local, origin), 2, 10, state_.sep));
+}
+
+void TWspPlan::EndPan() {
+    NavigationState& n = state_.navigation;
+    if (!n.panning) return;
+    n.panning = false;
+    n.panArmed = false;
+    ui_->Rys->setCursor(Qt::CrossCursor);
+}
+
+void TWspPlan::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) EndPan();
 }
 
 void TWspPlan::rysMouseDown(Qt::MouseButton button, int x, int y) {

@@ -14,6 +14,8 @@ class QScrollBar;
 class QLineEdit;
 class QLabel;
 class QMenu;
+class QScrollArea;
+class QTableWidgetItem;
 class QUrl;
 
 namespace Ui {
@@ -23,6 +25,7 @@ class TWspPlan;
 namespace vz {
 
 class PaintBox;
+class AfterRelease;
 
 class TWspPlan : public QMainWindow {
     Q_OBJECT
@@ -36,6 +39,9 @@ public:
     PaintBox* Rys() const;
     QMenu* ZoomMenu() const { return zoomMenu_; }
     class TKomendy* Komendy() const { return komendy_; }
+    // The right-hand control panel and the area that scrolls it when the window is low.
+    QWidget* ControlPanel() const { return panel_; }
+    QScrollArea* ControlPanelScroll() const { return panelScroll_; }
 
     // Where the program's own error messages go (the platform's error box by default; tests
     // collect them). A message is handed over after the handler that raised it has ended.
@@ -131,6 +137,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void FormCreate(const QString& fontPath);
@@ -156,6 +163,19 @@ private:
     void DeliverError(const QString& message);
     double ParseControl(const QString& text) const; // for texts already validated
     void AnchorControls();
+    // Places the panel, the paint box and "Wskazanie" for the client area's present size.
+    void LayOutClientArea();
+    void ConnectCommits();
+    // A typed value committed (Return, or leaving a changed edit): its scroll bar follows,
+    // the text is normalised and the design recomputed as "Przerys" does.
+    void CommitEdit(QLineEdit* edit);
+    void CommitCell(QTableWidgetItem* item);
+    // True while the user has `control` open for typing and the running recompute is not
+    // the commit of that very control: its text, caret and editor are left alone.
+    bool BeingEdited(const QWidget* control) const;
+    bool CellBeingEdited(int column, int row) const;
+    // Ends a hand drag under way (a menu opened, the window lost focus).
+    void EndPan();
     void BuildZoomMenu();
     // Sets the view scale when the new value can still map plan to pixels.
     void SetScale(long double scale);
@@ -182,9 +202,14 @@ private:
     bool recomputePending_ = false;
     long redrawCount_ = 0;
     Canvas* drawObserver_ = nullptr;
+    AfterRelease* afterRelease_ = nullptr;
     bool exposeWatched_ = false;
     std::vector<std::pair<QWidget*, QRect>> rightAnchored_;
     QRect rysDesign_;
+    QScrollArea* panelScroll_ = nullptr;
+    QWidget* panel_ = nullptr;
+    const QObject* committing_ = nullptr; // the control whose typed value is being applied
+    bool settingCell_ = false;            // the program, not the user, writes a grid cell
     QMenu* zoomMenu_ = nullptr;
     class TKomendy* komendy_ = nullptr;
 };

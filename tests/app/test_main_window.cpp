@@ -2,6 +2,10 @@
 // criteria display, error handling and the font failure.
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QDialog>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpontaneKeyEvent>
 #include <QtTest>
 
 #include "app/paint_box.h"
@@ -69,6 +73,20 @@ private slots:
     void documentsBuiltBesideTheProgram();
     void surveyCoordinatesDrawLikeFactory_data();
     void surveyCoordinatesDrawLikeFactory();
+    void captionsFitTheirControls_data() { freshStart_data(); }
+    void captionsFitTheirControls();
+    void panelScrollsOnLowWindows_data();
+    void panelScrollsOnLowWindows();
+    void wheelWithoutFocusLeavesInputs_data();
+    void wheelWithoutFocusLeavesInputs();
+    void everyInputChangeRecomputes_data();
+    void everyInputChangeRecomputes();
+    void committedValueApplies_data();
+    void committedValueApplies();
+    void openEditSurvivesRedraw_data() { freshStart_data(); }
+    void openEditSurvivesRedraw();
+    void clickDuringMessageIsOneStep();
+    void bitmapGrowsWithPaintBox();
 };
 
 void MainWindowTest::freshStart() {
@@ -680,6 +698,472 @@ void MainWindowTest::surveyCoordinatesDrawLikeFactory() {
     const auto [sX, sY] = probeXY(so.texts[2].text);
     QVERIFY2(qAbs(sX - 5800000 - fX) < 0.006 && qAbs(sY - 6500000 - fY) < 0.006,
              qPrintable(so.texts[2].text + " vs " + fo.texts[2].text));
+}
+
+namespace {
+
+// The width a control needs to show its whole caption in its own font and style.
+int CaptionWidth(const QWidget* w) {
+    const QFontMetrics fm = w->fontMetrics();
+    const QStyle* st = w->style();
+    if (auto* l = qobject_cast<const QLabel*>(w)) {
+        return fm.horizontalAdvance(l->text()) + (w->width() - l->contentsRect().width());
+    }
+    if (auto* c = qobject_cast<const QCheckBox*>(w)) {
+        if (c->text().isEmpty()) return 0;
+        return st->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w) +
+               st->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w) +
+               fm.horizontalAdvance(c->text());
+    }
+    if (auto* r = qobject_cast<const QRadioButton*>(w)) {
+        return st->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w) +
+               st->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, w) +
+               fm.horizontalAdvance(r->text());
+    }
+    if (auto* b = qobject_cast<const QPushButton*>(w)) {
+        // Inside the frame, with the style's own margin around the text.
+        return fm.horizontalAdvance(b->text()) +
+               2 * st->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w) +
+               st->pixelMetric(QStyle::PM_ButtonMargin, nullptr, w);
+    }
+    if (auto* g = qobject_cast<const QGroupBox*>(w)) return fm.horizontalAdvance(g->title()) + 16;
+    return 0;
+}
+
+// Where a control shows something: a caption's line of text (with the check box or radio
+// indicator before it), the whole box of any other control.
+QRect InkRect(const QWidget* w) {
+    const bool caption = qobject_cast<const QLabel*>(w) || qobject_cast<const QCheckBox*>(w) ||
+                         qobject_cast<const QRadioButton*>(w);
+    if (!caption) return w->geometry();
+    const int line = w->fontMetrics().height();
+    return QRect(w->x(), w->y() + (w->height() - line) / 2, CaptionWidth(w), line);
+}
+
+} // namespace
+
+void MainWindowTest::captionsFitTheirControls() {
+    // Every caption and button text whole at the window's own face, and every control of
+    // the panel inside its parent: nothing cut at the right.
+    QFETCH(char, sep);
+    WindowFixture fx(sep);
+    fx.w().RecomputeSlopes(); // the computed captions as well
+    QStringList cut;
+    for (QWidget* w : fx.w().findChildren<QWidget*>()) {
+        if (w->isHidden() || w->objectName().isEmpty() || w->objectName().startsWith("qt_"))
+            continue;
+        if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w) &&
+            !qobject_cast<QGroupBox*>(w))
+            continue;
+        const int need = CaptionWidth(w);
+        if (need > w->width())
+            cut << QString("%1 needs %2 px, has %3").arg(w->objectName()).arg(need).arg(w->width());
+        // No other control of the same parent covers the caption's text.
+        if (!qobject_cast<QGroupBox*>(w) && need > 0) {
+            const QRect text = InkRect(w);
+            for (QWidget* sibling :
+                 w->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (sibling == w || sibling->isHidden() || sibling == fx.f().Rys ||
+                    qobject_cast<QGroupBox*>(sibling))
+                    continue;
+                const QRect other = InkRect(sibling); // empty for an empty label
+                if (!other.isEmpty() && text.intersects(other))
+                    cut << QString("%1 lies under %2").arg(w->objectName(), sibling->objectName());
+            }
+        }
+        const QWidget* parent = w->parentWidget();
+        if (parent != fx.f().central && w->geometry().right() >= parent->width())
+            cut << QString("%1 ends at %2 beyond its parent's %3")
+                       .arg(w->objectName())
+                       .arg(w->geometry().right() + 1)
+                       .arg(parent->width());
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
+}
+
+namespace {
+
+// Shows the window unmaximised with the given outer size and waits until it is active.
+void ShowAt(TWspPlan& w, int width, int height) {
+    w.setWindowState(Qt::WindowNoState);
+    w.resize(width, height);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::qWait(20); // the paints of the first showing
+}
+
+void Wheel(QWidget* w, int notches) {
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    // As from the platform: a wheel nobody takes travels up to the parents.
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    QApplication::instance()->notify(w, &e);
+}
+
+// What a control shows as its value: a list's text or a scroll bar's position.
+QString ValueOf(QWidget* w) {
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
+    if (auto* b = qobject_cast<QScrollBar*>(w)) return QString::number(b->value());
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->isChecked() ? "on" : "off";
+    return qobject_cast<QLineEdit*>(w)->text();
+}
+
+// Everything the last redraw shows of the design: the plan and the criteria captions.
+QStringList Shown(WindowFixture& fx) {
+    auto& f = fx.f();
+    QStringList out;
+    for (QLabel* l : {f.ZakresA, f.W1_Dynamiki, f.W2_Kszt_Rampy, f.W3_Estetyki_I, f.W4_Estetyki_II,
+                      f.W5_Estetyki_III, f.W6_Geometrii, f.gamma})
+        out << l->text();
+    const QImage& img = fx.Image();
+    out << QString::number(qHashBits(img.constBits(), size_t(img.sizeInBytes())));
+    return out;
+}
+
+} // namespace
+
+void MainWindowTest::panelScrollsOnLowWindows_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("scrolls");
+    // Window sizes of a maximised window on common screens, less a title bar.
+    QTest::newRow("1920x1080") << 1920 << 1050 << false;
+    QTest::newRow("1366x768") << 1366 << 738 << true;
+    QTest::newRow("800x600") << 800 << 570 << true;
+}
+
+void MainWindowTest::panelScrollsOnLowWindows() {
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, scrolls);
+    WindowFixture fx(',');
+    auto& f = fx.f();
+    ShowAt(fx.w(), width, height);
+    QCOMPARE(fx.w().size(), QSize(width, height));
+    QWidget* panel = fx.w().ControlPanel();
+    QScrollArea* area = fx.w().ControlPanelScroll();
+    QScrollBar* bar = area->verticalScrollBar();
+    const int client = f.central->height();
+    // The whole panel is reachable: its hidden part is exactly the scroll range.
+    QCOMPARE(area->geometry().bottom() + 1, client);
+    QCOMPARE(area->viewport()->width(), panel->width());
+    QCOMPARE(bar->isVisible(), scrolls);
+    QCOMPARE(bar->maximum(), std::max(0, panel->height() - area->viewport()->height()));
+    QVERIFY(panel->height() >= f.Button4->geometry().bottom() + 1);
+    // The controls keep their design places within the panel, right-anchored.
+    QCOMPARE(f.promien->pos(), QPoint(833 - 786, 7));
+    QCOMPARE(f.GroupBox4->pos(), QPoint(787 - 786, 728));
+    QCOMPARE(area->geometry().right() + 1, f.central->width());
+    // The paint box keeps the rest: up to the panel (5 px apart) and the client's bottom.
+    QCOMPARE(f.Rys->geometry().right() + 1 + 5, area->geometry().left());
+    QCOMPARE(f.Rys->height(), client - 8);
+    QCOMPARE(f.GroupBox5->geometry().right() + 10, f.Rys->geometry().right());
+    // The buttons at the bottom come into view at the end of the range.
+    bar->setValue(bar->maximum());
+    const QRect button = QRect(f.Button4->mapTo(area->viewport(), QPoint(0, 0)), f.Button4->size());
+    QVERIFY(area->viewport()->rect().contains(button));
+    // The smallest window still shows the panel whole across and a paint box beside it.
+    fx.w().resize(fx.w().minimumSize());
+    QTest::qWait(20);
+    QCOMPARE(area->viewport()->width(), panel->width());
+    QVERIFY(f.Rys->width() >= 300);
+    QVERIFY(f.GroupBox5->x() >= 0);
+}
+
+void MainWindowTest::wheelWithoutFocusLeavesInputs_data() {
+    QTest::addColumn<QString>("control");
+    for (const char* name :
+         {"VP_predkosc", "param_k", "param_b", "Odsun_Hmin", "Odsun_Hmax", "ScrollR", "ScrollA1",
+          "ScrollA2", "ScrollSzer", "ScrollPo", "SB_Odl_Os", "SB_SzerS", "SB_OdlKres", "SB_SkosS",
+          "SB_SkosK", "SB_SpLuk"})
+        QTest::newRow(name) << QString(name);
+}
+
+void MainWindowTest::wheelWithoutFocusLeavesInputs() {
+    // The pointer rests on a list or scroll bar of the panel while the wheel turns: the
+    // value stays, the plan keeps its scale, the low panel scrolls instead.
+    QFETCH(QString, control);
+    WindowFixture fx(',');
+    ShowAt(fx.w(), 800, 570);
+    auto* w = fx.w().findChild<QWidget*>(control);
+    QVERIFY(w);
+    QScrollBar* panelBar = fx.w().ControlPanelScroll()->verticalScrollBar();
+    panelBar->setValue(panelBar->maximum() / 2);
+    const int scrolled = panelBar->value();
+    QVERIFY(!w->hasFocus());
+    const QString before = ValueOf(w);
+    const long runs = fx.w().RedrawCount();
+    Wheel(w, -2);
+    Wheel(w, 1);
+    QCOMPARE(ValueOf(w), before);
+    QCOMPARE(fx.w().State().view.scale, 500.0f);
+    QCOMPARE(fx.w().RedrawCount(), runs);
+    QVERIFY(panelBar->value() != scrolled);
+}
+
+void MainWindowTest::everyInputChangeRecomputes_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("means");
+    QTest::newRow("b = by the wheel") << "param_b"
+                                      << "wheel";
+    QTest::newRow("k by the arrow key") << "param_k"
+                                        << "key";
+    QTest::newRow("Hmin by the wheel") << "Odsun_Hmin"
+                                       << "wheel";
+    QTest::newRow("Hmax by the arrow key") << "Odsun_Hmax"
+                                           << "keyUp";
+    QTest::newRow("speed by the wheel") << "VP_predkosc"
+                                        << "wheel";
+    QTest::newRow("R by the wheel") << "ScrollR"
+                                    << "wheel";
+    QTest::newRow("W2 switch") << "CB_W2"
+                               << "click";
+    QTest::newRow("W3 switch") << "CB_W3"
+                               << "click";
+    QTest::newRow("W4 switch") << "CB_W4"
+                               << "click";
+    QTest::newRow("W5 switch") << "CB_W5"
+                               << "click";
+    QTest::newRow("slopes switch") << "CB_RysujSkarpe"
+                                   << "click";
+    QTest::newRow("grid switch") << "siatka"
+                                 << "click";
+}
+
+void MainWindowTest::everyInputChangeRecomputes() {
+    // A changed input always shows in the plan and the criteria at once: what is drawn
+    // equals what "Przerys" draws from the same controls.
+    QFETCH(QString, control);
+    QFETCH(QString, means);
+    WindowFixture fx(',');
+    ShowAt(fx.w(), 1366, 1000);
+    fx.w().RecomputeSlopes();
+    auto* w = fx.w().findChild<QWidget*>(control);
+    QVERIFY(w);
+    w->setEnabled(true); // W2 is fixed on in the factory state; the switch still counts
+    const QString before = ValueOf(w);
+    const long runs = fx.w().RedrawCount();
+    if (means == "wheel") {
+        w->setFocus();
+        QVERIFY(w->hasFocus());
+        Wheel(w, -1);
+    } else if (means.startsWith("key")) {
+        w->setFocus();
+        QTest::keyClick(w, means == "keyUp" ? Qt::Key_Up : Qt::Key_Down);
+    } else {
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2));
+    }
+    QVERIFY(ValueOf(w) != before);
+    QVERIFY(fx.w().RedrawCount() > runs);
+    const QStringList shown = Shown(fx);
+    fx.f().Button3->click();
+    QCOMPARE(shown, Shown(fx));
+}
+
+void MainWindowTest::committedValueApplies_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("bar");
+    QTest::addColumn<int>("position"); // of the scroll bar afterwards
+    QTest::newRow("R, Return") << "promien"
+                               << "150"
+                               << "Return"
+                               << "ScrollR" << 150;
+    QTest::newRow("R beyond the bar") << "promien"
+                                      << "700"
+                                      << "Return"
+                                      << "ScrollR" << 120;
+    QTest::newRow("R leaving") << "promien"
+                               << "12.5"
+                               << "leave"
+                               << "ScrollR" << 13;
+    QTest::newRow("A1, Return") << "ParametrA1"
+                                << "90"
+                                << "Return"
+                                << "ScrollA1" << 90;
+    QTest::newRow("A2 leaving") << "ParametrA2"
+                                << "95"
+                                << "leave"
+                                << "ScrollA2" << 95;
+    QTest::newRow("width") << "Szerokosc"
+                           << "9"
+                           << "Return"
+                           << "ScrollSzer" << 9;
+    QTest::newRow("widening") << "Poszerzenie"
+                              << "0,5"
+                              << "Return"
+                              << "ScrollPo" << 10;
+    QTest::newRow("slope distance") << "E_OdlOs"
+                                    << "2,5"
+                                    << "leave"
+                                    << "SB_Odl_Os" << 5;
+    QTest::newRow("slope width") << "E_SzerS"
+                                 << "6"
+                                 << "Return"
+                                 << "SB_SzerS" << 6;
+    QTest::newRow("hatch spacing") << "E_OdlKres"
+                                   << "3"
+                                   << "Return"
+                                   << "SB_OdlKres" << 6;
+    QTest::newRow("start slope") << "E_SkosS"
+                                 << "1,5"
+                                 << "Return"
+                                 << "SB_SkosS" << 3;
+    QTest::newRow("end slope") << "E_SkosK"
+                               << "3"
+                               << "leave"
+                               << "SB_SkosK" << 6;
+    QTest::newRow("arc cross-fall") << "E_SpLuk"
+                                    << "5,5"
+                                    << "Return"
+                                    << "SB_SpLuk" << 55;
+    QTest::newRow("i") << "Param_i"
+                       << "0,07"
+                       << "Return"
+                       << "" << 0;
+    QTest::newRow("b =") << "param_b"
+                         << "3,1"
+                         << "Return"
+                         << "" << 0;
+    QTest::newRow("Hmax leaving") << "Odsun_Hmax"
+                                  << "2,2"
+                                  << "leave"
+                                  << "" << 0;
+}
+
+void MainWindowTest::committedValueApplies() {
+    // A typed value followed by Return (or by leaving the edit) is applied as "Przerys"
+    // applies it; the edit's scroll bar follows within its range and keeps the text.
+    QFETCH(QString, edit);
+    QFETCH(QString, typed);
+    QFETCH(QString, how);
+    QFETCH(QString, bar);
+    QFETCH(int, position);
+    WindowFixture fx(',');
+    ShowAt(fx.w(), 1366, 1000);
+    fx.w().RecomputeSlopes();
+    QWidget* control = fx.w().findChild<QWidget*>(edit);
+    auto* combo = qobject_cast<QComboBox*>(control);
+    QLineEdit* e = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(control);
+    QVERIFY(e);
+    const QStringList factory = Shown(fx);
+    const long runs = fx.w().RedrawCount();
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, typed);
+    if (how == "Return")
+        QTest::keyClick(e, Qt::Key_Return);
+    else
+        fx.f().central->setFocus();
+    QVERIFY(fx.w().RedrawCount() > runs);
+    const QStringList applied = Shown(fx);
+    QVERIFY(applied != factory);
+    QCOMPARE(e->text(), QString(typed).replace('.', ','));
+    if (!bar.isEmpty()) QCOMPARE(fx.w().findChild<QScrollBar*>(bar)->value(), position);
+    fx.f().Button3->click();
+    QCOMPARE(Shown(fx), applied);
+    // Leaving an unchanged edit applies nothing more.
+    const long settled = fx.w().RedrawCount();
+    e->setFocus();
+    fx.f().central->setFocus();
+    QCOMPARE(fx.w().RedrawCount(), settled);
+}
+
+void MainWindowTest::openEditSurvivesRedraw() {
+    // Redraws that the user did not ask for by committing (the wheel over the plan) leave
+    // the text, caret and open editor of what is being typed alone.
+    QFETCH(char, sep);
+    WindowFixture fx(sep);
+    auto& f = fx.f();
+    ShowAt(fx.w(), 1366, 1000);
+    fx.w().RecomputeSlopes();
+    const QString other = sep == ',' ? "." : ",";
+    // The grid: X of Punkt 1 typed with the other separator, committed, typed again.
+    auto typeCell = [&](const QString& text) {
+        f.Wsp->setCurrentCell(1, 1);
+        f.Wsp->editItem(f.Wsp->item(1, 1));
+        auto* editor = qobject_cast<QLineEdit*>(f.Wsp->indexWidget(f.Wsp->model()->index(1, 1)));
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        fx.w().FormMouseWheelUp();
+        QVERIFY(f.Wsp->indexWidget(f.Wsp->model()->index(1, 1)) == editor);
+        QCOMPARE(editor->text(), text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        fx.Settle(); // the grid commits its editor once the key has been handled
+    };
+    // A cell still holding the other separator (written before any redraw normalised it)
+    // is typed over: the redraw's normalisation of the old text must not reach the editor.
+    fx.w().SetCell(1, 1, "12" + other + "5");
+    typeCell("13" + other + "5");
+    QCOMPARE(fx.w().Cell(1, 1), "13" + QString(QLatin1Char(sep)) + "5");
+    QCOMPARE(fx.w().State().punkt1.v, 13.5);
+    // R: "12.5", Home, a redraw, "1": the caret stayed at the start.
+    f.promien->setFocus();
+    f.promien->selectAll();
+    QTest::keyClicks(f.promien, "12" + other + "5");
+    QTest::keyClick(f.promien, Qt::Key_Home);
+    fx.w().FormMouseWheelDown();
+    QCOMPARE(f.promien->cursorPosition(), 0);
+    QTest::keyClicks(f.promien, "1");
+    QCOMPARE(f.promien->text(), "112" + other + "5");
+    QCOMPARE(fx.w().State().radiusR, 12.5f); // the redraw read the value being typed
+    QTest::keyClick(f.promien, Qt::Key_Return);
+    QCOMPARE(f.promien->text(), "112" + QString(QLatin1Char(sep)) + "5");
+    QCOMPARE(fx.w().State().radiusR, 112.5f);
+}
+
+void MainWindowTest::clickDuringMessageIsOneStep() {
+    // "Spadek na łuku" reads no number: a 100 ms click on the left arrow of R brings the
+    // conversion message while the button is still down. The message box (modal, closed
+    // after 300 ms) must not leave the scroll bar repeating: one click is one step.
+    WindowFixture fx(',');
+    ShowAt(fx.w(), 1366, 1000);
+    QScrollBar* r = fx.f().ScrollR;
+    fx.f().E_SpLuk->setText("abc");
+    int boxes = 0;
+    fx.w().SetErrorSink([&](const QString&) {
+        ++boxes;
+        QDialog box(&fx.w());
+        box.setModal(true);
+        QTimer::singleShot(300, &box, &QDialog::reject);
+        box.exec();
+    });
+    // Through the window system, as the X server delivers them: a modal box blocks them.
+    QWindow* window = fx.w().windowHandle();
+    const QPoint leftArrow = r->mapTo(&fx.w(), QPoint(6, r->height() / 2));
+    QTimer::singleShot(100, r, [&] { QTest::mouseRelease(window, Qt::LeftButton, {}, leftArrow); });
+    QTest::mousePress(window, Qt::LeftButton, {}, leftArrow);
+    QTRY_COMPARE(boxes, 1);
+    QTest::qWait(1500); // several repeat periods after the box has closed
+    QCOMPARE(r->value(), 119);
+    QCOMPARE(fx.f().promien->text(), QStringLiteral("119"));
+    QCOMPARE(boxes, 1);
+}
+
+void MainWindowTest::bitmapGrowsWithPaintBox() {
+    // A paint box larger than PlanBitmap (a larger second screen): the bitmap grows to
+    // cover it and the plan is drawn whole; a larger bitmap is kept.
+    WindowFixture small(','), large(',');
+    small.w().UsePlanBitmap(400, 300);
+    large.w().UsePlanBitmap(2000, 1500);
+    for (WindowFixture* fx : {&small, &large}) {
+        fx->w().resize(1500, 1200);
+        fx->w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fx->w()));
+        fx->w().RecomputeSlopes();
+    }
+    const QSize rys = small.w().Rys()->size();
+    QVERIFY(rys.width() > 400 && rys.height() > 300);
+    QCOMPARE(small.Image().width(), rys.width());
+    QCOMPARE(small.Image().height(), rys.height());
+    QCOMPARE(large.Image().size(), QSize(2000, 1500));
+    const QRect plan(QPoint(0, 0), rys);
+    QCOMPARE(small.Image().copy(plan), large.Image().copy(plan));
+    // The bottom right corner holds the field and its frame, not black.
+    QCOMPARE(small.Image().pixel(rys.width() - 10, rys.height() - 10), qRgb(230, 230, 230));
 }
 
 QTEST_MAIN(MainWindowTest)

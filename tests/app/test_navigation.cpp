@@ -30,6 +30,8 @@ private slots:
     void surveyStatusAndPicking_data();
     void surveyStatusAndPicking();
     void movedFrameKeepsTheView();
+    void panEndsWithoutRelease_data();
+    void panEndsWithoutRelease();
 };
 
 void NavigationTest::zoomSteps_data() {
@@ -337,6 +339,43 @@ void NavigationTest::movedFrameKeepsTheView() {
     QVERIFY(st.geometryValid);
     QCOMPARE(st.origin.v, 0.0);
     QCOMPARE(st.view.centreV, -7.0f);
+}
+
+void NavigationTest::panEndsWithoutRelease_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("menu opened") << "menu";
+    QTest::newRow("focus lost") << "focus";
+    QTest::newRow("button released") << "release";
+}
+
+void NavigationTest::panEndsWithoutRelease() {
+    // A middle-button drag whose release never reaches the paint box (the right button
+    // opened the menu, or another window took the focus): moving the mouse afterwards with
+    // no button held leaves the view where the drag left it.
+    QFETCH(QString, how);
+    WindowFixture fx(',');
+    auto& n = fx.w().State().navigation;
+    fx.w().rysMouseDown(Qt::MiddleButton, 200, 200);
+    fx.w().rysMouseMove(230, 180);
+    QVERIFY(n.panning);
+    const float u = fx.w().State().view.centreU, v = fx.w().State().view.centreV;
+    if (how == "menu") {
+        QMenu* menu = fx.w().ZoomMenu();
+        QTimer::singleShot(0, menu, &QMenu::close);
+        menu->exec(QPoint(100, 100));
+    } else if (how == "focus") {
+        QEvent deactivated(QEvent::ActivationChange);
+        QCoreApplication::sendEvent(&fx.w(), &deactivated);
+    } else {
+        fx.w().rysMouseUp(Qt::MiddleButton, 230, 180);
+    }
+    QVERIFY(!n.panning && !n.panArmed);
+    fx.w().rysMouseMove(400, 400);
+    QCOMPARE(fx.w().State().view.centreU, u);
+    QCOMPARE(fx.w().State().view.centreV, v);
+    // The next left press picks or redraws as usual instead of starting a drag.
+    fx.w().rysMouseDown(Qt::LeftButton, 300, 300);
+    QVERIFY(!n.panning);
 }
 
 QTEST_MAIN(NavigationTest)

@@ -33,13 +33,15 @@ class E2eTest : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void mainWindowTitle();
     void factoryPlan();
     void radiusScrollBarStep();
     void typedCoordinateAndPrzerys();
     void wheelZoom();
     void gridSwitch();
+    void commandWindowTitle();
 
-private:
+  private:
     QImage Grab() const;
     QImage PlanArea() const { return Grab().copy(rysOrigin_.x(), rysOrigin_.y(), rysSize_.width(), rysSize_.height()); }
     QPoint ToRys(double u, double v) const;
@@ -47,6 +49,8 @@ private:
     void CheckAxis(const QImage& plan, const Alignment& a);
     void Xdo(const QStringList& args);
     void Click(int x, int y, int button = 1);
+    // The exact title of the visible window whose title matches `pattern`; empty if none.
+    QString WindowName(const QString& pattern);
     QImage WaitForChange(const QImage& before);
 
     QProcess app_;
@@ -91,6 +95,19 @@ void E2eTest::Xdo(const QStringList& args) {
     p.start(QStringLiteral("xdotool"), args);
     QVERIFY(p.waitForFinished(10000));
     QCOMPARE(p.exitCode(), 0);
+}
+
+QString E2eTest::WindowName(const QString& pattern) {
+    for (int k = 0; k < 50; ++k) {
+        QProcess p;
+        p.start(QStringLiteral("xdotool"),
+                {"search", "--onlyvisible", "--name", pattern, "getwindowname"});
+        p.waitForFinished(5000);
+        const QString name = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+        if (p.exitCode() == 0 && !name.isEmpty()) return name;
+        QTest::qWait(100);
+    }
+    return QString();
 }
 
 void E2eTest::Click(int x, int y, int button) {
@@ -156,6 +173,11 @@ void E2eTest::cleanupTestCase() {
     if (!app_.waitForFinished(5000)) app_.kill();
 }
 
+void E2eTest::mainWindowTitle() {
+    // The caption exactly, with nothing appended by the toolkit.
+    QCOMPARE(WindowName(QStringLiteral("Vuzazoz v3")), QStringLiteral("Vuzazoz v3"));
+}
+
 void E2eTest::factoryPlan() {
     const QImage plan = PlanArea();
     CheckAxis(plan, design_.Lay());
@@ -217,14 +239,16 @@ void E2eTest::typedCoordinateAndPrzerys() {
     QTest::qWait(200);
     Xdo({"key", "ctrl+a"});
     Xdo({"type", "100"});
-    Xdo({"key", "Return"});
-    QTest::qWait(200);
     const QImage before = PlanArea();
-    Click(507 + dx_ + 187 + 35, 8 + 20 + 12); // "Przerys"
+    Xdo({"key", "Return"}); // applies the typed value
     const QImage after = WaitForChange(before);
-    QVERIFY2(after != before, "Przerys recomputes the typed design");
+    QVERIFY2(after != before, "Return recomputes the typed design");
     design_.points.p2.v = 100;
     CheckAxis(after, design_.Lay());
+    // "Przerys" draws the same design again.
+    Click(507 + dx_ + 187 + 35, 8 + 20 + 12);
+    QTest::qWait(300);
+    CheckAxis(PlanArea(), design_.Lay());
 }
 
 void E2eTest::wheelZoom() {
@@ -250,6 +274,13 @@ void E2eTest::gridSwitch() {
     const QImage after = WaitForChange(before);
     QVERIFY2(!ColourNear(after, node, kGrid, 0), "no grid once it is switched off");
     CheckAxis(after, design_.Lay());
+}
+
+void E2eTest::commandWindowTitle() {
+    // "Edycja" opens the command window; its caption is exactly "Komendy". It stays open
+    // (modal) until the program ends, so this runs last.
+    Click(787 + dx_ + 163 + 37, 728 + 40 + 11);
+    QCOMPARE(WindowName(QStringLiteral("^Komendy")), QStringLiteral("Komendy"));
 }
 
 } // namespace
