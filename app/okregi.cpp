@@ -681,7 +681,11 @@ void TWspPlan::MarkInput(InputField field, bool stale, bool marked) {
     if (stale) MarkTextColour(f.E_SpLuk, marked);
     auto markCell = [&](int column, int row) {
         if (QTableWidgetItem* item = f.Wsp->item(row, column)) {
+            // The colour is the program's mark, not the user's edit: it applies nothing.
+            const bool wasSetting = settingCell_;
+            settingCell_ = true;
             item->setForeground(marked ? QBrush(kMarkColour) : QBrush());
+            settingCell_ = wasSetting;
         }
     };
     // X1, Y1, XW, YW, X2, Y2 follow each other: X in column 1, Y in column 2, rows 1 to 3.
