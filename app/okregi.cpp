@@ -23,6 +23,7 @@
 
 #include "app/decimal_text.h"
 #include "app/paint_box.h"
+#include "app/program_folder.h"
 #include "commands/RysKomendami.h"
 #include "commands/TKomendy.h"
 #include "geometry/numtext.h"
@@ -147,9 +148,10 @@ void TWspPlan::FormCreate(const QString& fontPath) {
     }
     // 4. The stroke font; a failure ends the creation here (the window then opens at its
     // design size with an empty status panel).
-    QString path = fontPath;
-    if (path.isEmpty()) path = QCoreApplication::applicationDirPath() + QStringLiteral("/Dane/Romans.Lzs");
-    FontLoadResult loaded = LoadGlyphTable(Std(QDir::toNativeSeparators(path)), state_.glyphs);
+    // The path stays in the file system's bytes from the executable's folder on.
+    const std::string path = fontPath.isEmpty() ? ProgramFolder() + "/Dane/Romans.Lzs"
+                                                : QFile::encodeName(fontPath).toStdString();
+    FontLoadResult loaded = LoadGlyphTable(path, state_.glyphs);
     if (!loaded.ok()) {
         fontLoadError_ = Q(loaded.message);
         return;
@@ -437,7 +439,7 @@ void TWspPlan::RedrawPlan() {
             DrawGridCrosses(ctx, e.minU, e.maxU, e.minV, e.maxV, 50, 2);
         }
         // 6. Objects typed in the command window, under everything drawn later.
-        if (f.Obiekty->isChecked()) RunCommands(ctx, komendy_->CommandText());
+        if (f.Obiekty->isChecked()) DrawCommandProgram(ctx, komendy_->Program(state_.sep));
         // 10. Tangents.
         canvas.SetPenColour(kYellow);
         ctx.MoveTo(a.p1);

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 
 namespace vz {
 
@@ -27,8 +28,40 @@ TKomendy::TKomendy(QWidget* parent) : QDialog(parent) {
     button1_->setObjectName(QStringLiteral("Button1"));
     button1_->setGeometry(440, 576, 75, 25);
     connect(button1_, &QPushButton::clicked, this, &TKomendy::Button1Click);
+    connect(polecenia_->document(), &QTextDocument::contentsChanged, this, [this] { program_.reset(); });
+    connect(polecenia_->document(), &QTextDocument::contentsChange, this,
+            [this](int, int removed, int added) { CountUndoHistory(removed, added); });
+}
+
+void TKomendy::CountUndoHistory(int charsRemoved, int charsAdded) {
+    undoCharacters_ += static_cast<long>(charsRemoved) + charsAdded;
+    const bool over = undoCharacters_ > kUndoCharacterBudget ||
+                      polecenia_->document()->availableUndoSteps() > kUndoStepLimit;
+    if (!over || undoRestartQueued_) return;
+    // Restarted once the edit in progress has ended, never in the middle of it.
+    undoRestartQueued_ = true;
+    QMetaObject::invokeMethod(this, &TKomendy::RestartUndoHistory, Qt::QueuedConnection);
+}
+
+void TKomendy::RestartUndoHistory() {
+    // Switching undo off drops both stacks and lets the document release the text that only
+    // the history still held.
+    QTextDocument* document = polecenia_->document();
+    document->setUndoRedoEnabled(false);
+    document->setUndoRedoEnabled(true);
+    undoCharacters_ = 0;
+    undoRestartQueued_ = false;
 }
 
 std::string TKomendy::CommandText() const { return polecenia_->toPlainText().toStdString(); }
+
+const CommandProgram& TKomendy::Program(char sep) {
+    if (!program_ || programSep_ != sep) {
+        program_ = ReadCommandProgram(CommandText(), sep);
+        programSep_ = sep;
+        ++programReads_;
+    }
+    return *program_;
+}
 
 } // namespace vz

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 #include <string>
+
+#include "commands/RysKomendami.h"
 
 class QPlainTextEdit;
 class QPushButton;
@@ -18,6 +21,17 @@ public:
     QPushButton* Button1() const { return button1_; }
     // The command text as UTF-8, lines separated by line breaks.
     std::string CommandText() const;
+    // The command text read into drawing steps with the decimal separator `sep`; read again
+    // only after the text has changed, so a redraw does not read it anew.
+    const CommandProgram& Program(char sep);
+    // How often the text has been read into steps (for tests and measurements).
+    long ProgramReads() const { return programReads_; }
+
+    // The editor's undo history is restarted (older steps dropped) once it holds more than
+    // this many inserted and removed characters or this many steps, so repeated large pastes
+    // and deletions do not make it grow without limit.
+    static constexpr long kUndoCharacterBudget = 2'000'000;
+    static constexpr int kUndoStepLimit = 1000;
 
 public slots:
     void Button1Click() { close(); }
@@ -25,6 +39,14 @@ public slots:
 private:
     QPlainTextEdit* polecenia_;
     QPushButton* button1_;
+    void CountUndoHistory(int charsRemoved, int charsAdded);
+    void RestartUndoHistory();
+
+    std::optional<CommandProgram> program_; // empty after every change of the text
+    long undoCharacters_ = 0;               // characters the undo history has taken in
+    bool undoRestartQueued_ = false;
+    char programSep_ = 0;
+    long programReads_ = 0;
 };
 
 } // namespace vz

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/RysKomendami.h"
@@ -51,6 +52,18 @@ QStringList CircleLog(float u, float v, float r) {
     canvas.Clear();
     const DrawContext ctx{canvas, ScreenMap(ViewTransform{}, 781, 908), kNoGlyphs, ','};
     DrawArcCounterClockwise(ctx, u, v, r, 0.0f, 6.28318f);
+    QStringList out;
+    for (const std::string& s : canvas.Log()) out << QString::fromStdString(s);
+    return out;
+}
+
+// What a command circle draws about plan (u, v) (chords of about a pixel on a small circle).
+QStringList CommandCircleLog(float u, float v, float r) {
+    RecordingCanvas canvas;
+    canvas.SetPenColour(kStartColour);
+    canvas.Clear();
+    const DrawContext ctx{canvas, ScreenMap(ViewTransform{}, 781, 908), kNoGlyphs, ','};
+    DrawFullCircle(ctx, u, v, r);
     QStringList out;
     for (const std::string& s : canvas.Log()) out << QString::fromStdString(s);
     return out;
@@ -165,7 +178,8 @@ void RunCommandsTest::colours() {
     QFETCH(uint, colour);
     const Run run(Text(command) + "\nL(0,0)-(0,100)\nO(0,0),5\nL-(100,0)");
     for (const Segment& s : run.canvas.Segments()) QCOMPARE(uint(s.colour), colour);
-    QVERIFY(run.canvas.Segments().size() > 300);
+    // Two lines and the 10-pixel circle in chords of about a pixel (72 of them).
+    QVERIFY(run.canvas.Segments().size() > 60);
     QCOMPARE(uint(run.canvas.PenColour()), colour);
 }
 
@@ -189,13 +203,13 @@ void RunCommandsTest::circleAboutOrigin() {
 void RunCommandsTest::circleCentreIsXThenY() {
     // X is the northing (up the screen), Y the easting (to the right).
     const Run north("O(100,0),10");
-    QCOMPARE(north.Log(), CircleLog(0, 100, 10));
+    QCOMPARE(north.Log(), CommandCircleLog(0, 100, 10));
     QCOMPARE(north.Log().first(), QStringLiteral("move 390 234"));
     const Run east("O(0,100),10");
-    QCOMPARE(east.Log(), CircleLog(100, 0, 10));
+    QCOMPARE(east.Log(), CommandCircleLog(100, 0, 10));
     QCOMPARE(east.Log().first(), QStringLiteral("move 590 434"));
     const Run decimal("O(1.5,2,5),3,5");
-    QCOMPARE(decimal.Log(), CircleLog(2.5f, 1.5f, 3.5f));
+    QCOMPARE(decimal.Log(), CommandCircleLog(2.5f, 1.5f, 3.5f));
 }
 
 void RunCommandsTest::circles_data() {
@@ -241,9 +255,13 @@ void RunCommandsTest::lineContinuesFromCircleTop() {
 
 void RunCommandsTest::hugeValuesSaturate() {
     const int chords = LineCount(CircleLog(0, 0, 50));
-    for (const char* text : {"O(0,0),1E300", "O(1E300,-1E300),5", "O(0,0),-1E300", "O(1E-300,0),1E-300"}) {
+    // A circle round the whole paint box keeps every chord, one far beyond an edge draws
+    // none and one of no size the fewest (8 chords of 45 degrees and the closing one).
+    const std::pair<const char*, int> cases[] = {
+        {"O(0,0),1E300", chords}, {"O(1E300,-1E300),5", 0}, {"O(0,0),-1E300", chords}, {"O(1E-300,0),1E-300", 9}};
+    for (const auto& [text, expected] : cases) {
         const Run run(text);
-        QCOMPARE(LineCount(run.Log()), chords);
+        QCOMPARE(LineCount(run.Log()), expected);
         for (const CanvasOp& op : run.canvas.Ops()) {
             for (Pixel p : {op.x, op.y, op.x2, op.y2}) QVERIFY(p == kNoPixel || (p >= -kPixelLimit && p <= kPixelLimit));
         }
