@@ -91,6 +91,8 @@ private slots:
     void circles();
     void lineContinuesFromCircleTop();
     void hugeValuesSaturate();
+    void objectsBeyondThePaintBox_data();
+    void objectsBeyondThePaintBox();
     void malformedDrawNothing_data();
     void malformedDrawNothing();
     void everyTruncationOfACommand();
@@ -270,6 +272,63 @@ void RunCommandsTest::hugeValuesSaturate() {
     const Run line("L(1E300,-1E300)-(-1E300,1E300)");
     QCOMPARE(line.Log(), (QStringList{"move -" + limit + " -" + limit, "line " + limit + " " + limit}));
     QCOMPARE(Run("L(1E400,0)-(0,0)").Log(), QStringList{});
+}
+
+void RunCommandsTest::objectsBeyondThePaintBox_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("skippedObjects");
+    // Circles of 20 m (40 px, one-degree chords) so that every drawn one is the factory one;
+    // each object is followed by a line that starts where it left the pen.
+    QTest::newRow("circle beyond the right edge") << QByteArray("O(0,1000),20\nL-(50,50)") << 1;
+    QTest::newRow("circle above") << QByteArray("O(1000,0),20\nL-(50,50)") << 1;
+    QTest::newRow("circle below") << QByteArray("O(-1000,0),20\nL-(50,50)") << 1;
+    QTest::newRow("circle left, touching nothing") << QByteArray("O(0,-216),20\nL-(50,50)") << 1;
+    QTest::newRow("circle reaching into view") << QByteArray("O(0,-210),20\nL-(50,50)") << 0;
+    QTest::newRow("line beyond the left edge") << QByteArray("L(0,-1000)-(100,-1000)\nL-(50,50)") << 1;
+    QTest::newRow("line beyond the bottom edge") << QByteArray("L(-300,0)-(-300,100)\nL-(50,50)") << 1;
+    QTest::newRow("line across the box, ends outside") << QByteArray("L(0,-1000)-(0,1000)\nL-(50,50)") << 0;
+    QTest::newRow("ends beyond two different edges") << QByteArray("L(0,-1000)-(1000,0)\nL-(50,50)") << 0;
+    QTest::newRow("many off, one on") << QByteArray("O(0,900),20\nO\nL(0,900)-(0,950)\nO(0,0),20\nL-(50,50)") << 3;
+}
+
+void RunCommandsTest::objectsBeyondThePaintBox() {
+    QFETCH(QByteArray, text);
+    QFETCH(int, skippedObjects);
+    // What each object drew before, whatever the view: its segments, one list per object.
+    RecordingCanvas everything;
+    everything.SetPenColour(kStartColour);
+    everything.MoveTo(kStartPosition);
+    const DrawContext ctx{everything, ScreenMap(ViewTransform{}, 781, 908), kNoGlyphs, ','};
+    auto describe = [](const Segment& s) { return QString("%1 %2 %3 %4").arg(s.a.x).arg(s.a.y).arg(s.b.x).arg(s.b.y); };
+    auto beyond = [](const Segment& s) {
+        return (s.a.x < 0 && s.b.x < 0) || (s.a.x >= 781 && s.b.x >= 781) || (s.a.y < 0 && s.b.y < 0) ||
+               (s.a.y >= 908 && s.b.y >= 908);
+    };
+    QStringList expected;
+    int skipped = 0;
+    for (const CommandStep& step : ReadCommandProgram(Text(text), ',')) {
+        everything.Clear();
+        if (step.kind == CommandStep::Kind::MoveTo) everything.MoveTo(ctx.ToScreen(step.point));
+        if (step.kind == CommandStep::Kind::LineTo) everything.LineTo(ctx.ToScreen(step.point));
+        if (step.kind == CommandStep::Kind::Circle) {
+            DrawArcCounterClockwise(ctx, float(step.point.u), float(step.point.v), float(step.radius), 0, 6.28318f);
+        }
+        const std::vector<Segment> segments = everything.Segments();
+        if (!segments.empty() && std::all_of(segments.begin(), segments.end(), beyond)) {
+            ++skipped;
+            continue;
+        }
+        for (const Segment& s : segments) expected << describe(s);
+    }
+    QCOMPARE(skipped, skippedObjects);
+    // An object wholly beyond one edge of the paint box is left out; everything else is
+    // drawn whole, and the pen goes on from where the left-out object would have left it.
+    const Run run(Text(text));
+    QStringList drawn;
+    for (const Segment& s : run.canvas.Segments()) drawn << describe(s);
+    QCOMPARE(drawn, expected);
+    QCOMPARE(run.canvas.PenPosition().x, everything.PenPosition().x);
+    QCOMPARE(run.canvas.PenPosition().y, everything.PenPosition().y);
 }
 
 void RunCommandsTest::malformedDrawNothing_data() {
