@@ -232,7 +232,11 @@ void TWspPlan::ConnectHandlers() {
     connect(f.CB_W4, &QCheckBox::clicked, this, &TWspPlan::CB_W4Click);
     connect(f.CB_W5, &QCheckBox::clicked, this, &TWspPlan::CB_W5Click);
     connect(f.Rys, &PaintBox::mouseDown, this, &TWspPlan::rysMouseDown);
-    connect(f.Rys, &PaintBox::mouseMove, this, &TWspPlan::rysMouseMove);
+    connect(f.Rys, &PaintBox::mouseMove, this, [this](int x, int y) {
+        viewEventQueued_ = true;
+        rysMouseMove(x, y);
+        viewEventQueued_ = false;
+    });
     connect(f.Rys, &PaintBox::mouseUp, this, &TWspPlan::rysMouseUp);
 }
 
@@ -412,6 +416,7 @@ bool TWspPlan::eventFilter(QObject* watched, QEvent* event) {
 void TWspPlan::RedrawPlan() {
     if (inRedraw_) return; // a paint arriving while a redraw runs adds nothing
     inRedraw_ = true;
+    redrawQueued_ = false; // this redraw shows every view change made so far
     auto& f = *ui_;
     QImageCanvas& bitmap = *state_.planBitmap;
     std::optional<TeeCanvas> tee;
@@ -714,19 +719,38 @@ void TWspPlan::Pomniejsz1Click() {
 
 void TWspPlan::FormMouseWheelUp() {
     SetScale(static_cast<long double>(state_.view.scale) * 0.9L);
-    RedrawPlan();
+    RedrawView();
 }
 
 void TWspPlan::FormMouseWheelDown() {
     SetScale(static_cast<long double>(state_.view.scale) / 0.9L);
-    RedrawPlan();
+    RedrawView();
 }
 
 void TWspPlan::wheelEvent(QWheelEvent* event) {
     const int dy = event->angleDelta().y();
+    viewEventQueued_ = true;
     if (dy > 0) FormMouseWheelUp();
     if (dy < 0) FormMouseWheelDown();
+    viewEventQueued_ = false;
     event->ignore(); // the platform still sees the wheel
+}
+
+void TWspPlan::RedrawView() {
+    // A view change that came through the window system's queue is drawn once that queue
+    // is empty: the steps of a burst that piled up while a redraw ran all change the view
+    // first and are drawn together, in the view they end in. A direct call draws at once.
+    if (!viewEventQueued_) {
+        RedrawPlan();
+        return;
+    }
+    if (redrawQueued_) return;
+    redrawQueued_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] {
+            if (redrawQueued_) RedrawPlan();
+        },
+        Qt::QueuedConnection);
 }
 
 void TWspPlan::Rczka1Click() {
@@ -781,7 +805,12 @@ void TWspPlan::rysMouseMove(int x, int y) {
         const long double s = state_.view.scale;
         state_.view.centreU = static_cast<float>(n.dragCentreU + (n.dragStartX - x) * s / 1000);
         state_.view.centreV = static_cast<float>(n.dragCentreV + (n.dragStartUp - (H - y)) * s / 1000);
-        RedrawPlan();
+        // The rubber band of a window zoom armed as well is drawn over this very picture.
+        if (n.rubberBand) {
+            RedrawPlan();
+        } else {
+            RedrawView();
+        }
     }
     if (n.rubberBand) {
         PaintBoxOverlay overlay;
