@@ -9,9 +9,8 @@
 #include <memory>
 
 #include "app/decimal_text.h"
-#include "app/okregi.h"
 #include "geometry/numtext.h"
-#include "ui_okregi.h"
+#include "window_fixture.h"
 
 class DecimalTextTest : public QObject {
     Q_OBJECT
