@@ -22,13 +22,13 @@ void RequireNamedDisplay();
 // process exits with status 1 after kNoDisplayLine. The messages of a start that succeeds
 // are passed on when the guard ends.
 class GuiStartGuard {
-public:
+  public:
     GuiStartGuard();
     ~GuiStartGuard();
     GuiStartGuard(const GuiStartGuard&) = delete;
     GuiStartGuard& operator=(const GuiStartGuard&) = delete;
 
-private:
+  private:
     struct HeldMessage {
         QtMsgType type;
         QByteArray category;

@@ -747,7 +747,8 @@ void TWspPlan::RedrawView() {
     if (redrawQueued_) return;
     redrawQueued_ = true;
     QMetaObject::invokeMethod(
-        this, [this] {
+        this,
+        [this] {
             if (redrawQueued_) RedrawPlan();
         },
         Qt::QueuedConnection);

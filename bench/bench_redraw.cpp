@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QExposeEvent>
-#include <QWindow>
 #include <QLocale>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QWindow>
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <memory>
@@ -84,7 +84,8 @@ QString CommandCircles(int count, double side) {
     };
     for (int k = 0; k < count; ++k) {
         const double x = (next() - 0.5) * side, y = (next() - 0.5) * side, r = 0.5 + 4.5 * next();
-        text += QStringLiteral("O(%1,%2),%3\n").arg(x, 0, 'f', 2).arg(y, 0, 'f', 2).arg(r, 0, 'f', 2);
+        text +=
+            QStringLiteral("O(%1,%2),%3\n").arg(x, 0, 'f', 2).arg(y, 0, 'f', 2).arg(r, 0, 'f', 2);
     }
     return text;
 }

@@ -7,8 +7,8 @@
 
 #include "commands/command_text.h"
 #include "geometry/plane.h"
-#include "render/pixel.h"
 #include "geometry/polish_text.h"
+#include "render/pixel.h"
 #include "render/plan_drawing.h"
 
 namespace vz {
@@ -28,7 +28,8 @@ void ReadLine(const LineCommand& cmd, RunMemory& memory, CommandProgram& program
     if (!cmd.firstPointMissing) {
         program.push_back({CommandStep::Kind::MoveTo, PlanPoint{cmd.y1, cmd.x1}, 0, 0});
     }
-    if (memory.lastLineEnd) program.push_back({CommandStep::Kind::LineTo, *memory.lastLineEnd, 0, 0});
+    if (memory.lastLineEnd)
+        program.push_back({CommandStep::Kind::LineTo, *memory.lastLineEnd, 0, 0});
 }
 
 void ReadCircle(const CircleCommand& cmd, RunMemory& memory, CommandProgram& program) {
@@ -66,7 +67,8 @@ CommandProgram ReadCommandProgram(std::string_view text, char sep) {
             ReadLine(ParseLineCommand(upper, sep), memory, program);
         } else if (letter == 'K') {
             const ColourCommand cmd = ParseColourCommand(upper);
-            if (cmd.valid) program.push_back({CommandStep::Kind::Colour, PlanPoint{}, 0, cmd.colour});
+            if (cmd.valid)
+                program.push_back({CommandStep::Kind::Colour, PlanPoint{}, 0, cmd.colour});
         } else if (letter == 'O') {
             ReadCircle(ParseCircleCommand(upper, sep), memory, program);
         }
@@ -101,8 +103,8 @@ void DrawCommandProgram(const DrawContext& ctx, const CommandProgram& program) {
         }
         case CommandStep::Kind::Circle:
             // A full turn from azimuth 2π down to 0: the circle starts and ends at its top point.
-            pen = DrawFullCircle(ctx, static_cast<float>(step.point.u), static_cast<float>(step.point.v),
-                                 static_cast<float>(step.radius));
+            pen = DrawFullCircle(ctx, static_cast<float>(step.point.u),
+                                 static_cast<float>(step.point.v), static_cast<float>(step.radius));
             break;
         }
     }

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/plane.h"
 #include "render/canvas.h"
 #include "render/draw_context.h"
-#include "geometry/plane.h"
 
 namespace vz {
 
@@ -59,9 +59,9 @@ std::size_t CharacterCount(std::string_view utf8);
 struct CommandStep {
     enum class Kind { Colour, MoveTo, LineTo, Circle };
     Kind kind = Kind::MoveTo;
-    PlanPoint point;    // MoveTo, LineTo: the point; Circle: the centre (u = Y, v = X)
-    double radius = 0;  // Circle
-    Colour colour = 0;  // Colour
+    PlanPoint point;   // MoveTo, LineTo: the point; Circle: the centre (u = Y, v = X)
+    double radius = 0; // Circle
+    Colour colour = 0; // Colour
 };
 
 // The steps of a whole command text, read once and drawn by every redraw.

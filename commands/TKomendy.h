@@ -33,7 +33,7 @@ public:
     static constexpr long kUndoCharacterBudget = 2'000'000;
     static constexpr int kUndoStepLimit = 1000;
 
-public slots:
+  public slots:
     void Button1Click() { close(); }
 
 private:

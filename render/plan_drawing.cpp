@@ -295,7 +295,8 @@ const std::vector<FullTurnVertex>& FullTurnVertices() {
         v.push_back({std::sin(static_cast<long double>(t)), std::cos(static_cast<long double>(t))});
         while (b + kDegreeStep < t) {
             t = ToSingle(t - kDegreeStep);
-            v.push_back({std::sin(static_cast<long double>(t)), std::cos(static_cast<long double>(t))});
+            v.push_back(
+                {std::sin(static_cast<long double>(t)), std::cos(static_cast<long double>(t))});
         }
         v.push_back({std::sin(static_cast<long double>(b)), std::cos(static_cast<long double>(b))});
         return v;
@@ -304,7 +305,8 @@ const std::vector<FullTurnVertex>& FullTurnVertices() {
 }
 
 // The pixel of a full-turn vertex, computed as CirclePixel computes it.
-PixelPoint FullTurnPixel(const ScreenMap& map, float cu, float cv, float r, const FullTurnVertex& t) {
+PixelPoint FullTurnPixel(const ScreenMap& map, float cu, float cv, float r,
+                         const FullTurnVertex& t) {
     return {map.PlanUToScreenX(ToSingle(cu + static_cast<long double>(r) * t.sin)),
             map.PlanVToScreenY(ToSingle(cv + static_cast<long double>(r) * t.cos))};
 }
@@ -348,7 +350,8 @@ PixelPoint DrawFullCircle(const DrawContext& ctx, float cu, float cv, float r) {
     const std::size_t step = VerticesPerChord(ctx.map, r);
     const std::size_t last = turn.size() - 1;
     canvas.MoveTo(FullTurnPixel(ctx.map, cu, cv, r, turn[0]));
-    for (std::size_t i = step; i < last; i += step) canvas.LineTo(FullTurnPixel(ctx.map, cu, cv, r, turn[i]));
+    for (std::size_t i = step; i < last; i += step)
+        canvas.LineTo(FullTurnPixel(ctx.map, cu, cv, r, turn[i]));
     canvas.LineTo(end);
     return end;
 }

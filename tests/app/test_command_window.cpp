@@ -76,7 +76,8 @@ void CommandWindowTest::textReadOncePerChange() {
     fx.f().Obiekty->setChecked(true);
     k->Polecenia()->setPlainText("K(czerwony)\nL(0,0)-(100,100)\n");
     const long reads = k->ProgramReads();
-    for (int n = 0; n < 3; ++n) fx.w().RedrawPlan();
+    for (int n = 0; n < 3; ++n)
+        fx.w().RedrawPlan();
     QCOMPARE(k->ProgramReads(), reads + 1);
     // A typed change is read by the next redraw, and only once.
     QTextCursor cursor(k->Polecenia()->document());
@@ -97,7 +98,8 @@ void CommandWindowTest::undoHistoryStaysBounded() {
     QTextDocument* document = edit->document();
     // About a megabyte of commands pasted and deleted again, thirty times over.
     QString block;
-    for (int n = 0; n < 40000; ++n) block += QStringLiteral("O(%1,0),2\n").arg(n);
+    for (int n = 0; n < 40000; ++n)
+        block += QStringLiteral("O(%1,0),2\n").arg(n);
     int mostSteps = 0;
     for (int cycle = 0; cycle < 30; ++cycle) {
         edit->selectAll();

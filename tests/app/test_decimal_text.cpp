@@ -22,7 +22,7 @@ private slots:
     void twoByteSeparatorFallsBackToPoint();
     void cleanup();
 
-private:
+  private:
     QTemporaryDir locales_;
 };
 
@@ -77,7 +77,8 @@ void DecimalTextTest::twoByteSeparatorFallsBackToPoint() {
     QVERIFY(std::setlocale(LC_ALL, "ps_AF.UTF-8"));
     QVERIFY(std::strlen(std::localeconv()->decimal_point) > 1);
     QLocale::setDefault(QLocale(QLocale::Pashto, QLocale::Afghanistan));
-    QVERIFY(QLocale().decimalPoint() != QStringLiteral(".") && QLocale().decimalPoint() != QStringLiteral(","));
+    QVERIFY(QLocale().decimalPoint() != QStringLiteral(".") &&
+            QLocale().decimalPoint() != QStringLiteral(","));
 
     auto w = std::make_unique<vz::TWspPlan>(nullptr, QStringLiteral(VZ_FONT_FILE));
     w->SetErrorSink([](const QString& m) { QFAIL(qPrintable(m)); });
@@ -85,7 +86,8 @@ void DecimalTextTest::twoByteSeparatorFallsBackToPoint() {
     // The status bar and the picked coordinates carry the point and nothing else.
     w->rysMouseMove(390, 454);
     QStringList status;
-    for (QLabel* l : w->Form().StatusBar1->findChildren<QLabel*>()) status << l->text();
+    for (QLabel* l : w->Form().StatusBar1->findChildren<QLabel*>())
+        status << l->text();
     QVERIFY2(status.contains(QStringLiteral("Y=-0.25 X=0.00")), qPrintable(status.join(" | ")));
     w->Form().WlaczKlikanie->click();
     w->Form().PunktW->setChecked(true);

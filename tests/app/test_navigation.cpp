@@ -239,7 +239,8 @@ void NavigationTest::zoomMenuItems() {
 void NavigationTest::queuedBurstsMergeIntoOneRedraw_data() {
     QTest::addColumn<bool>("pan");
     QTest::addColumn<QList<int>>("steps"); // wheel: angle deltas; pan: mouse offsets
-    QTest::newRow("ten wheel steps in") << false << QList<int>{120, 120, 120, 120, 120, 120, 120, 120, 120, 120};
+    QTest::newRow("ten wheel steps in")
+        << false << QList<int>{120, 120, 120, 120, 120, 120, 120, 120, 120, 120};
     QTest::newRow("wheel both ways") << false << QList<int>{120, -120, -120, 120, 120, 120, -120};
     QTest::newRow("pan moves") << true << QList<int>{5, 12, 30, 31, 47, 60, 58, 90};
 }
@@ -251,8 +252,11 @@ void NavigationTest::queuedBurstsMergeIntoOneRedraw() {
     // burst through the event queue at once, the other step by step through the handlers.
     WindowFixture merged(','), stepped(',');
     for (WindowFixture* fx : {&merged, &stepped}) {
-        for (QCheckBox* cb : {fx->f().Obiekty, fx->f().CB_RysujWsp, fx->f().WspolLuk, fx->f().PikLuk}) cb->setChecked(true);
-        fx->w().Komendy()->Polecenia()->setPlainText("K(ZIELONY)\nO(0,0),30\nO(40,-60),3\nL(-300,-200)-(100,100)\n");
+        for (QCheckBox* cb :
+             {fx->f().Obiekty, fx->f().CB_RysujWsp, fx->f().WspolLuk, fx->f().PikLuk})
+            cb->setChecked(true);
+        fx->w().Komendy()->Polecenia()->setPlainText(
+            "K(ZIELONY)\nO(0,0),30\nO(40,-60),3\nL(-300,-200)-(100,100)\n");
         fx->w().setWindowState(Qt::WindowNoState);
         fx->w().show();
         QVERIFY(QTest::qWaitForWindowExposed(&fx->w()));
@@ -274,11 +278,14 @@ void NavigationTest::queuedBurstsMergeIntoOneRedraw() {
             QCoreApplication::sendEvent(merged.w().Rys(), &move);
             stepped.w().rysMouseMove(to.x(), to.y());
         } else {
-            QWheelEvent wheel(QPointF(at), merged.w().mapToGlobal(QPointF(at)), QPoint(), QPoint(0, step),
-                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QWheelEvent wheel(QPointF(at), merged.w().mapToGlobal(QPointF(at)), QPoint(),
+                              QPoint(0, step), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                              false);
             QCoreApplication::sendEvent(&merged.w(), &wheel);
-            if (step > 0) stepped.w().FormMouseWheelUp();
-            else stepped.w().FormMouseWheelDown();
+            if (step > 0)
+                stepped.w().FormMouseWheelUp();
+            else
+                stepped.w().FormMouseWheelDown();
         }
     }
     // Nothing drawn while the burst is delivered; one redraw once the queue is empty.
@@ -293,7 +300,8 @@ void NavigationTest::queuedBurstsMergeIntoOneRedraw() {
     // What the paint box shows (the bitmap beyond it keeps what earlier redraws left there).
     const QRect box(QPoint(0, 0), merged.w().Rys()->size());
     QVERIFY(merged.Image().copy(box) == stepped.Image().copy(box));
-    QVERIFY(merged.ColourNear(merged.w().Rys()->width() / 2, merged.w().Rys()->height() / 2, qRgb(0, 128, 0), 400));
+    QVERIFY(merged.ColourNear(merged.w().Rys()->width() / 2, merged.w().Rys()->height() / 2,
+                              qRgb(0, 128, 0), 400));
 }
 
 QTEST_MAIN(NavigationTest)

@@ -13,7 +13,7 @@
 
 class StartupTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void noDisplayGivesOneLine_data();
     void noDisplayGivesOneLine();
     void fontBesideExecutable_data();
@@ -29,7 +29,8 @@ void StartupTest::noDisplayGivesOneLine_data() {
 void StartupTest::noDisplayGivesOneLine() {
     QFETCH(QString, display);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(name));
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
     if (!display.isEmpty()) env.insert(QStringLiteral("DISPLAY"), display);
     QProcess app;
     app.setProcessEnvironment(env);
@@ -98,8 +99,10 @@ void StartupTest::fontBesideExecutable() {
     QVERIFY2(finished, "the start-up hangs");
     const QByteArray said = probe.readAllStandardOutput();
     QCOMPARE(probe.exitCode() == 0, loaded);
-    if (loaded) QCOMPARE(said, QByteArray("font loaded\n"));
-    else QVERIFY2(said.contains("Romans.Lzs"), said.constData());
+    if (loaded)
+        QCOMPARE(said, QByteArray("font loaded\n"));
+    else
+        QVERIFY2(said.contains("Romans.Lzs"), said.constData());
 }
 
 QTEST_APPLESS_MAIN(StartupTest)

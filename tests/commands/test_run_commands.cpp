@@ -65,7 +65,8 @@ QStringList CommandCircleLog(float u, float v, float r) {
     const DrawContext ctx{canvas, ScreenMap(ViewTransform{}, 781, 908), kNoGlyphs, ','};
     DrawFullCircle(ctx, u, v, r);
     QStringList out;
-    for (const std::string& s : canvas.Log()) out << QString::fromStdString(s);
+    for (const std::string& s : canvas.Log())
+        out << QString::fromStdString(s);
     return out;
 }
 
@@ -259,8 +260,10 @@ void RunCommandsTest::hugeValuesSaturate() {
     const int chords = LineCount(CircleLog(0, 0, 50));
     // A circle round the whole paint box keeps every chord, one far beyond an edge draws
     // none and one of no size the fewest (8 chords of 45 degrees and the closing one).
-    const std::pair<const char*, int> cases[] = {
-        {"O(0,0),1E300", chords}, {"O(1E300,-1E300),5", 0}, {"O(0,0),-1E300", chords}, {"O(1E-300,0),1E-300", 9}};
+    const std::pair<const char*, int> cases[] = {{"O(0,0),1E300", chords},
+                                                 {"O(1E300,-1E300),5", 0},
+                                                 {"O(0,0),-1E300", chords},
+                                                 {"O(1E-300,0),1E-300", 9}};
     for (const auto& [text, expected] : cases) {
         const Run run(text);
         QCOMPARE(LineCount(run.Log()), expected);
@@ -284,11 +287,16 @@ void RunCommandsTest::objectsBeyondThePaintBox_data() {
     QTest::newRow("circle below") << QByteArray("O(-1000,0),20\nL-(50,50)") << 1;
     QTest::newRow("circle left, touching nothing") << QByteArray("O(0,-216),20\nL-(50,50)") << 1;
     QTest::newRow("circle reaching into view") << QByteArray("O(0,-210),20\nL-(50,50)") << 0;
-    QTest::newRow("line beyond the left edge") << QByteArray("L(0,-1000)-(100,-1000)\nL-(50,50)") << 1;
-    QTest::newRow("line beyond the bottom edge") << QByteArray("L(-300,0)-(-300,100)\nL-(50,50)") << 1;
-    QTest::newRow("line across the box, ends outside") << QByteArray("L(0,-1000)-(0,1000)\nL-(50,50)") << 0;
-    QTest::newRow("ends beyond two different edges") << QByteArray("L(0,-1000)-(1000,0)\nL-(50,50)") << 0;
-    QTest::newRow("many off, one on") << QByteArray("O(0,900),20\nO\nL(0,900)-(0,950)\nO(0,0),20\nL-(50,50)") << 3;
+    QTest::newRow("line beyond the left edge")
+        << QByteArray("L(0,-1000)-(100,-1000)\nL-(50,50)") << 1;
+    QTest::newRow("line beyond the bottom edge")
+        << QByteArray("L(-300,0)-(-300,100)\nL-(50,50)") << 1;
+    QTest::newRow("line across the box, ends outside")
+        << QByteArray("L(0,-1000)-(0,1000)\nL-(50,50)") << 0;
+    QTest::newRow("ends beyond two different edges")
+        << QByteArray("L(0,-1000)-(1000,0)\nL-(50,50)") << 0;
+    QTest::newRow("many off, one on")
+        << QByteArray("O(0,900),20\nO\nL(0,900)-(0,950)\nO(0,0),20\nL-(50,50)") << 3;
 }
 
 void RunCommandsTest::objectsBeyondThePaintBox() {
@@ -299,10 +307,12 @@ void RunCommandsTest::objectsBeyondThePaintBox() {
     everything.SetPenColour(kStartColour);
     everything.MoveTo(kStartPosition);
     const DrawContext ctx{everything, ScreenMap(ViewTransform{}, 781, 908), kNoGlyphs, ','};
-    auto describe = [](const Segment& s) { return QString("%1 %2 %3 %4").arg(s.a.x).arg(s.a.y).arg(s.b.x).arg(s.b.y); };
+    auto describe = [](const Segment& s) {
+        return QString("%1 %2 %3 %4").arg(s.a.x).arg(s.a.y).arg(s.b.x).arg(s.b.y);
+    };
     auto beyond = [](const Segment& s) {
-        return (s.a.x < 0 && s.b.x < 0) || (s.a.x >= 781 && s.b.x >= 781) || (s.a.y < 0 && s.b.y < 0) ||
-               (s.a.y >= 908 && s.b.y >= 908);
+        return (s.a.x < 0 && s.b.x < 0) || (s.a.x >= 781 && s.b.x >= 781) ||
+               (s.a.y < 0 && s.b.y < 0) || (s.a.y >= 908 && s.b.y >= 908);
     };
     QStringList expected;
     int skipped = 0;
@@ -311,21 +321,24 @@ void RunCommandsTest::objectsBeyondThePaintBox() {
         if (step.kind == CommandStep::Kind::MoveTo) everything.MoveTo(ctx.ToScreen(step.point));
         if (step.kind == CommandStep::Kind::LineTo) everything.LineTo(ctx.ToScreen(step.point));
         if (step.kind == CommandStep::Kind::Circle) {
-            DrawArcCounterClockwise(ctx, float(step.point.u), float(step.point.v), float(step.radius), 0, 6.28318f);
+            DrawArcCounterClockwise(ctx, float(step.point.u), float(step.point.v),
+                                    float(step.radius), 0, 6.28318f);
         }
         const std::vector<Segment> segments = everything.Segments();
         if (!segments.empty() && std::all_of(segments.begin(), segments.end(), beyond)) {
             ++skipped;
             continue;
         }
-        for (const Segment& s : segments) expected << describe(s);
+        for (const Segment& s : segments)
+            expected << describe(s);
     }
     QCOMPARE(skipped, skippedObjects);
     // An object wholly beyond one edge of the paint box is left out; everything else is
     // drawn whole, and the pen goes on from where the left-out object would have left it.
     const Run run(Text(text));
     QStringList drawn;
-    for (const Segment& s : run.canvas.Segments()) drawn << describe(s);
+    for (const Segment& s : run.canvas.Segments())
+        drawn << describe(s);
     QCOMPARE(drawn, expected);
     QCOMPARE(run.canvas.PenPosition().x, everything.PenPosition().x);
     QCOMPARE(run.canvas.PenPosition().y, everything.PenPosition().y);

@@ -64,11 +64,14 @@ void CanvasTest::truncToPixelNearWholeNumbers() {
                           1099511627776.0L, 4503599627370495.0L}) {
         for (long double sign : {1.0L, -1.0L}) {
             const long double whole = sign * n;
-            for (long double v : {whole, std::nextafter(whole, 0.0L), std::nextafter(whole, sign * 1e30L),
-                                  whole - sign * 0.5L, std::nextafter(whole - sign * 0.5L, 0.0L)}) {
+            for (long double v :
+                 {whole, std::nextafter(whole, 0.0L), std::nextafter(whole, sign * 1e30L),
+                  whole - sign * 0.5L, std::nextafter(whole - sign * 0.5L, 0.0L)}) {
                 const auto expected = static_cast<qint64>(std::trunc(v));
                 QVERIFY2(qint64(TruncToPixel(v)) == expected,
-                         qPrintable(QString("%1 gives %2").arg(double(v), 0, 'g', 20).arg(qint64(TruncToPixel(v)))));
+                         qPrintable(QString("%1 gives %2")
+                                        .arg(double(v), 0, 'g', 20)
+                                        .arg(qint64(TruncToPixel(v)))));
             }
         }
     }

@@ -549,7 +549,8 @@ void PlanDrawingTest::axisArrows() {
 
 void PlanDrawingTest::fullCircleChordsFollowPixelSize_data() {
     QTest::addColumn<float>("radiusPixels");
-    for (float r : {0.001f, 0.5f, 1.0f, 2.0f, 3.5f, 5.0f, 10.0f, 20.0f, 28.0f, 29.0f, 100.0f, 400.0f}) {
+    for (float r :
+         {0.001f, 0.5f, 1.0f, 2.0f, 3.5f, 5.0f, 10.0f, 20.0f, 28.0f, 29.0f, 100.0f, 400.0f}) {
         QTest::newRow(qPrintable(QString("%1 px").arg(r))) << r;
     }
 }
@@ -562,21 +563,26 @@ void PlanDrawingTest::fullCircleChordsFollowPixelSize() {
         RecordingCanvas factoryLog(400, 400), circleLog(400, 400);
         DrawArcCounterClockwise(Context(factoryLog, ViewTransform{}), u, v, r, 0, 6.28318f);
         const PixelPoint top = DrawFullCircle(Context(circleLog, ViewTransform{}), u, v, r);
-        const std::vector<PixelPoint> factory = Polyline(factoryLog.Ops()), circle = Polyline(circleLog.Ops());
+        const std::vector<PixelPoint> factory = Polyline(factoryLog.Ops()),
+                                      circle = Polyline(circleLog.Ops());
         QVERIFY(!circle.empty());
         // Same start and end, the pen left at the top, vertices taken from the factory ones.
         QVERIFY(Near(circle.front(), factory.front(), 0) && Near(circle.back(), factory.back(), 0));
         QVERIFY(Near(top, circle.back(), 0) && Near(circleLog.PenPosition(), top, 0));
         if (radiusPixels >= 29) {
-            QCOMPARE(circleLog.Log(), factoryLog.Log()); // one-degree chords as the arc routine draws
+            QCOMPARE(circleLog.Log(),
+                     factoryLog.Log()); // one-degree chords as the arc routine draws
             continue;
         }
         QVERIFY(circle.size() - 1 >= 8 && circle.size() < factory.size());
         for (std::size_t k = 1; k < circle.size(); ++k) {
-            QVERIFY2(std::find_if(factory.begin(), factory.end(), [&](PixelPoint p) { return Near(p, circle[k], 0); }) !=
-                         factory.end(), Describe(circle[k]).constData());
+            QVERIFY2(std::find_if(factory.begin(), factory.end(),
+                                  [&](PixelPoint p) { return Near(p, circle[k], 0); }) !=
+                         factory.end(),
+                     Describe(circle[k]).constData());
             // Chords of a pixel at most: the ends of each differ by one pixel at most.
-            QVERIFY2(Near(circle[k], circle[k - 1], 1), Describe(circle[k - 1]) + " " + Describe(circle[k]));
+            QVERIFY2(Near(circle[k], circle[k - 1], 1),
+                     Describe(circle[k - 1]) + " " + Describe(circle[k]));
         }
         // The look stays: the picture is the factory one less some corner pixels of its
         // staircase, never a pixel elsewhere.
@@ -595,7 +601,8 @@ void PlanDrawingTest::fullCircleChordsFollowPixelSize() {
                 kept += inFactory && inCircle;
             }
         }
-        QVERIFY2(kept >= factoryPixels * 7 / 10, qPrintable(QString("%1 of %2").arg(kept).arg(factoryPixels)));
+        QVERIFY2(kept >= factoryPixels * 7 / 10,
+                 qPrintable(QString("%1 of %2").arg(kept).arg(factoryPixels)));
     }
 }
 

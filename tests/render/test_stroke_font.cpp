@@ -193,7 +193,7 @@ void TestStrokeFont::decodesLittleEndianLayout() {
 }
 
 void TestStrokeFont::loadTable_data() {
-    QTest::addColumn<QString>("kind"); // file, folder, fifo, none
+    QTest::addColumn<QString>("kind");      // file, folder, fifo, none
     QTest::addColumn<QByteArray>("folder"); // raw bytes of a subfolder holding the font, or none
     QTest::addColumn<int>("records");
     QTest::addColumn<int>("extraBytes");
@@ -202,18 +202,24 @@ void TestStrokeFont::loadTable_data() {
 
     const int ok = int(FontLoadStatus::Ok), shortFile = int(FontLoadStatus::Short);
     QTest::newRow("exactly 256 records") << "file" << QByteArray() << 256 << 0 << ok << 256;
-    QTest::newRow("300 records: only the first 256 used") << "file" << QByteArray() << 300 << 0 << ok << 256;
-    QTest::newRow("256 records and a partial one") << "file" << QByteArray() << 256 << 100 << ok << 256;
-    QTest::newRow("ten and a half records") << "file" << QByteArray() << 10 << 304 << shortFile << 10;
+    QTest::newRow("300 records: only the first 256 used")
+        << "file" << QByteArray() << 300 << 0 << ok << 256;
+    QTest::newRow("256 records and a partial one")
+        << "file" << QByteArray() << 256 << 100 << ok << 256;
+    QTest::newRow("ten and a half records")
+        << "file" << QByteArray() << 10 << 304 << shortFile << 10;
     QTest::newRow("255 records") << "file" << QByteArray() << 255 << 0 << shortFile << 255;
     QTest::newRow("empty file") << "file" << QByteArray() << 0 << 0 << shortFile << 0;
     QTest::newRow("less than one record") << "file" << QByteArray() << 0 << 607 << shortFile << 0;
-    QTest::newRow("missing file") << "none" << QByteArray() << 0 << 0 << int(FontLoadStatus::Missing) << 0;
-    QTest::newRow("folder at the path") << "folder" << QByteArray() << 0 << 0 << int(FontLoadStatus::Unreadable) << 0;
+    QTest::newRow("missing file") << "none" << QByteArray() << 0 << 0
+                                  << int(FontLoadStatus::Missing) << 0;
+    QTest::newRow("folder at the path")
+        << "folder" << QByteArray() << 0 << 0 << int(FontLoadStatus::Unreadable) << 0;
     QTest::newRow("FIFO at the path: refused at once")
         << "fifo" << QByteArray() << 0 << 0 << int(FontLoadStatus::Unreadable) << 0;
     // "Projekt ł" written in ISO-8859-2: the byte 0xB3 is no UTF-8.
-    QTest::newRow("folder name not UTF-8") << "file" << QByteArray("Projekt \xb3") << 256 << 0 << ok << 256;
+    QTest::newRow("folder name not UTF-8")
+        << "file" << QByteArray("Projekt \xb3") << 256 << 0 << ok << 256;
     QTest::newRow("FIFO in a folder not UTF-8")
         << "fifo" << QByteArray("\xb3\xea") << 0 << 0 << int(FontLoadStatus::Unreadable) << 0;
 }
