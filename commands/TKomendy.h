@@ -27,11 +27,11 @@ public:
     // How often the text has been read into steps (for tests and measurements).
     long ProgramReads() const { return programReads_; }
 
-    // The editor's undo history is restarted (older steps dropped) once it holds more than
-    // this many inserted and removed characters or this many steps, so repeated large pastes
-    // and deletions do not make it grow without limit.
-    static constexpr long kUndoCharacterBudget = 2'000'000;
-    static constexpr int kUndoStepLimit = 1000;
+    // The editor's undo history is restarted (older steps dropped, the memory they held
+    // given back) once it has taken in more than this many inserted and removed characters
+    // (about 25 MB with the document's own bookkeeping), so repeated large pastes and
+    // deletions do not make it grow without limit.
+    static constexpr long kUndoCharacterBudget = 4'000'000;
 
   public slots:
     void Button1Click() { close(); }
@@ -45,6 +45,7 @@ private:
     std::optional<CommandProgram> program_; // empty after every change of the text
     long undoCharacters_ = 0;               // characters the undo history has taken in
     bool undoRestartQueued_ = false;
+    bool restartingUndo_ = false; // the text is being put back: no edit of the user
     char programSep_ = 0;
     long programReads_ = 0;
 };

@@ -1,5 +1,6 @@
 // The command window: its controls, the modal display from "Edycja", and the typed objects
 // drawn under the plan when "Rysowanie" is checked.
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
@@ -21,6 +22,7 @@ private slots:
     void edycjaShowsModallyAndRedrawsAfter();
     void textReadOncePerChange();
     void undoHistoryStaysBounded();
+    void undoRestartKeepsTextAndCaret();
 };
 
 void CommandWindowTest::controls() {
@@ -92,31 +94,65 @@ void CommandWindowTest::textReadOncePerChange() {
     }));
 }
 
+// Resident memory of this process in megabytes.
+long ResidentMegabytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLong() * 4 / 1024 : 0;
+}
+
 void CommandWindowTest::undoHistoryStaysBounded() {
     WindowFixture fx(',');
     QPlainTextEdit* edit = fx.w().Komendy()->Polecenia();
     QTextDocument* document = edit->document();
-    // About a megabyte of commands pasted and deleted again, thirty times over.
+    // About a megabyte of commands pasted and deleted again, twenty times over.
     QString block;
-    for (int n = 0; n < 40000; ++n)
-        block += QStringLiteral("O(%1,0),2\n").arg(n);
-    int mostSteps = 0;
-    for (int cycle = 0; cycle < 30; ++cycle) {
+    for (int n = 0; n < 80000; ++n) block += QStringLiteral("O(%1,0),2\n").arg(n);
+    int mostSteps = 0, stepsOfOneCycle = 0;
+    long settled = 0;
+    for (int cycle = 0; cycle < 20; ++cycle) {
         edit->selectAll();
         edit->insertPlainText(block);
         QCoreApplication::processEvents();
         edit->selectAll();
         edit->textCursor().removeSelectedText();
         QCoreApplication::processEvents();
+        if (cycle == 0) stepsOfOneCycle = document->availableUndoSteps();
         mostSteps = std::max(mostSteps, document->availableUndoSteps());
+        if (cycle == 4) settled = ResidentMegabytes();
     }
-    // The history holds the last two million characters or so: two cycles at most.
-    QVERIFY2(mostSteps <= 4, qPrintable(QString::number(mostSteps)));
-    // Undo still works for what followed.
+    // The history spans two cycles at most (each takes in two million characters of the
+    // four million budget), and the memory stops growing: without the bound each cycle
+    // keeps about 12 MB.
+    QVERIFY(stepsOfOneCycle > 0);
+    QVERIFY2(mostSteps <= 2 * stepsOfOneCycle, qPrintable(QString("%1 of %2").arg(mostSteps).arg(stepsOfOneCycle)));
+    const long grown = ResidentMegabytes() - settled;
+    QVERIFY2(grown < 15, qPrintable(QString("%1 MB more over 15 cycles").arg(grown)));
+    // Undo still works for what follows, and the caret stays where it was.
     edit->insertPlainText(QStringLiteral("L(0,0)-(1,1)"));
     QCOMPARE(edit->toPlainText(), QStringLiteral("L(0,0)-(1,1)"));
     document->undo();
     QVERIFY(edit->toPlainText().isEmpty());
+}
+
+void CommandWindowTest::undoRestartKeepsTextAndCaret() {
+    WindowFixture fx(',');
+    TKomendy* k = fx.w().Komendy();
+    QPlainTextEdit* edit = k->Polecenia();
+    QString block;
+    for (int n = 0; n < 350000; ++n) block += QStringLiteral("O(%1,0),2\n").arg(n); // 4.6 million characters
+    edit->insertPlainText(block);
+    QTextCursor caret = edit->textCursor();
+    caret.setPosition(1000);
+    caret.setPosition(1005, QTextCursor::KeepAnchor);
+    edit->setTextCursor(caret);
+    QCOMPARE(edit->document()->isUndoAvailable(), true);
+    QCoreApplication::processEvents(); // the restart runs once the paste has ended
+    QCOMPARE(edit->document()->isUndoAvailable(), false);
+    QCOMPARE(edit->toPlainText(), block);
+    QCOMPARE(edit->textCursor().anchor(), 1000);
+    QCOMPARE(edit->textCursor().position(), 1005);
 }
 
 QTEST_MAIN(CommandWindowTest)
