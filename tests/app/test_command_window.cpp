@@ -108,7 +108,8 @@ void CommandWindowTest::undoHistoryStaysBounded() {
     QTextDocument* document = edit->document();
     // About a megabyte of commands pasted and deleted again, twenty times over.
     QString block;
-    for (int n = 0; n < 80000; ++n) block += QStringLiteral("O(%1,0),2\n").arg(n);
+    for (int n = 0; n < 80000; ++n)
+        block += QStringLiteral("O(%1,0),2\n").arg(n);
     int mostSteps = 0, stepsOfOneCycle = 0;
     long settled = 0;
     for (int cycle = 0; cycle < 20; ++cycle) {
@@ -126,7 +127,8 @@ void CommandWindowTest::undoHistoryStaysBounded() {
     // four million budget), and the memory stops growing: without the bound each cycle
     // keeps about 12 MB.
     QVERIFY(stepsOfOneCycle > 0);
-    QVERIFY2(mostSteps <= 2 * stepsOfOneCycle, qPrintable(QString("%1 of %2").arg(mostSteps).arg(stepsOfOneCycle)));
+    QVERIFY2(mostSteps <= 2 * stepsOfOneCycle,
+             qPrintable(QString("%1 of %2").arg(mostSteps).arg(stepsOfOneCycle)));
     const long grown = ResidentMegabytes() - settled;
     QVERIFY2(grown < 15, qPrintable(QString("%1 MB more over 15 cycles").arg(grown)));
     // Undo still works for what follows, and the caret stays where it was.
@@ -141,7 +143,8 @@ void CommandWindowTest::undoRestartKeepsTextAndCaret() {
     TKomendy* k = fx.w().Komendy();
     QPlainTextEdit* edit = k->Polecenia();
     QString block;
-    for (int n = 0; n < 350000; ++n) block += QStringLiteral("O(%1,0),2\n").arg(n); // 4.6 million characters
+    for (int n = 0; n < 350000; ++n)
+        block += QStringLiteral("O(%1,0),2\n").arg(n); // 4.6 million characters
     edit->insertPlainText(block);
     QTextCursor caret = edit->textCursor();
     caret.setPosition(1000);
