@@ -273,10 +273,6 @@ void DrawAxisArrows(Canvas& canvas, int paintBoxHeight) {
     canvas.TextOut(45, h - 34, "Y");
 }
 
-} // namespace vz
-
-namespace vz {
-
 namespace {
 
 // The azimuths of the full-turn arc, 6.28318 down to 0 in one-degree steps as
@@ -311,7 +307,8 @@ PixelPoint FullTurnPixel(const ScreenMap& map, float cu, float cv, float r,
             map.PlanVToScreenY(ToSingle(cv + static_cast<long double>(r) * t.cos))};
 }
 
-// Every vertex of the circle lies within these pixels: cu + r·sin t lies between cu − |r|
+// True when every vertex of the circle lies beyond one edge of the paint box. The vertices
+// lie within the pixels of the circle's bounding square: cu + r·sin t lies between cu − |r|
 // and cu + |r| however it is rounded, and the mapping keeps that order.
 bool CircleOutsidePaintBox(const ScreenMap& map, float cu, float cv, float r) {
     const long double reach = std::fabs(static_cast<long double>(r));
