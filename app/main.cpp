@@ -1,11 +1,17 @@
 // Program entry: the application titled "Vuzazoz" with its main window.
 #include <QApplication>
 #include <QMessageBox>
+#include <optional>
 
+#include "app/display_check.h"
 #include "app/okregi.h"
 
 int main(int argc, char** argv) {
+    // Without a display the window system would abort the process: one line and status 1.
+    vz::RequireNamedDisplay();
+    std::optional<vz::GuiStartGuard> guard(std::in_place);
     QApplication app(argc, argv);
+    guard.reset();
     // Only the application's name: a display name would be appended to every window title.
     QApplication::setApplicationName(QStringLiteral("Vuzazoz"));
     vz::TWspPlan window;

@@ -28,6 +28,7 @@
 #include "app/decimal_text.h"
 #include "app/local_frame.h"
 #include "app/paint_box.h"
+#include "app/program_folder.h"
 #include "commands/RysKomendami.h"
 #include "commands/TKomendy.h"
 #include "geometry/criteria.h"
@@ -245,9 +246,10 @@ void TWspPlan::FormCreate(const QString& fontPath) {
     }
     // 4. The stroke font; a failure ends the creation here (the window then opens at its
     // design size with an empty status panel).
-    QString path = fontPath;
-    if (path.isEmpty()) path = QCoreApplication::applicationDirPath() + QStringLiteral("/Dane/Romans.Lzs");
-    FontLoadResult loaded = LoadGlyphTable(Std(QDir::toNativeSeparators(path)), state_.glyphs);
+    // The path stays in the file system's bytes from the executable's folder on.
+    const std::string path = fontPath.isEmpty() ? ProgramFolder() + "/Dane/Romans.Lzs"
+                                                : QFile::encodeName(fontPath).toStdString();
+    FontLoadResult loaded = LoadGlyphTable(path, state_.glyphs);
     if (!loaded.ok()) {
         fontLoadError_ = Q(loaded.message);
         return;
@@ -379,7 +381,11 @@ void TWspPlan::ConnectHandlers() {
     connect(f.CB_W4, &QCheckBox::clicked, this, &TWspPlan::CB_W4Click);
     connect(f.CB_W5, &QCheckBox::clicked, this, &TWspPlan::CB_W5Click);
     connect(f.Rys, &PaintBox::mouseDown, this, &TWspPlan::rysMouseDown);
-    connect(f.Rys, &PaintBox::mouseMove, this, &TWspPlan::rysMouseMove);
+    connect(f.Rys, &PaintBox::mouseMove, this, [this](int x, int y) {
+        viewEventQueued_ = true;
+        rysMouseMove(x, y);
+        viewEventQueued_ = false;
+    });
     connect(f.Rys, &PaintBox::mouseUp, this, &TWspPlan::rysMouseUp);
 }
 
@@ -757,6 +763,7 @@ bool TWspPlan::eventFilter(QObject* watched, QEvent* event) {
 void TWspPlan::RedrawPlan() {
     if (inRedraw_) return; // a paint arriving while a redraw runs adds nothing
     inRedraw_ = true;
+    redrawQueued_ = false; // this redraw shows every view change made so far
     auto& f = *ui_;
     // A paint box larger than PlanBitmap (a larger second screen) gets a bitmap that covers
     // it; the bitmap never shrinks.
@@ -799,7 +806,7 @@ void TWspPlan::RedrawPlan() {
             DrawGridCrosses(ctx, su(e.minU), su(e.maxU), sv(e.minV), sv(e.maxV), 50, 2);
         }
         // 6. Objects typed in the command window, under everything drawn later.
-        if (f.Obiekty->isChecked()) RunCommands(ctx, komendy_->CommandText());
+        if (f.Obiekty->isChecked()) DrawCommandProgram(ctx, komendy_->Program(state_.sep));
         // 10. Tangents.
         canvas.SetPenColour(kYellow);
         ctx.MoveTo(a.p1);
@@ -1100,19 +1107,39 @@ void TWspPlan::Pomniejsz1Click() {
 
 void TWspPlan::FormMouseWheelUp() {
     SetScale(static_cast<long double>(state_.view.scale) * 0.9L);
-    RedrawPlan();
+    RedrawView();
 }
 
 void TWspPlan::FormMouseWheelDown() {
     SetScale(static_cast<long double>(state_.view.scale) / 0.9L);
-    RedrawPlan();
+    RedrawView();
 }
 
 void TWspPlan::wheelEvent(QWheelEvent* event) {
     const int dy = event->angleDelta().y();
+    viewEventQueued_ = true;
     if (dy > 0) FormMouseWheelUp();
     if (dy < 0) FormMouseWheelDown();
+    viewEventQueued_ = false;
     event->ignore(); // the platform still sees the wheel
+}
+
+void TWspPlan::RedrawView() {
+    // A view change that came through the window system's queue is drawn once that queue
+    // is empty: the steps of a burst that piled up while a redraw ran all change the view
+    // first and are drawn together, in the view they end in. A direct call draws at once.
+    if (!viewEventQueued_) {
+        RedrawPlan();
+        return;
+    }
+    if (redrawQueued_) return;
+    redrawQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (redrawQueued_) RedrawPlan();
+        },
+        Qt::QueuedConnection);
 }
 
 void TWspPlan::Rczka1Click() {
@@ -1183,7 +1210,12 @@ void TWspPlan::rysMouseMove(int x, int y) {
         const long double s = state_.view.scale;
         state_.view.centreU = static_cast<float>(n.dragCentreU + (n.dragStartX - x) * s / 1000);
         state_.view.centreV = static_cast<float>(n.dragCentreV + (n.dragStartUp - (H - y)) * s / 1000);
-        RedrawPlan();
+        // The rubber band of a window zoom armed as well is drawn over this very picture.
+        if (n.rubberBand) {
+            RedrawPlan();
+        } else {
+            RedrawView();
+        }
     }
     if (n.rubberBand) {
         PaintBoxOverlay overlay;

@@ -148,6 +148,9 @@ private:
     // Steps 2, 4, 7, 8 and 9: validation, inputs, solver, stations, tangent ends. False
     // when the design could not be brought up to date (invalid input or E_SpLuk).
     bool UpdateDesign();
+    // The redraw after a view change (zoom, pan): at once, or merged with the rest of a
+    // burst when the change came from the window system's queue.
+    void RedrawView();
     void ScrollToEdit(QScrollBar* bar, QLineEdit* edit, double factor, const char* mask);
     void FocusToXxx();
     void OpenDocument(const QString& name);
@@ -200,6 +203,8 @@ private:
     bool errorBoxOpen_ = false;
     bool inRedraw_ = false;
     bool recomputePending_ = false;
+    bool viewEventQueued_ = false; // the view handler runs for an event from the queue
+    bool redrawQueued_ = false;    // a merged redraw of the view is on its way
     long redrawCount_ = 0;
     Canvas* drawObserver_ = nullptr;
     AfterRelease* afterRelease_ = nullptr;

@@ -3,11 +3,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QExposeEvent>
-#include <QWindow>
 #include <QLocale>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QWindow>
 #include <benchmark/benchmark.h>
+#include <cstdint>
 #include <memory>
 
 #include "app/okregi.h"
@@ -71,6 +72,39 @@ void BM_Redraw(benchmark::State& state) {
     }
 }
 
+// `count` command circles of 0.5 m to 5 m radius (1 to 10 pixels at the factory view), as a
+// survey of trees and manholes gives them: spread over a square of `side` metres about the
+// design, the same every run.
+QString CommandCircles(int count, double side) {
+    QString text;
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) / double(1u << 24);
+    };
+    for (int k = 0; k < count; ++k) {
+        const double x = (next() - 0.5) * side, y = (next() - 0.5) * side, r = 0.5 + 4.5 * next();
+        text +=
+            QStringLiteral("O(%1,%2),%3\n").arg(x, 0, 'f', 2).arg(y, 0, 'f', 2).arg(r, 0, 'f', 2);
+    }
+    return text;
+}
+
+// The redraw at the factory view with every layer on, without command objects (count 0) and
+// with 10 000 circles spread over 2 km (about a seventh of them in view) or over the 500 m
+// in view.
+void BM_RedrawCommandCircles(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0)), side = static_cast<int>(state.range(1));
+    auto w = MakeWindow(1920, 1080, true);
+    w->Komendy()->Polecenia()->setPlainText(CommandCircles(count, side));
+    w->RedrawPlan();
+    for (auto _ : state) {
+        w->RedrawPlan();
+        w->Rys()->repaint();
+    }
+    state.counters["circles"] = count;
+}
+
 void BM_RunsPerEvent(benchmark::State& state) {
     auto w = MakeWindow(781, 908, true);
     auto& f = w->Form();
@@ -131,6 +165,11 @@ void BM_StartUp(benchmark::State& state) {
 
 BENCHMARK(BM_Floor)->Args({1920, 1080})->Args({2560, 1440})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Redraw)->Args({1920, 1080})->Args({2560, 1440})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawCommandCircles)
+    ->Args({0, 2000})
+    ->Args({10000, 2000})
+    ->Args({10000, 500})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunsPerEvent)->Iterations(20);
 BENCHMARK(BM_RecomputeSlopes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUp)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);

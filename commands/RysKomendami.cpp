@@ -8,14 +8,12 @@
 #include "commands/command_text.h"
 #include "geometry/plane.h"
 #include "geometry/polish_text.h"
+#include "render/pixel.h"
 #include "render/plan_drawing.h"
 
 namespace vz {
 
 namespace {
-
-// 2π as the arc routine takes it for a full turn.
-constexpr float kFullTurn = 6.28318f;
 
 // What one run remembers from line to line: the end point of the last line that gave one
 // and the last circle, for the commands that leave them out.
@@ -24,28 +22,35 @@ struct RunMemory {
     std::optional<CircleCommand> lastCircle;
 };
 
-// Command points are survey coordinates; they are drawn at their place in the local frame.
-void RunLine(const DrawContext& ctx, const LineCommand& cmd, RunMemory& memory) {
+void ReadLine(const LineCommand& cmd, RunMemory& memory, CommandProgram& program) {
     if (!cmd.valid) return;
-    if (!cmd.secondPointMissing) memory.lastLineEnd = ctx.ToLocal(PlanPoint{cmd.y2, cmd.x2});
-    if (!cmd.firstPointMissing) ctx.MoveTo(ctx.ToLocal(PlanPoint{cmd.y1, cmd.x1}));
-    if (memory.lastLineEnd) ctx.LineTo(*memory.lastLineEnd);
+    if (!cmd.secondPointMissing) memory.lastLineEnd = PlanPoint{cmd.y2, cmd.x2};
+    if (!cmd.firstPointMissing) {
+        program.push_back({CommandStep::Kind::MoveTo, PlanPoint{cmd.y1, cmd.x1}, 0, 0});
+    }
+    if (memory.lastLineEnd)
+        program.push_back({CommandStep::Kind::LineTo, *memory.lastLineEnd, 0, 0});
 }
 
-void RunCircle(const DrawContext& ctx, const CircleCommand& cmd, RunMemory& memory) {
+void ReadCircle(const CircleCommand& cmd, RunMemory& memory, CommandProgram& program) {
     if (!cmd.valid) return;
     if (!cmd.repeatsLast) memory.lastCircle = cmd;
     if (!memory.lastCircle) return;
     const CircleCommand& c = *memory.lastCircle;
-    const PlanPoint centre = ctx.ToLocal(PlanPoint{c.y, c.x});
-    // A full turn from azimuth 2π down to 0: the circle starts and ends at its top point.
-    DrawArcCounterClockwise(ctx, static_cast<float>(centre.u), static_cast<float>(centre.v),
-                            static_cast<float>(c.radius), 0.0f, kFullTurn);
+    program.push_back({CommandStep::Kind::Circle, PlanPoint{c.y, c.x}, c.radius, 0});
+}
+
+// True when both pixels lie beyond the same edge of a W × H paint box: the line between
+// them paints nothing there. Pixels of NaN have no side.
+bool BeyondOneEdge(PixelPoint a, PixelPoint b, Pixel W, Pixel H) {
+    if (a.x == kNoPixel || a.y == kNoPixel || b.x == kNoPixel || b.y == kNoPixel) return false;
+    return (a.x < 0 && b.x < 0) || (a.x >= W && b.x >= W) || (a.y < 0 && b.y < 0) ||
+           (a.y >= H && b.y >= H);
 }
 
 } // namespace
 
-void RunCommands(const DrawContext& ctx, std::string_view text) {
+CommandProgram ReadCommandProgram(std::string_view text, char sep) {
     const std::vector<CommandLine> lines = SplitCommandLines(text);
     // Characters left to read, each line break counted as two (carriage return and line
     // feed): the loop stops once one character or none is left, so a last line of one
@@ -53,20 +58,62 @@ void RunCommands(const DrawContext& ctx, std::string_view text) {
     long long left = 2 * static_cast<long long>(lines.size() - 1);
     for (const CommandLine& line : lines) left += static_cast<long long>(line.characters);
 
+    CommandProgram program;
     RunMemory memory;
     for (std::size_t i = 0; left > 1 && i < lines.size(); ++i) {
         const std::string upper = UpperCasePolish(lines[i].text);
         const char letter = upper.empty() ? '\0' : upper.front();
         if (letter == 'L') {
-            RunLine(ctx, ParseLineCommand(upper, ctx.sep), memory);
+            ReadLine(ParseLineCommand(upper, sep), memory, program);
         } else if (letter == 'K') {
             const ColourCommand cmd = ParseColourCommand(upper);
-            if (cmd.valid) ctx.canvas.SetPenColour(cmd.colour);
+            if (cmd.valid)
+                program.push_back({CommandStep::Kind::Colour, PlanPoint{}, 0, cmd.colour});
         } else if (letter == 'O') {
-            RunCircle(ctx, ParseCircleCommand(upper, ctx.sep), memory);
+            ReadCircle(ParseCircleCommand(upper, sep), memory, program);
         }
         left -= static_cast<long long>(lines[i].characters) + 2;
     }
+    return program;
+}
+
+void DrawCommandProgram(const DrawContext& ctx, const CommandProgram& program) {
+    Canvas& canvas = ctx.canvas;
+    const Pixel W = ctx.map.Width(), H = ctx.map.Height();
+    // The pen position once a step has set it; before that it is where earlier layers left it.
+    std::optional<PixelPoint> pen;
+    for (const CommandStep& step : program) {
+        switch (step.kind) {
+        case CommandStep::Kind::Colour:
+            canvas.SetPenColour(step.colour);
+            break;
+        case CommandStep::Kind::MoveTo:
+            pen = ctx.ToScreen(ctx.ToLocal(step.point));
+            canvas.MoveTo(*pen);
+            break;
+        case CommandStep::Kind::LineTo: {
+            const PixelPoint to = ctx.ToScreen(ctx.ToLocal(step.point));
+            if (pen && BeyondOneEdge(*pen, to, W, H)) {
+                canvas.MoveTo(to);
+            } else {
+                canvas.LineTo(to);
+            }
+            pen = to;
+            break;
+        }
+        case CommandStep::Kind::Circle: {
+            // A full turn from azimuth 2π down to 0: the circle starts and ends at its top point.
+            const PlanPoint centre = ctx.ToLocal(step.point);
+            pen = DrawFullCircle(ctx, static_cast<float>(centre.u), static_cast<float>(centre.v),
+                                 static_cast<float>(step.radius));
+            break;
+        }
+        }
+    }
+}
+
+void RunCommands(const DrawContext& ctx, std::string_view text) {
+    DrawCommandProgram(ctx, ReadCommandProgram(text, ctx.sep));
 }
 
 } // namespace vz

@@ -3,7 +3,9 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
+#include "geometry/plane.h"
 #include "render/canvas.h"
 #include "render/draw_context.h"
 
@@ -52,11 +54,32 @@ ColourCommand ParseColourCommand(std::string_view line);
 // counts as one character.
 std::size_t CharacterCount(std::string_view utf8);
 
-// Interprets the command text (lines separated by "\n" or "\r\n") and draws its lines and
-// circles on ctx.canvas, starting from the canvas's pen colour and position as they are. The
-// points are survey coordinates, drawn at their place in the local frame (ctx.origin is
-// subtracted in double precision). Lines that are not commands, or do not parse, draw
-// nothing. A last line of one character with no line break after it is not interpreted.
+// One drawing step of a command text, in survey coordinates (drawn at their place in the
+// local frame: DrawContext::origin is subtracted in double precision), with the points and circles that
+// a line takes from earlier lines already filled in.
+struct CommandStep {
+    enum class Kind { Colour, MoveTo, LineTo, Circle };
+    Kind kind = Kind::MoveTo;
+    PlanPoint point;   // MoveTo, LineTo: the point; Circle: the centre (u = Y, v = X)
+    double radius = 0; // Circle
+    Colour colour = 0; // Colour
+};
+
+// The steps of a whole command text, read once and drawn by every redraw.
+using CommandProgram = std::vector<CommandStep>;
+
+// Interprets the command text (lines separated by "\n" or "\r\n") into its drawing steps.
+// Lines that are not commands, or do not parse, give no step. A last line of one character
+// with no line break after it is not interpreted.
+CommandProgram ReadCommandProgram(std::string_view text, char sep);
+
+// Draws the steps on ctx.canvas, starting from the canvas's pen colour and position as they
+// are. A line or a circle that lies wholly beyond one edge of the paint box only moves the
+// pen to where its drawing would have left it; circles take one chord per pixel or so of
+// their size on the screen (DrawFullCircle).
+void DrawCommandProgram(const DrawContext& ctx, const CommandProgram& program);
+
+// Reads and draws a command text in one go.
 void RunCommands(const DrawContext& ctx, std::string_view text);
 
 } // namespace vz

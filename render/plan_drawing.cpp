@@ -275,4 +275,84 @@ void DrawAxisArrows(Canvas& canvas, int paintBoxHeight) {
     canvas.TextOut(45, h - 34, "Y");
 }
 
+namespace {
+
+// The azimuths of the full-turn arc, 6.28318 down to 0 in one-degree steps as
+// DrawArcCounterClockwise(…, 0, 6.28318) takes them, with their sines and cosines: every
+// full circle shares them, so they are computed once.
+struct FullTurnVertex {
+    long double sin;
+    long double cos;
+};
+
+const std::vector<FullTurnVertex>& FullTurnVertices() {
+    static const std::vector<FullTurnVertex> vertices = [] {
+        std::vector<FullTurnVertex> v;
+        const float b = ToSingle(static_cast<long double>(kFullTurn) - kFullTurn);
+        float t = ToSingle(static_cast<long double>(kFullTurn) - 0.0f);
+        v.push_back({std::sin(static_cast<long double>(t)), std::cos(static_cast<long double>(t))});
+        while (b + kDegreeStep < t) {
+            t = ToSingle(t - kDegreeStep);
+            v.push_back(
+                {std::sin(static_cast<long double>(t)), std::cos(static_cast<long double>(t))});
+        }
+        v.push_back({std::sin(static_cast<long double>(b)), std::cos(static_cast<long double>(b))});
+        return v;
+    }();
+    return vertices;
+}
+
+// The pixel of a full-turn vertex, computed as CirclePixel computes it.
+PixelPoint FullTurnPixel(const ScreenMap& map, float cu, float cv, float r,
+                         const FullTurnVertex& t) {
+    return {map.PlanUToScreenX(ToSingle(cu + static_cast<long double>(r) * t.sin)),
+            map.PlanVToScreenY(ToSingle(cv + static_cast<long double>(r) * t.cos))};
+}
+
+// True when every vertex of the circle lies beyond one edge of the paint box. The vertices
+// lie within the pixels of the circle's bounding square: cu + r·sin t lies between cu − |r|
+// and cu + |r| however it is rounded, and the mapping keeps that order.
+bool CircleOutsidePaintBox(const ScreenMap& map, float cu, float cv, float r) {
+    const long double reach = std::fabs(static_cast<long double>(r));
+    const Pixel left = map.PlanUToScreenX(ToSingle(cu - reach));
+    const Pixel right = map.PlanUToScreenX(ToSingle(cu + reach));
+    const Pixel top = map.PlanVToScreenY(ToSingle(cv + reach));
+    const Pixel bottom = map.PlanVToScreenY(ToSingle(cv - reach));
+    for (Pixel p : {left, right, top, bottom}) {
+        if (p == kNoPixel) return false; // no order to rely on: drawn as it comes
+    }
+    return right < 0 || left >= map.Width() || bottom < 0 || top >= map.Height();
+}
+
+// The one-degree vertices taken per chord: chords of at most one pixel, so a circle of 29
+// pixels' radius or more keeps every vertex; at least 8 chords.
+std::size_t VerticesPerChord(const ScreenMap& map, float r) {
+    const long double radiusPixels =
+        std::fabs(static_cast<long double>(r)) * 1000.0L / map.View().scale;
+    const long double chordPixels = radiusPixels * kDegreeStep;
+    if (!(chordPixels < 0.5L)) return 1; // NaN too
+    constexpr std::size_t kMost = 45;
+    if (chordPixels * kMost <= 1.0L) return kMost;
+    return static_cast<std::size_t>(1.0L / chordPixels);
+}
+
+} // namespace
+
+PixelPoint DrawFullCircle(const DrawContext& ctx, float cu, float cv, float r) {
+    Canvas& canvas = ctx.canvas;
+    const std::vector<FullTurnVertex>& turn = FullTurnVertices();
+    const PixelPoint end = FullTurnPixel(ctx.map, cu, cv, r, turn.back());
+    if (CircleOutsidePaintBox(ctx.map, cu, cv, r)) {
+        canvas.MoveTo(end);
+        return end;
+    }
+    const std::size_t step = VerticesPerChord(ctx.map, r);
+    const std::size_t last = turn.size() - 1;
+    canvas.MoveTo(FullTurnPixel(ctx.map, cu, cv, r, turn[0]));
+    for (std::size_t i = step; i < last; i += step)
+        canvas.LineTo(FullTurnPixel(ctx.map, cu, cv, r, turn[i]));
+    canvas.LineTo(end);
+    return end;
+}
+
 } // namespace vz

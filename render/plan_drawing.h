@@ -21,6 +21,15 @@ void DrawArcClockwise(const DrawContext& ctx, float cu, float cv, float r, float
 void DrawArcCounterClockwise(const DrawContext& ctx, float cu, float cv, float r, float s,
                              float e);
 
+// The full circle (cu, cv, r) of a drawing command: the polyline that
+// DrawArcCounterClockwise(ctx, cu, cv, r, 0, 6.28318) draws, from the top of the circle round
+// to the top, through every k-th of its one-degree vertices, k chosen from the radius in
+// pixels so that a chord spans about one pixel at most (k = 1 for 29 pixels or more, at least
+// 8 chords). A circle whose pixels all lie beyond one edge of the paint box (ctx.map's size)
+// is not drawn. Either way the pen ends where the arc routine leaves it, at the top of the
+// circle, which is returned.
+PixelPoint DrawFullCircle(const DrawContext& ctx, float cu, float cv, float r);
+
 // One clothoid of parameter A joining radius R, length L = A²/R, as an n-chord polyline from
 // its tangent end (ou, ov) to its end at the arc; its local x axis has direction angle theta.
 // It bends to the left of theta, to the right when mirrored. n < 1 only moves to the origin.

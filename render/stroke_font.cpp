@@ -7,11 +7,14 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <numbers>
 #include <system_error>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "geometry/polish_text.h"
 #include "render/pixel.h"
@@ -28,6 +31,30 @@ constexpr std::size_t kStartYAt = kStartXAt + kMaxGlyphStrokes;
 constexpr std::size_t kEndXAt = kStartYAt + kMaxGlyphStrokes;
 constexpr std::size_t kEndYAt = kEndXAt + kMaxGlyphStrokes;
 static_assert(kEndYAt + kMaxGlyphStrokes == kGlyphRecordSize);
+
+// Closes the font file when the loading ends, however it ends.
+struct FileDescriptor {
+    int fd;
+    ~FileDescriptor() { ::close(fd); }
+};
+
+// Reads up to `size` bytes, retrying interrupted and partial reads; fewer only at the end of
+// the file or on an error (then `error` is set).
+std::size_t ReadFully(int fd, unsigned char* into, std::size_t size, bool& error) {
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, into + got, size - got);
+        if (n > 0) {
+            got += static_cast<std::size_t>(n);
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            error = true;
+            break;
+        }
+    }
+    return got;
+}
 static_assert(kGlyphRecordSize == 608 && kGlyphFileSize == 155648);
 
 // One degree with the short pi: 3.14159 / 180. Text angles are converted with it.
@@ -142,26 +169,33 @@ FontLoadResult LoadGlyphTable(const std::string& path, GlyphTable& table) {
         return fail(FontLoadStatus::Unreadable,
                     "Nie można odczytać pliku czcionki: " + path + " (to jest folder)");
 
+    // Opened without blocking and read only when it is a regular file: a FIFO or a device
+    // at the path would otherwise hold the start-up forever waiting for a writer.
     errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         const int err = errno;
         const std::string reason =
             err != 0 ? std::generic_category().message(err) : std::string("open failed");
         return fail(FontLoadStatus::Unreadable,
                     "Nie można odczytać pliku czcionki: " + path + " (" + reason + ")");
     }
+    const FileDescriptor file{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return fail(FontLoadStatus::Unreadable,
+                    "Nie można odczytać pliku czcionki: " + path + " (to nie jest zwykły plik)");
 
     std::vector<unsigned char> record(kGlyphRecordSize);
-    const auto recordSize = static_cast<std::streamsize>(kGlyphRecordSize);
+    bool readError = false;
     while (result.recordsRead < kGlyphCount) {
-        in.read(reinterpret_cast<char*>(record.data()), recordSize);
-        if (in.gcount() != recordSize) break;
+        const std::size_t got = ReadFully(fd, record.data(), kGlyphRecordSize, readError);
+        if (got != kGlyphRecordSize) break;
         table[static_cast<std::size_t>(result.recordsRead)] = DecodeGlyphRecord(record.data());
         ++result.recordsRead;
     }
     if (result.recordsRead == kGlyphCount) return result;
-    if (in.bad())
+    if (readError)
         return fail(FontLoadStatus::Unreadable,
                     "Nie można odczytać pliku czcionki: " + path + " (błąd odczytu)");
     return fail(FontLoadStatus::Short, "Plik czcionki jest niepełny: " + path + " (odczytano " +

@@ -70,7 +70,8 @@ struct FontLoadResult {
 
 // Reads the first 256 records of the font file at path into table; a longer file is read
 // no further. On failure the records read before it are kept and every other entry is
-// reset to zero.
+// reset to zero. `path` is taken byte for byte (any encoding of folder names); only a
+// regular file is read, and opening it never waits (a FIFO at the path is refused).
 FontLoadResult LoadGlyphTable(const std::string& path, GlyphTable& table);
 
 // Draws utf8Text (converted to Windows-1250 codes) with the stroke font in the canvas's

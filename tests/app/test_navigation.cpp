@@ -1,9 +1,11 @@
 // Navigation and point picking: zoom steps, status text, pan, window zoom, "Wszystko",
 // picking into the grid, and a view that never breaks.
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QtTest>
 #include <cfloat>
 
+#include "commands/TKomendy.h"
 #include "window_fixture.h"
 
 using namespace vz;
@@ -32,6 +34,8 @@ private slots:
     void movedFrameKeepsTheView();
     void panEndsWithoutRelease_data();
     void panEndsWithoutRelease();
+    void queuedBurstsMergeIntoOneRedraw_data();
+    void queuedBurstsMergeIntoOneRedraw();
 };
 
 void NavigationTest::zoomSteps_data() {
@@ -376,6 +380,74 @@ void NavigationTest::panEndsWithoutRelease() {
     // The next left press picks or redraws as usual instead of starting a drag.
     fx.w().rysMouseDown(Qt::LeftButton, 300, 300);
     QVERIFY(!n.panning);
+}
+
+void NavigationTest::queuedBurstsMergeIntoOneRedraw_data() {
+    QTest::addColumn<bool>("pan");
+    QTest::addColumn<QList<int>>("steps"); // wheel: angle deltas; pan: mouse offsets
+    QTest::newRow("ten wheel steps in")
+        << false << QList<int>{120, 120, 120, 120, 120, 120, 120, 120, 120, 120};
+    QTest::newRow("wheel both ways") << false << QList<int>{120, -120, -120, 120, 120, 120, -120};
+    QTest::newRow("pan moves") << true << QList<int>{5, 12, 30, 31, 47, 60, 58, 90};
+}
+
+void NavigationTest::queuedBurstsMergeIntoOneRedraw() {
+    QFETCH(bool, pan);
+    QFETCH(QList<int>, steps);
+    // The same design with every layer and command objects in two windows: one gets the
+    // burst through the event queue at once, the other step by step through the handlers.
+    WindowFixture merged(','), stepped(',');
+    for (WindowFixture* fx : {&merged, &stepped}) {
+        for (QCheckBox* cb :
+             {fx->f().Obiekty, fx->f().CB_RysujWsp, fx->f().WspolLuk, fx->f().PikLuk})
+            cb->setChecked(true);
+        fx->w().Komendy()->Polecenia()->setPlainText(
+            "K(ZIELONY)\nO(0,0),30\nO(40,-60),3\nL(-300,-200)-(100,100)\n");
+        fx->w().setWindowState(Qt::WindowNoState);
+        fx->w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fx->w()));
+        fx->w().RecomputeSlopes();
+    }
+    QCOMPARE(merged.w().Rys()->size(), stepped.w().Rys()->size());
+    const QPoint at(300, 300);
+    if (pan) {
+        QTest::mousePress(merged.w().Rys(), Qt::MiddleButton, {}, at);
+        stepped.w().rysMouseDown(Qt::MiddleButton, at.x(), at.y());
+    }
+    QCoreApplication::processEvents();
+    const long before = merged.w().RedrawCount(), steppedBefore = stepped.w().RedrawCount();
+    for (int step : steps) {
+        if (pan) {
+            const QPoint to = at + QPoint(step, step / 2);
+            QMouseEvent move(QEvent::MouseMove, to, merged.w().Rys()->mapToGlobal(to), Qt::NoButton,
+                             Qt::MiddleButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(merged.w().Rys(), &move);
+            stepped.w().rysMouseMove(to.x(), to.y());
+        } else {
+            QWheelEvent wheel(QPointF(at), merged.w().mapToGlobal(QPointF(at)), QPoint(),
+                              QPoint(0, step), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                              false);
+            QCoreApplication::sendEvent(&merged.w(), &wheel);
+            if (step > 0)
+                stepped.w().FormMouseWheelUp();
+            else
+                stepped.w().FormMouseWheelDown();
+        }
+    }
+    // Nothing drawn while the burst is delivered; one redraw once the queue is empty.
+    QCOMPARE(merged.w().RedrawCount(), before);
+    QCoreApplication::processEvents();
+    QCOMPARE(merged.w().RedrawCount(), before + 1);
+    QCOMPARE(stepped.w().RedrawCount(), steppedBefore + steps.size());
+    // The picture of the end state, as drawn step by step.
+    QCOMPARE(merged.w().State().view.scale, stepped.w().State().view.scale);
+    QCOMPARE(merged.w().State().view.centreU, stepped.w().State().view.centreU);
+    QCOMPARE(merged.w().State().view.centreV, stepped.w().State().view.centreV);
+    // What the paint box shows (the bitmap beyond it keeps what earlier redraws left there).
+    const QRect box(QPoint(0, 0), merged.w().Rys()->size());
+    QVERIFY(merged.Image().copy(box) == stepped.Image().copy(box));
+    QVERIFY(merged.ColourNear(merged.w().Rys()->width() / 2, merged.w().Rys()->height() / 2,
+                              qRgb(0, 128, 0), 400));
 }
 
 QTEST_MAIN(NavigationTest)

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/RysKomendami.h"
@@ -57,6 +58,19 @@ QStringList CircleLog(float u, float v, float r) {
     return out;
 }
 
+// What a command circle draws about plan (u, v) (chords of about a pixel on a small circle).
+QStringList CommandCircleLog(float u, float v, float r) {
+    RecordingCanvas canvas;
+    canvas.SetPenColour(kStartColour);
+    canvas.Clear();
+    const DrawContext ctx{canvas, ScreenMap(ViewTransform{}, 781, 908), kNoGlyphs, ','};
+    DrawFullCircle(ctx, u, v, r);
+    QStringList out;
+    for (const std::string& s : canvas.Log())
+        out << QString::fromStdString(s);
+    return out;
+}
+
 int LineCount(const QStringList& log) {
     int n = 0;
     for (const QString& s : log) n += s.startsWith(QLatin1String("line ")) ? 1 : 0;
@@ -81,6 +95,8 @@ private slots:
     void hugeValuesSaturate();
     void surveyCoordinatesInLocalFrame_data();
     void surveyCoordinatesInLocalFrame();
+    void objectsBeyondThePaintBox_data();
+    void objectsBeyondThePaintBox();
     void malformedDrawNothing_data();
     void malformedDrawNothing();
     void everyTruncationOfACommand();
@@ -168,7 +184,8 @@ void RunCommandsTest::colours() {
     QFETCH(uint, colour);
     const Run run(Text(command) + "\nL(0,0)-(0,100)\nO(0,0),5\nL-(100,0)");
     for (const Segment& s : run.canvas.Segments()) QCOMPARE(uint(s.colour), colour);
-    QVERIFY(run.canvas.Segments().size() > 300);
+    // Two lines and the 10-pixel circle in chords of about a pixel (72 of them).
+    QVERIFY(run.canvas.Segments().size() > 60);
     QCOMPARE(uint(run.canvas.PenColour()), colour);
 }
 
@@ -192,13 +209,13 @@ void RunCommandsTest::circleAboutOrigin() {
 void RunCommandsTest::circleCentreIsXThenY() {
     // X is the northing (up the screen), Y the easting (to the right).
     const Run north("O(100,0),10");
-    QCOMPARE(north.Log(), CircleLog(0, 100, 10));
+    QCOMPARE(north.Log(), CommandCircleLog(0, 100, 10));
     QCOMPARE(north.Log().first(), QStringLiteral("move 390 234"));
     const Run east("O(0,100),10");
-    QCOMPARE(east.Log(), CircleLog(100, 0, 10));
+    QCOMPARE(east.Log(), CommandCircleLog(100, 0, 10));
     QCOMPARE(east.Log().first(), QStringLiteral("move 590 434"));
     const Run decimal("O(1.5,2,5),3,5");
-    QCOMPARE(decimal.Log(), CircleLog(2.5f, 1.5f, 3.5f));
+    QCOMPARE(decimal.Log(), CommandCircleLog(2.5f, 1.5f, 3.5f));
 }
 
 void RunCommandsTest::circles_data() {
@@ -244,9 +261,15 @@ void RunCommandsTest::lineContinuesFromCircleTop() {
 
 void RunCommandsTest::hugeValuesSaturate() {
     const int chords = LineCount(CircleLog(0, 0, 50));
-    for (const char* text : {"O(0,0),1E300", "O(1E300,-1E300),5", "O(0,0),-1E300", "O(1E-300,0),1E-300"}) {
+    // A circle round the whole paint box keeps every chord, one far beyond an edge draws
+    // none and one of no size the fewest (8 chords of 45 degrees and the closing one).
+    const std::pair<const char*, int> cases[] = {{"O(0,0),1E300", chords},
+                                                 {"O(1E300,-1E300),5", 0},
+                                                 {"O(0,0),-1E300", chords},
+                                                 {"O(1E-300,0),1E-300", 9}};
+    for (const auto& [text, expected] : cases) {
         const Run run(text);
-        QCOMPARE(LineCount(run.Log()), chords);
+        QCOMPARE(LineCount(run.Log()), expected);
         for (const CanvasOp& op : run.canvas.Ops()) {
             for (Pixel p : {op.x, op.y, op.x2, op.y2}) QVERIFY(p == kNoPixel || (p >= -kPixelLimit && p <= kPixelLimit));
         }
@@ -255,6 +278,73 @@ void RunCommandsTest::hugeValuesSaturate() {
     const Run line("L(1E300,-1E300)-(-1E300,1E300)");
     QCOMPARE(line.Log(), (QStringList{"move -" + limit + " -" + limit, "line " + limit + " " + limit}));
     QCOMPARE(Run("L(1E400,0)-(0,0)").Log(), QStringList{});
+}
+
+void RunCommandsTest::objectsBeyondThePaintBox_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("skippedObjects");
+    // Circles of 20 m (40 px, one-degree chords) so that every drawn one is the factory one;
+    // each object is followed by a line that starts where it left the pen.
+    QTest::newRow("circle beyond the right edge") << QByteArray("O(0,1000),20\nL-(50,50)") << 1;
+    QTest::newRow("circle above") << QByteArray("O(1000,0),20\nL-(50,50)") << 1;
+    QTest::newRow("circle below") << QByteArray("O(-1000,0),20\nL-(50,50)") << 1;
+    QTest::newRow("circle left, touching nothing") << QByteArray("O(0,-216),20\nL-(50,50)") << 1;
+    QTest::newRow("circle reaching into view") << QByteArray("O(0,-210),20\nL-(50,50)") << 0;
+    QTest::newRow("line beyond the left edge")
+        << QByteArray("L(0,-1000)-(100,-1000)\nL-(50,50)") << 1;
+    QTest::newRow("line beyond the bottom edge")
+        << QByteArray("L(-300,0)-(-300,100)\nL-(50,50)") << 1;
+    QTest::newRow("line across the box, ends outside")
+        << QByteArray("L(0,-1000)-(0,1000)\nL-(50,50)") << 0;
+    QTest::newRow("ends beyond two different edges")
+        << QByteArray("L(0,-1000)-(1000,0)\nL-(50,50)") << 0;
+    QTest::newRow("many off, one on")
+        << QByteArray("O(0,900),20\nO\nL(0,900)-(0,950)\nO(0,0),20\nL-(50,50)") << 3;
+}
+
+void RunCommandsTest::objectsBeyondThePaintBox() {
+    QFETCH(QByteArray, text);
+    QFETCH(int, skippedObjects);
+    // What each object drew before, whatever the view: its segments, one list per object.
+    RecordingCanvas everything;
+    everything.SetPenColour(kStartColour);
+    everything.MoveTo(kStartPosition);
+    const DrawContext ctx{everything, ScreenMap(ViewTransform{}, 781, 908), kNoGlyphs, ','};
+    auto describe = [](const Segment& s) {
+        return QString("%1 %2 %3 %4").arg(s.a.x).arg(s.a.y).arg(s.b.x).arg(s.b.y);
+    };
+    auto beyond = [](const Segment& s) {
+        return (s.a.x < 0 && s.b.x < 0) || (s.a.x >= 781 && s.b.x >= 781) ||
+               (s.a.y < 0 && s.b.y < 0) || (s.a.y >= 908 && s.b.y >= 908);
+    };
+    QStringList expected;
+    int skipped = 0;
+    for (const CommandStep& step : ReadCommandProgram(Text(text), ',')) {
+        everything.Clear();
+        if (step.kind == CommandStep::Kind::MoveTo) everything.MoveTo(ctx.ToScreen(step.point));
+        if (step.kind == CommandStep::Kind::LineTo) everything.LineTo(ctx.ToScreen(step.point));
+        if (step.kind == CommandStep::Kind::Circle) {
+            DrawArcCounterClockwise(ctx, float(step.point.u), float(step.point.v),
+                                    float(step.radius), 0, 6.28318f);
+        }
+        const std::vector<Segment> segments = everything.Segments();
+        if (!segments.empty() && std::all_of(segments.begin(), segments.end(), beyond)) {
+            ++skipped;
+            continue;
+        }
+        for (const Segment& s : segments)
+            expected << describe(s);
+    }
+    QCOMPARE(skipped, skippedObjects);
+    // An object wholly beyond one edge of the paint box is left out; everything else is
+    // drawn whole, and the pen goes on from where the left-out object would have left it.
+    const Run run(Text(text));
+    QStringList drawn;
+    for (const Segment& s : run.canvas.Segments())
+        drawn << describe(s);
+    QCOMPARE(drawn, expected);
+    QCOMPARE(run.canvas.PenPosition().x, everything.PenPosition().x);
+    QCOMPARE(run.canvas.PenPosition().y, everything.PenPosition().y);
 }
 
 void RunCommandsTest::malformedDrawNothing_data() {

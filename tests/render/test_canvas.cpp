@@ -22,6 +22,7 @@ class CanvasTest : public QObject {
 private slots:
     void truncToPixel_data();
     void truncToPixel();
+    void truncToPixelNearWholeNumbers();
     void lineStopsBeforeEndPixel_data();
     void lineStopsBeforeEndPixel();
     void chainMatchesSeparateLines();
@@ -54,6 +55,26 @@ void CanvasTest::truncToPixel() {
     QFETCH(double, value);
     QFETCH(qint64, expected);
     QCOMPARE(qint64(TruncToPixel(value)), expected);
+}
+
+void CanvasTest::truncToPixelNearWholeNumbers() {
+    // Extended values a hair from a whole number round to it as doubles: the truncation must
+    // still go toward zero, as the plain conversion of the extended value does.
+    for (long double n : {1.0L, 2.0L, 3.0L, 390.0L, 454.0L, 1024.0L, 65536.0L, 4294967296.0L,
+                          1099511627776.0L, 4503599627370495.0L}) {
+        for (long double sign : {1.0L, -1.0L}) {
+            const long double whole = sign * n;
+            for (long double v :
+                 {whole, std::nextafter(whole, 0.0L), std::nextafter(whole, sign * 1e30L),
+                  whole - sign * 0.5L, std::nextafter(whole - sign * 0.5L, 0.0L)}) {
+                const auto expected = static_cast<qint64>(std::trunc(v));
+                QVERIFY2(qint64(TruncToPixel(v)) == expected,
+                         qPrintable(QString("%1 gives %2")
+                                        .arg(double(v), 0, 'g', 20)
+                                        .arg(qint64(TruncToPixel(v)))));
+            }
+        }
+    }
 }
 
 void CanvasTest::lineStopsBeforeEndPixel_data() {

@@ -172,6 +172,8 @@ private slots:
     void gridAtSurveyCoordinates();
     void axisArrows_data();
     void axisArrows();
+    void fullCircleChordsFollowPixelSize_data();
+    void fullCircleChordsFollowPixelSize();
 };
 
 void PlanDrawingTest::arcChords_data() {
@@ -565,6 +567,65 @@ void PlanDrawingTest::axisArrows() {
     QStringList log;
     for (const std::string& line : canvas.Log()) log << QString::fromStdString(line);
     QCOMPARE(log, expected);
+}
+
+void PlanDrawingTest::fullCircleChordsFollowPixelSize_data() {
+    QTest::addColumn<float>("radiusPixels");
+    for (float r :
+         {0.001f, 0.5f, 1.0f, 2.0f, 3.5f, 5.0f, 10.0f, 20.0f, 28.0f, 29.0f, 100.0f, 400.0f}) {
+        QTest::newRow(qPrintable(QString("%1 px").arg(r))) << r;
+    }
+}
+
+void PlanDrawingTest::fullCircleChordsFollowPixelSize() {
+    QFETCH(float, radiusPixels);
+    // Centres off the pixel grid; at the factory scale a metre is two pixels.
+    for (const PlanPoint centre : {PlanPoint{0.13, -0.27}, PlanPoint{-40.41, 17.77}}) {
+        const float u = float(centre.u), v = float(centre.v), r = radiusPixels / 2;
+        RecordingCanvas factoryLog(400, 400), circleLog(400, 400);
+        DrawArcCounterClockwise(Context(factoryLog, ViewTransform{}), u, v, r, 0, 6.28318f);
+        const PixelPoint top = DrawFullCircle(Context(circleLog, ViewTransform{}), u, v, r);
+        const std::vector<PixelPoint> factory = Polyline(factoryLog.Ops()),
+                                      circle = Polyline(circleLog.Ops());
+        QVERIFY(!circle.empty());
+        // Same start and end, the pen left at the top, vertices taken from the factory ones.
+        QVERIFY(Near(circle.front(), factory.front(), 0) && Near(circle.back(), factory.back(), 0));
+        QVERIFY(Near(top, circle.back(), 0) && Near(circleLog.PenPosition(), top, 0));
+        if (radiusPixels >= 29) {
+            QCOMPARE(circleLog.Log(),
+                     factoryLog.Log()); // one-degree chords as the arc routine draws
+            continue;
+        }
+        QVERIFY(circle.size() - 1 >= 8 && circle.size() < factory.size());
+        for (std::size_t k = 1; k < circle.size(); ++k) {
+            QVERIFY2(std::find_if(factory.begin(), factory.end(),
+                                  [&](PixelPoint p) { return Near(p, circle[k], 0); }) !=
+                         factory.end(),
+                     Describe(circle[k]).constData());
+            // Chords of a pixel at most: the ends of each differ by one pixel at most.
+            QVERIFY2(Near(circle[k], circle[k - 1], 1),
+                     Describe(circle[k - 1]) + " " + Describe(circle[k]));
+        }
+        // The look stays: the picture is the factory one less some corner pixels of its
+        // staircase, never a pixel elsewhere.
+        QImageCanvas factoryImage(400, 400), circleImage(400, 400);
+        DrawArcCounterClockwise(Context(factoryImage, ViewTransform{}), u, v, r, 0, 6.28318f);
+        DrawFullCircle(Context(circleImage, ViewTransform{}), u, v, r);
+        const QImage& a = factoryImage.Image();
+        const QImage& b = circleImage.Image();
+        int factoryPixels = 0, kept = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                const bool inFactory = a.pixel(x, y) != qRgb(255, 255, 255);
+                const bool inCircle = b.pixel(x, y) != qRgb(255, 255, 255);
+                QVERIFY(inFactory || !inCircle);
+                factoryPixels += inFactory;
+                kept += inFactory && inCircle;
+            }
+        }
+        QVERIFY2(kept >= factoryPixels * 7 / 10,
+                 qPrintable(QString("%1 of %2").arg(kept).arg(factoryPixels)));
+    }
 }
 
 QTEST_MAIN(PlanDrawingTest)

@@ -10,9 +10,13 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "render/pixel.h"
 #include "render/qimage_canvas.h"
@@ -189,26 +193,40 @@ void TestStrokeFont::decodesLittleEndianLayout() {
 }
 
 void TestStrokeFont::loadTable_data() {
-    QTest::addColumn<QString>("kind"); // file, folder, none
+    QTest::addColumn<QString>("kind");      // file, folder, fifo, none
+    QTest::addColumn<QByteArray>("folder"); // raw bytes of a subfolder holding the font, or none
     QTest::addColumn<int>("records");
     QTest::addColumn<int>("extraBytes");
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("expectedRead");
 
     const int ok = int(FontLoadStatus::Ok), shortFile = int(FontLoadStatus::Short);
-    QTest::newRow("exactly 256 records") << "file" << 256 << 0 << ok << 256;
-    QTest::newRow("300 records: only the first 256 used") << "file" << 300 << 0 << ok << 256;
-    QTest::newRow("256 records and a partial one") << "file" << 256 << 100 << ok << 256;
-    QTest::newRow("ten and a half records") << "file" << 10 << 304 << shortFile << 10;
-    QTest::newRow("255 records") << "file" << 255 << 0 << shortFile << 255;
-    QTest::newRow("empty file") << "file" << 0 << 0 << shortFile << 0;
-    QTest::newRow("less than one record") << "file" << 0 << 607 << shortFile << 0;
-    QTest::newRow("missing file") << "none" << 0 << 0 << int(FontLoadStatus::Missing) << 0;
-    QTest::newRow("folder at the path") << "folder" << 0 << 0 << int(FontLoadStatus::Unreadable) << 0;
+    QTest::newRow("exactly 256 records") << "file" << QByteArray() << 256 << 0 << ok << 256;
+    QTest::newRow("300 records: only the first 256 used")
+        << "file" << QByteArray() << 300 << 0 << ok << 256;
+    QTest::newRow("256 records and a partial one")
+        << "file" << QByteArray() << 256 << 100 << ok << 256;
+    QTest::newRow("ten and a half records")
+        << "file" << QByteArray() << 10 << 304 << shortFile << 10;
+    QTest::newRow("255 records") << "file" << QByteArray() << 255 << 0 << shortFile << 255;
+    QTest::newRow("empty file") << "file" << QByteArray() << 0 << 0 << shortFile << 0;
+    QTest::newRow("less than one record") << "file" << QByteArray() << 0 << 607 << shortFile << 0;
+    QTest::newRow("missing file") << "none" << QByteArray() << 0 << 0
+                                  << int(FontLoadStatus::Missing) << 0;
+    QTest::newRow("folder at the path")
+        << "folder" << QByteArray() << 0 << 0 << int(FontLoadStatus::Unreadable) << 0;
+    QTest::newRow("FIFO at the path: refused at once")
+        << "fifo" << QByteArray() << 0 << 0 << int(FontLoadStatus::Unreadable) << 0;
+    // "Projekt ł" written in ISO-8859-2: the byte 0xB3 is no UTF-8.
+    QTest::newRow("folder name not UTF-8")
+        << "file" << QByteArray("Projekt \xb3") << 256 << 0 << ok << 256;
+    QTest::newRow("FIFO in a folder not UTF-8")
+        << "fifo" << QByteArray("\xb3\xea") << 0 << 0 << int(FontLoadStatus::Unreadable) << 0;
 }
 
 void TestStrokeFont::loadTable() {
     QFETCH(QString, kind);
+    QFETCH(QByteArray, folder);
     QFETCH(int, records);
     QFETCH(int, extraBytes);
     QFETCH(int, status);
@@ -216,24 +234,38 @@ void TestStrokeFont::loadTable() {
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString path = dir.filePath("Romans.Lzs");
+    // The path as bytes: a folder name need not be valid UTF-8.
+    std::string folderPath = QFile::encodeName(dir.path()).toStdString();
+    if (!folder.isEmpty()) {
+        folderPath += "/" + folder.toStdString();
+        QCOMPARE(::mkdir(folderPath.c_str(), 0700), 0);
+    }
+    // Names that are no UTF-8 are removed byte for byte (a QString cannot hold them).
+    struct RemoveTree {
+        std::string path;
+        ~RemoveTree() { std::filesystem::remove_all(path); }
+    } removeTree{folderPath};
+    const std::string path = folderPath + "/Romans.Lzs";
     if (kind == "file") {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        QVERIFY(f.write(SyntheticFile(records, extraBytes)) >= 0);
+        std::ofstream f(path, std::ios::binary);
+        const QByteArray bytes = SyntheticFile(records, extraBytes);
+        f.write(bytes.constData(), bytes.size());
+        QVERIFY(f.good());
     } else if (kind == "folder") {
-        QVERIFY(QDir(dir.path()).mkdir("Romans.Lzs"));
+        QCOMPARE(::mkdir(path.c_str(), 0700), 0);
+    } else if (kind == "fifo") {
+        QCOMPARE(::mkfifo(path.c_str(), 0600), 0);
     }
 
     // A table left from earlier: entries the load does not fill must end up empty.
     GlyphTable table{};
     table.fill(MakeGlyph({{1, 2, 3, 4}}, 9.0f));
 
-    const FontLoadResult r = LoadGlyphTable(path.toStdString(), table);
+    const FontLoadResult r = LoadGlyphTable(path, table);
     QCOMPARE(int(r.status), status);
     QCOMPARE(r.recordsRead, expectedRead);
     QCOMPARE(r.message.empty(), r.ok());
-    if (!r.ok()) QVERIFY2(r.message.find(path.toStdString()) != std::string::npos, r.message.c_str());
+    if (!r.ok()) QVERIFY2(r.message.find(path) != std::string::npos, r.message.c_str());
     for (int k = 0; k < kGlyphCount; ++k) {
         const GlyphRecord expected = k < expectedRead ? SyntheticRecord(k) : GlyphRecord{};
         if (!(table[std::size_t(k)] == expected)) QFAIL(qPrintable(QString("record %1 differs").arg(k)));
