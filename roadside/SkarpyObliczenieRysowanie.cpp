@@ -217,11 +217,17 @@ SlopeVertex PlainSlopeVertex(const PlanPoint& p) {
     return v;
 }
 
+OffsetPair OffsetEndPiece(const PlanPoint& p1, const PlanPoint& p2, double d,
+                          std::optional<double> azimuth) {
+    if (azimuth && std::hypot(p2.u - p1.u, p2.v - p1.v) < kShortestDirectedPiece) {
+        return OffsetSegmentAcross(p1, p2, d, *azimuth);
+    }
+    return OffsetSegment(p1, p2, d);
+}
+
 void AppendOffsetPoint(SlopeLine& line, const PlanPoint& p1, const PlanPoint& p2, double d,
                        std::optional<double> azimuth) {
-    const OffsetPair moved =
-        azimuth ? OffsetSegmentAcross(p1, p2, d, *azimuth) : OffsetSegment(p1, p2, d);
-    line.push_back(PlainSlopeVertex(moved.second));
+    line.push_back(PlainSlopeVertex(OffsetEndPiece(p1, p2, d, azimuth).second));
 }
 
 void AppendOffsetSamples(SlopeLine& line, const Alignment& alignment, float s1, float s2,
@@ -265,7 +271,7 @@ SlopeLine BuildSlopeLine(const Alignment& alignment, float D, float Wd) {
                  parts(arc.ArcLength, 10));
     PlanPoint s1 = alignment.p1;
     PlanPoint s2 = l.HasClothoids ? pk1 : l.HasArc ? arcStart : vertex;
-    line.push_back(PlainSlopeVertex(OffsetSegmentAcross(s1, s2, D, *ends.first).first));
+    line.push_back(PlainSlopeVertex(OffsetEndPiece(s1, s2, D, ends.first).first));
     AppendOffsetPoint(line, s1, s2, l.HasClothoids ? D : widened, ends.first);
     s1 = s2;
 
@@ -354,12 +360,12 @@ void FilletSlopeLine(SlopeLine& line) {
 SlopeLine OffsetSlopeLine(const SlopeLine& top, float b, const EndPieceAzimuths& ends) {
     if (top.size() < 2) return {};
     const std::size_t n = top.size() - 1;
-    // Piece k runs from vertex k to vertex k + 1; the end pieces follow their tangents.
+    // Piece k runs from vertex k to vertex k + 1; a short end piece follows its tangent.
     const auto piece = [&](std::size_t k) {
         const PlanPoint& p = top[k].point;
         const PlanPoint& q = top[k + 1].point;
-        if (k == 0 && ends.first) return OffsetSegmentAcross(p, q, b, *ends.first);
-        if (k == n - 1 && ends.last) return OffsetSegmentAcross(p, q, b, *ends.last);
+        if (k == 0) return OffsetEndPiece(p, q, b, ends.first);
+        if (k == n - 1) return OffsetEndPiece(p, q, b, ends.last);
         return OffsetSegment(p, q, b);
     };
     SlopeLine bottom;

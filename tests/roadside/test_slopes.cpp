@@ -22,6 +22,7 @@ using test::kFactoryP2;
 using test::kFactoryW;
 using test::LayOut;
 using test::SideOffset;
+using test::TangentPolygon;
 
 Q_DECLARE_METATYPE(vz::SlopeEnd)
 
@@ -111,6 +112,8 @@ class SlopesTest : public QObject {
     void recomputeSides();
     void shortTangentPiece_data();
     void shortTangentPiece();
+    void slopeEndAcrossItsPiece_data();
+    void slopeEndAcrossItsPiece();
     void offsetCorner();
     void fillet_data();
     void fillet();
@@ -409,6 +412,57 @@ void SlopesTest::shortTangentPiece() {
     }
 }
 
+void SlopesTest::slopeEndAcrossItsPiece_data() {
+    QTest::addColumn<float>("D");
+    QTest::addColumn<float>("Wd");
+    QTest::addColumn<float>("o");
+    // a = 1.5 + 3.5, b = 4.5, widening 0.5: the two passes of fill and of cut.
+    QTest::newRow("fill, right") << 5.0f << 0.5f << 4.5f;
+    QTest::newRow("fill, left") << -5.0f << -0.5f << -4.5f;
+    QTest::newRow("cut, left") << -9.5f << -0.5f << 4.5f;
+    QTest::newRow("cut, right") << 9.5f << 0.5f << -4.5f;
+}
+
+// A curve without clothoids whose Punkt 2 lies 3.4 m beyond the arc end, with a widening: the
+// last piece of the top line runs from the widened arc end to the tangent offset at Punkt 2,
+// slanted by about 8° against the tangent. The bottom line's end and its corner before the
+// end lie the slope width across that piece, not across the tangent (0.5 to 0.8 m away).
+void SlopesTest::slopeEndAcrossItsPiece() {
+    QFETCH(float, D);
+    QFETCH(float, Wd);
+    QFETCH(float, o);
+    // X (north, v) before Y (east, u), as the grid holds them.
+    const TangentPolygon polygon{{-1305.12, -2632.42}, {-1305.12, -1958.05}, {-1390.07, -1996.42}};
+    const Alignment a = LayOut(polygon, 58, 0, 0);
+    QVERIFY(a.layout.HasArc && !a.layout.HasClothoids);
+    const PlanPoint arcEnd{a.layout.ArcBlock.ArcEndU, a.layout.ArcBlock.ArcEndV};
+    QVERIFY(std::fabs(Dist(arcEnd, a.p2) - 3.4) < 0.05);
+
+    SlopeLine top = BuildSlopeLine(a, D, Wd);
+    FilletSlopeLine(top);
+    const SlopeLine bottom = OffsetSlopeLine(top, o, TangentAzimuths(a));
+    const std::size_t n = top.size() - 1;
+    const PlanPoint t0 = top[n - 2].point, t1 = top[n - 1].point, t2 = top[n].point;
+    // The end: the top line's end moved o to the right of its last piece (computed here from
+    // the piece's unit normal), well away from the same move across the tangent.
+    const auto across = [o](const PlanPoint& p, const PlanPoint& from, const PlanPoint& to) {
+        const double len = Dist(from, to);
+        return PlanPoint{p.u + o * (to.v - from.v) / len, p.v - o * (to.u - from.u) / len};
+    };
+    const PlanPoint end = across(t2, t1, t2);
+    QVERIFY(Dist(end, across(t2, a.w, a.p2)) > 0.4);
+    QVERIFY2(Dist(bottom[n].point, end) < 1e-6,
+             qPrintable(QString("%1 off").arg(Dist(bottom[n].point, end))));
+    // The corner: where the last two pieces, each moved o across itself, meet.
+    const PlanPoint corner = bottom[n - 1].point;
+    QVERIFY(std::fabs(SideOffset(corner, t1, t2) - o) < 1e-6);
+    QVERIFY(std::fabs(SideOffset(corner, t0, t1) - o) < 1e-6);
+    // The first piece (584 m, slanted by the widening) is offset across itself as well.
+    const PlanPoint s0 = top[0].point, s1 = top[1].point;
+    QVERIFY(std::fabs(SideOffset(bottom[0].point, s0, s1) - o) < 1e-6);
+    QVERIFY(std::fabs(SideOffset(bottom[1].point, s0, s1) - o) < 1e-6);
+}
+
 void SlopesTest::offsetCorner() {
     // East then south: a right turn. The offset pieces meet at the corner's offset point.
     const SlopeLine top = Polyline({{0, 0}, {10, 0}, {10, -10}});
@@ -421,11 +475,15 @@ void SlopesTest::offsetCorner() {
     // Collinear pieces never meet: the later piece's start stands in.
     const SlopeLine straight = OffsetSlopeLine(Polyline({{0, 0}, {10, 0}, {20, 0}}), 3);
     QCOMPARE(Points(straight), (QList<QPointF>{{0, -3}, {10, -3}, {20, -3}}));
-    // The end pieces follow the given azimuths, here due east for a piece running north-east.
+    // End pieces shorter than a metre follow the given azimuths, here due east for pieces
+    // running north-east; longer ones are offset across themselves whatever is given.
     EndPieceAzimuths east;
     east.first = east.last = M_PI / 2;
-    const SlopeLine across = OffsetSlopeLine(Polyline({{0, 0}, {1, 1}, {2, 2}}), 1, east);
-    QVERIFY(Near(Points(across), {{0, -1}, {1, 0}, {2, 1}}, 1e-9));
+    const SlopeLine across = OffsetSlopeLine(Polyline({{0, 0}, {0.5, 0.5}, {1, 1}}), 1, east);
+    QVERIFY(Near(Points(across), {{0, -1}, {0.5, -0.5}, {1, 0}}, 1e-9));
+    const SlopeLine own =
+        OffsetSlopeLine(Polyline({{0, 0}, {1, 1}, {2, 2}}), std::sqrt(2.0f), east);
+    QVERIFY2(Near(Points(own), {{1, -1}, {2, 0}, {3, 1}}, 1e-6), qPrintable(Show(Points(own))));
     QVERIFY(OffsetSlopeLine(Polyline({{0, 0}}), 2).empty());
 }
 
