@@ -15,8 +15,8 @@ namespace {
 
 // One degree with π taken as 3.14159: the angular step of every arc.
 constexpr long double kDegreeStep = 3.14159L / 180.0L;
-// The full turn the counter-clockwise arcs are mirrored about.
-constexpr float kFullTurn = 6.28318f;
+// The full turn the counter-clockwise arcs are mirrored about, an extended constant.
+constexpr long double kFullTurn = 6.28318L;
 
 // An extended value rounded to 32 bits; beyond the float range it becomes an infinity.
 float ToSingle(long double v) {
@@ -27,10 +27,9 @@ float ToSingle(long double v) {
 }
 
 // Pixel of the circle point at azimuth t, the plan point rounded to 32 bits.
-PixelPoint CirclePixel(const ScreenMap& map, float cu, float cv, float r, float t) {
-    const long double a = t;
-    return {map.PlanUToScreenX(ToSingle(cu + static_cast<long double>(r) * std::sin(a))),
-            map.PlanVToScreenY(ToSingle(cv + static_cast<long double>(r) * std::cos(a)))};
+PixelPoint CirclePixel(const ScreenMap& map, float cu, float cv, float r, long double t) {
+    return {map.PlanUToScreenX(ToSingle(cu + static_cast<long double>(r) * std::sin(t))),
+            map.PlanVToScreenY(ToSingle(cv + static_cast<long double>(r) * std::cos(t)))};
 }
 
 // ---- Grid ----------------------------------------------------------------------------------
@@ -135,12 +134,14 @@ NodeIndex NextDistinctNode(const Axis& axis, NodeIndex i, NodeIndex end) {
 
 } // namespace
 
+// The running angle and the mirrored ends stay extended: rounded to 32 bits after every step,
+// the angle of a long arc drifts by up to half a unit of its last place per step.
 void DrawArcClockwise(const DrawContext& ctx, float cu, float cv, float r, float s, float e) {
     Canvas& canvas = ctx.canvas;
-    float t = s;
+    long double t = s;
     canvas.MoveTo(CirclePixel(ctx.map, cu, cv, r, t));
     while (e - kDegreeStep > t) {
-        t = ToSingle(t + kDegreeStep);
+        t += kDegreeStep;
         canvas.LineTo(CirclePixel(ctx.map, cu, cv, r, t));
     }
     canvas.LineTo(CirclePixel(ctx.map, cu, cv, r, e));
@@ -149,12 +150,12 @@ void DrawArcClockwise(const DrawContext& ctx, float cu, float cv, float r, float
 void DrawArcCounterClockwise(const DrawContext& ctx, float cu, float cv, float r, float s,
                              float e) {
     Canvas& canvas = ctx.canvas;
-    const float a = ToSingle(static_cast<long double>(kFullTurn) - s);
-    const float b = ToSingle(static_cast<long double>(kFullTurn) - e);
-    float t = a;
+    const long double a = kFullTurn - s;
+    const long double b = kFullTurn - e;
+    long double t = a;
     canvas.MoveTo(CirclePixel(ctx.map, cu, cv, r, t));
     while (b + kDegreeStep < t) {
-        t = ToSingle(t - kDegreeStep);
+        t -= kDegreeStep;
         canvas.LineTo(CirclePixel(ctx.map, cu, cv, r, t));
     }
     canvas.LineTo(CirclePixel(ctx.map, cu, cv, r, b));

@@ -106,6 +106,7 @@ class SlopesTest : public QObject {
     void readInputs();
     void topLineOffsets_data();
     void topLineOffsets();
+    void samplesReachTheirEnd();
     void axisWithoutCurve();
     void factoryFillSide();
     void recomputeSides_data();
@@ -131,6 +132,8 @@ class SlopesTest : public QObject {
     void lineCrossesSegment();
     void lineCrossesArc_data();
     void lineCrossesArc();
+    void lineCrossesArcAtSurveyCoordinates_data();
+    void lineCrossesArcAtSurveyCoordinates();
     void indexMatchesScan_data();
     void indexMatchesScan();
     void indexKeepsEarliestOfATie();
@@ -268,6 +271,23 @@ void SlopesTest::topLineOffsets() {
         QVERIFY2(std::fabs(SideOffset(top[1 + i].point, p0, p1) - expected) < 1e-3,
                  qPrintable(QString("sample %1").arg(i)));
         QVERIFY(Dist(top[1 + i].point, p1) - std::fabs(expected) < 1e-3);
+    }
+}
+
+// 19 980 samples along a tangent 1 000 km long in steps of 50.00005005 m: the last one lies at the
+// end station. A 32-bit step would miss it by about 9 mm, its error repeated at every sample.
+void SlopesTest::samplesReachTheirEnd() {
+    const Alignment a = LayOut({{0, -1e6}, {0, 0}, {100, 100}}, 120, 100, 100);
+    QVERIFY(a.layout.Clothoid1StartStation > 999001);
+    SlopeLine line;
+    AppendOffsetSamples(line, a, 0, 999001, 50, 5, 5);
+    QCOMPARE(line.size(), std::size_t(19980));
+    // The tangent runs due north: each sample lies 5 m east of the axis point at its station.
+    for (const double s : {999001.0, 999001.0 / 2}) {
+        const PlanPoint axis = PointAtStation(a, s);
+        const PlanPoint& sample = s == 999001.0 ? line.back().point : line[9989].point;
+        QVERIFY2(Dist(sample, {axis.u + 5, axis.v}) < 1e-6,
+                 qPrintable(QString::number(Dist(sample, {axis.u + 5, axis.v}))));
     }
 }
 
@@ -860,6 +880,32 @@ void SlopesTest::lineCrossesArc() {
         if (x.found) kept << QPointF(x.point.u, x.point.v);
     }
     QVERIFY2(Near(kept, expected, 1e-9), qPrintable(Show(kept)));
+}
+
+void SlopesTest::lineCrossesArcAtSurveyCoordinates_data() {
+    QTest::addColumn<double>("magnitude");
+    QTest::addColumn<double>("slope");
+    // Solved in 64 bits the crossings would be 0.2 mm and 0.5 m off.
+    QTest::newRow("1 000 km, slope 3") << 1e6 << 3.0;
+    QTest::newRow("PL-2000, slope 40") << 5.8e6 << 40.0;
+}
+
+// A steep hatch line through the centre of a fillet of radius 4 far from the origin: the
+// crossings lie 4 m from the centre along the line, found to a micrometre.
+void SlopesTest::lineCrossesArcAtSurveyCoordinates() {
+    QFETCH(double, magnitude);
+    QFETCH(double, slope);
+    const PlanPoint c{magnitude + 0.37, 1.1 * magnitude + 0.71};
+    // Whole metres from the centre: both points lie exactly on the line through it.
+    const PlanPoint s1{c.u - 2, c.v - 2 * slope}, s2{c.u + 1, c.v + slope};
+    const ArcCrossings x = LineCrossesArc(s1, s2, c, 4, 0, 2 * M_PI);
+    QVERIFY(x.first.found && x.second.found);
+    const double along = 4 / std::hypot(1.0, slope);
+    const QList<QPointF> expected{{c.u - along, c.v - slope * along},
+                                  {c.u + along, c.v + slope * along}};
+    const QList<QPointF> found{{x.first.point.u, x.first.point.v},
+                               {x.second.point.u, x.second.point.v}};
+    QVERIFY2(Near(found, expected, 1e-6), qPrintable(Show(found) + "vs " + Show(expected)));
 }
 
 void SlopesTest::indexMatchesScan_data() {
