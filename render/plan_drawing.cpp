@@ -26,10 +26,13 @@ float ToSingle(long double v) {
     return static_cast<float>(v);
 }
 
-// Pixel of the circle point at azimuth t, the plan point rounded to 32 bits.
-PixelPoint CirclePixel(const ScreenMap& map, float cu, float cv, float r, long double t) {
-    return {map.PlanUToScreenX(ToSingle(cu + static_cast<long double>(r) * std::sin(t))),
-            map.PlanVToScreenY(ToSingle(cv + static_cast<long double>(r) * std::cos(t)))};
+// The circle point at azimuth t rounded to 32 bits, as the mapping takes it.
+struct SinglePoint {
+    float u, v;
+};
+SinglePoint CirclePoint(float cu, float cv, float r, long double t) {
+    return {ToSingle(cu + static_cast<long double>(r) * std::sin(t)),
+            ToSingle(cv + static_cast<long double>(r) * std::cos(t))};
 }
 
 // ---- Grid ----------------------------------------------------------------------------------
@@ -137,34 +140,37 @@ NodeIndex NextDistinctNode(const Axis& axis, NodeIndex i, NodeIndex end) {
 // The running angle and the mirrored ends stay extended: rounded to 32 bits after every step,
 // the angle of a long arc drifts by up to half a unit of its last place per step.
 void DrawArcClockwise(const DrawContext& ctx, float cu, float cv, float r, float s, float e) {
-    Canvas& canvas = ctx.canvas;
     long double t = s;
-    canvas.MoveTo(CirclePixel(ctx.map, cu, cv, r, t));
+    SinglePoint p = CirclePoint(cu, cv, r, t);
+    ctx.MoveTo(p.u, p.v);
     while (e - kDegreeStep > t) {
         t += kDegreeStep;
-        canvas.LineTo(CirclePixel(ctx.map, cu, cv, r, t));
+        p = CirclePoint(cu, cv, r, t);
+        ctx.LineTo(p.u, p.v);
     }
-    canvas.LineTo(CirclePixel(ctx.map, cu, cv, r, e));
+    p = CirclePoint(cu, cv, r, e);
+    ctx.LineTo(p.u, p.v);
 }
 
 void DrawArcCounterClockwise(const DrawContext& ctx, float cu, float cv, float r, float s,
                              float e) {
-    Canvas& canvas = ctx.canvas;
     const long double a = kFullTurn - s;
     const long double b = kFullTurn - e;
     long double t = a;
-    canvas.MoveTo(CirclePixel(ctx.map, cu, cv, r, t));
+    SinglePoint p = CirclePoint(cu, cv, r, t);
+    ctx.MoveTo(p.u, p.v);
     while (b + kDegreeStep < t) {
         t -= kDegreeStep;
-        canvas.LineTo(CirclePixel(ctx.map, cu, cv, r, t));
+        p = CirclePoint(cu, cv, r, t);
+        ctx.LineTo(p.u, p.v);
     }
-    canvas.LineTo(CirclePixel(ctx.map, cu, cv, r, b));
+    p = CirclePoint(cu, cv, r, b);
+    ctx.LineTo(p.u, p.v);
 }
 
 void DrawClothoidPolyline(const DrawContext& ctx, int n, float ou, float ov, float theta,
                           float R, float A, bool mirrored) {
-    Canvas& canvas = ctx.canvas;
-    canvas.MoveTo(ctx.map.PlanUToScreenX(ou), ctx.map.PlanVToScreenY(ov));
+    ctx.MoveTo(ou, ov);
     if (n < 1) return;
     const float length = ToSingle(static_cast<long double>(A) * A / R);
     const float step = ToSingle(static_cast<long double>(length) / n);
@@ -172,7 +178,7 @@ void DrawClothoidPolyline(const DrawContext& ctx, int n, float ou, float ov, flo
         const float l = ToSingle(static_cast<long double>(k) * step);
         const PlanPoint p = mirrored ? ClothoidPointMirrored(ou, ov, theta, A, l)
                                      : ClothoidPoint(ou, ov, theta, A, l);
-        canvas.LineTo(ctx.map.ToScreen(p));
+        ctx.LineTo(p);
     }
 }
 
