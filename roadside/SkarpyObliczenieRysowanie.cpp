@@ -483,6 +483,15 @@ Crossing LineCrossesSegment(const PlanPoint& s1, const PlanPoint& s2, const Plan
 
 namespace {
 
+// An extended value rounded to 64 bits; beyond the double range it becomes an infinity of its
+// sign (a steep line's crossings can lie there), NaN stays NaN.
+double ToDouble(Ext x) {
+    constexpr Ext kMax = std::numeric_limits<double>::max();
+    if (x > kMax) return kInf;
+    if (x < -kMax) return -kInf;
+    return static_cast<double>(x);
+}
+
 // The crossings of the infinite line s1–s2 (v = m·u + q) with the whole circle: the roots of
 // (u − c.u)² + (m·u + q − c.v)² = r², that is b·u² + a·u + cc = 0, solved in extended
 // precision. Whether the line runs north-south is decided on the 64-bit difference, as the
@@ -490,9 +499,7 @@ namespace {
 ArcCrossings LineCrossesCircle(const PlanPoint& s1, const PlanPoint& s2, const PlanPoint& c,
                                double r) {
     ArcCrossings out;
-    const auto at = [](Ext u, Ext v) {
-        return PlanPoint{static_cast<double>(u), static_cast<double>(v)};
-    };
+    const auto at = [](Ext u, Ext v) { return PlanPoint{ToDouble(u), ToDouble(v)}; };
     if (std::fabs(s1.u - s2.u) >= 0.001) {
         const Ext cu = c.u, cv = c.v, radius = r;
         const Ext m = (static_cast<Ext>(s1.v) - s2.v) / (static_cast<Ext>(s1.u) - s2.u);
@@ -515,8 +522,8 @@ ArcCrossings LineCrossesCircle(const PlanPoint& s1, const PlanPoint& s2, const P
         // A north-south line: both points of the circle at its u, on the infinite line.
         const Ext off = static_cast<Ext>(c.u) - s1.u;
         const Ext h = std::sqrt(static_cast<Ext>(r) * r - off * off);
-        out.first = {true, {s1.u, static_cast<double>(c.v + h)}};
-        out.second = {true, {s1.u, static_cast<double>(c.v - h)}};
+        out.first = {true, {s1.u, ToDouble(c.v + h)}};
+        out.second = {true, {s1.u, ToDouble(c.v - h)}};
     }
     return out;
 }
