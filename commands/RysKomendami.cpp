@@ -87,16 +87,20 @@ void DrawCommandProgram(const DrawContext& ctx, const CommandProgram& program) {
         case CommandStep::Kind::Colour:
             canvas.SetPenColour(step.colour);
             break;
-        case CommandStep::Kind::MoveTo:
-            pen = ctx.ToScreen(ctx.ToLocal(step.point));
-            canvas.MoveTo(*pen);
+        case CommandStep::Kind::MoveTo: {
+            const PlanPoint at = ctx.ToLocal(step.point);
+            pen = ctx.ToScreen(at);
+            ctx.MoveTo(at);
             break;
+        }
         case CommandStep::Kind::LineTo: {
-            const PixelPoint to = ctx.ToScreen(ctx.ToLocal(step.point));
+            const PlanPoint at = ctx.ToLocal(step.point);
+            const PixelPoint to = ctx.ToScreen(at);
+            // Through the context: a line with an end beyond the pixel range keeps its course.
             if (pen && BeyondOneEdge(*pen, to, W, H)) {
-                canvas.MoveTo(to);
+                ctx.MoveTo(at);
             } else {
-                canvas.LineTo(to);
+                ctx.LineTo(at);
             }
             pen = to;
             break;

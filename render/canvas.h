@@ -53,6 +53,10 @@ public:
     virtual void Polygon4(const PixelPoint (&pts)[4]) = 0;
     virtual void TextOut(Pixel x, Pixel y, std::string_view utf8) = 0;
 
+    // The current position (the end of the last move or line); {kNoPixel, kNoPixel} from a
+    // canvas that does not keep one.
+    virtual PixelPoint PenPosition() const { return {kNoPixel, kNoPixel}; }
+
     void MoveTo(PixelPoint p) { MoveTo(p.x, p.y); }
     void LineTo(PixelPoint p) { LineTo(p.x, p.y); }
 };

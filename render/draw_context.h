@@ -30,10 +30,31 @@ struct DrawContext {
     // origin.
     PlanPoint origin{};
 
+    // The plan point (32-bit, as mapped) of the last move or line drawn through this context
+    // and the pixel it was given: the start of the next line, kept for lines that must be
+    // clipped before their ends are turned into pixels.
+    struct PlanPen {
+        float u = 0;
+        float v = 0;
+        PixelPoint pixel{kNoPixel, kNoPixel};
+    };
+    mutable PlanPen pen{};
+
     // A plan point rounded to 32 bits and mapped to pixels.
     PixelPoint ToScreen(const PlanPoint& p) const { return map.ToScreen(p); }
-    void MoveTo(const PlanPoint& p) const { canvas.MoveTo(map.ToScreen(p)); }
-    void LineTo(const PlanPoint& p) const { canvas.LineTo(map.ToScreen(p)); }
+
+    // Pen moves and lines to plan points (u, v) as the mapping takes them. A pixel beyond
+    // ±kPixelLimit saturates, which would turn a line whose end lies that far off (a typed
+    // 1e30) onto another course: such a line is cut to the paint box in plan coordinates
+    // first, so it keeps its course for any finite coordinates.
+    void MoveTo(float u, float v) const;
+    void LineTo(float u, float v) const;
+    void MoveTo(const PlanPoint& p) const {
+        MoveTo(static_cast<float>(p.u), static_cast<float>(p.v));
+    }
+    void LineTo(const PlanPoint& p) const {
+        LineTo(static_cast<float>(p.u), static_cast<float>(p.v));
+    }
 
     // A local coordinate as the survey coordinate it stands for (the zero origin adds nothing,
     // so such a value is shown exactly as computed).

@@ -15,8 +15,8 @@ namespace {
 
 // One degree with π taken as 3.14159: the angular step of every arc.
 constexpr long double kDegreeStep = 3.14159L / 180.0L;
-// The full turn the counter-clockwise arcs are mirrored about.
-constexpr float kFullTurn = 6.28318f;
+// The full turn the counter-clockwise arcs are mirrored about, an extended constant.
+constexpr long double kFullTurn = 6.28318L;
 
 // An extended value rounded to 32 bits; beyond the float range it becomes an infinity.
 float ToSingle(long double v) {
@@ -26,11 +26,13 @@ float ToSingle(long double v) {
     return static_cast<float>(v);
 }
 
-// Pixel of the circle point at azimuth t, the plan point rounded to 32 bits.
-PixelPoint CirclePixel(const ScreenMap& map, float cu, float cv, float r, float t) {
-    const long double a = t;
-    return {map.PlanUToScreenX(ToSingle(cu + static_cast<long double>(r) * std::sin(a))),
-            map.PlanVToScreenY(ToSingle(cv + static_cast<long double>(r) * std::cos(a)))};
+// The circle point at azimuth t rounded to 32 bits, as the mapping takes it.
+struct SinglePoint {
+    float u, v;
+};
+SinglePoint CirclePoint(float cu, float cv, float r, long double t) {
+    return {ToSingle(cu + static_cast<long double>(r) * std::sin(t)),
+            ToSingle(cv + static_cast<long double>(r) * std::cos(t))};
 }
 
 // ---- Grid ----------------------------------------------------------------------------------
@@ -137,35 +139,40 @@ NodeIndex NextDistinctNode(const Axis& axis, NodeIndex i, NodeIndex end) {
 
 } // namespace
 
+// The running angle and the mirrored ends stay extended: rounded to 32 bits after every step,
+// the angle of a long arc drifts by up to half a unit of its last place per step.
 void DrawArcClockwise(const DrawContext& ctx, float cu, float cv, float r, float s, float e) {
-    Canvas& canvas = ctx.canvas;
-    float t = s;
-    canvas.MoveTo(CirclePixel(ctx.map, cu, cv, r, t));
+    long double t = s;
+    SinglePoint p = CirclePoint(cu, cv, r, t);
+    ctx.MoveTo(p.u, p.v);
     while (e - kDegreeStep > t) {
-        t = ToSingle(t + kDegreeStep);
-        canvas.LineTo(CirclePixel(ctx.map, cu, cv, r, t));
+        t += kDegreeStep;
+        p = CirclePoint(cu, cv, r, t);
+        ctx.LineTo(p.u, p.v);
     }
-    canvas.LineTo(CirclePixel(ctx.map, cu, cv, r, e));
+    p = CirclePoint(cu, cv, r, e);
+    ctx.LineTo(p.u, p.v);
 }
 
 void DrawArcCounterClockwise(const DrawContext& ctx, float cu, float cv, float r, float s,
                              float e) {
-    Canvas& canvas = ctx.canvas;
-    const float a = ToSingle(static_cast<long double>(kFullTurn) - s);
-    const float b = ToSingle(static_cast<long double>(kFullTurn) - e);
-    float t = a;
-    canvas.MoveTo(CirclePixel(ctx.map, cu, cv, r, t));
+    const long double a = kFullTurn - s;
+    const long double b = kFullTurn - e;
+    long double t = a;
+    SinglePoint p = CirclePoint(cu, cv, r, t);
+    ctx.MoveTo(p.u, p.v);
     while (b + kDegreeStep < t) {
-        t = ToSingle(t - kDegreeStep);
-        canvas.LineTo(CirclePixel(ctx.map, cu, cv, r, t));
+        t -= kDegreeStep;
+        p = CirclePoint(cu, cv, r, t);
+        ctx.LineTo(p.u, p.v);
     }
-    canvas.LineTo(CirclePixel(ctx.map, cu, cv, r, b));
+    p = CirclePoint(cu, cv, r, b);
+    ctx.LineTo(p.u, p.v);
 }
 
 void DrawClothoidPolyline(const DrawContext& ctx, int n, float ou, float ov, float theta,
                           float R, float A, bool mirrored) {
-    Canvas& canvas = ctx.canvas;
-    canvas.MoveTo(ctx.map.PlanUToScreenX(ou), ctx.map.PlanVToScreenY(ov));
+    ctx.MoveTo(ou, ov);
     if (n < 1) return;
     const float length = ToSingle(static_cast<long double>(A) * A / R);
     const float step = ToSingle(static_cast<long double>(length) / n);
@@ -173,7 +180,7 @@ void DrawClothoidPolyline(const DrawContext& ctx, int n, float ou, float ov, flo
         const float l = ToSingle(static_cast<long double>(k) * step);
         const PlanPoint p = mirrored ? ClothoidPointMirrored(ou, ov, theta, A, l)
                                      : ClothoidPoint(ou, ov, theta, A, l);
-        canvas.LineTo(ctx.map.ToScreen(p));
+        ctx.LineTo(p);
     }
 }
 

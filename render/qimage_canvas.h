@@ -36,6 +36,7 @@ public:
     void Rectangle(Pixel x1, Pixel y1, Pixel x2, Pixel y2) override;
     void Polygon4(const PixelPoint (&pts)[4]) override;
     void TextOut(Pixel x, Pixel y, std::string_view utf8) override;
+    PixelPoint PenPosition() const override { return pos_; }
     using Canvas::LineTo;
     using Canvas::MoveTo;
 

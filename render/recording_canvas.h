@@ -51,9 +51,9 @@ public:
     void Clear() { ops_.clear(); }
 
     Colour PenColour() const { return pen_; }
-    PixelPoint PenPosition() const { return pos_; }
+    PixelPoint PenPosition() const override { return pos_; }
 
-private:
+  private:
     int width_, height_;
     Colour pen_ = 0;
     PixelPoint pos_{};

@@ -23,6 +23,7 @@ public:
     void TextOut(Pixel x, Pixel y, std::string_view utf8) override {
         a_.TextOut(x, y, utf8), b_.TextOut(x, y, utf8);
     }
+    PixelPoint PenPosition() const override { return a_.PenPosition(); }
     using Canvas::LineTo;
     using Canvas::MoveTo;
 

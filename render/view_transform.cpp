@@ -1,6 +1,9 @@
 // The view transform between plan coordinates and pixels of the paint box, and the design's extents.
 #include "render/view_transform.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "render/pixel.h"
 
 namespace vz {
@@ -30,6 +33,45 @@ float ScreenMap::ScreenYToPlanV(long long heightAboveBottom) const {
                         view_.scale / 1000.0L +
                     view_.centreV;
     return static_cast<float>(v);
+}
+
+long double ScreenMap::ColumnToPlanU(Pixel column) const {
+    return view_.centreU +
+           (static_cast<long double>(column) - width_ * 0.5L) * view_.scale / 1000.0L;
+}
+
+long double ScreenMap::RowToPlanV(Pixel row) const {
+    return view_.centreV + (height_ * 0.5L - static_cast<long double>(row)) * view_.scale / 1000.0L;
+}
+
+bool ScreenMap::VisibleSpan(long double au, long double av, long double bu, long double bv,
+                            Pixel margin, PixelPoint& from, PixelPoint& to) const {
+    using Ext = long double;
+    const bool alongU = std::fabs(bu - au) >= std::fabs(bv - av);
+    // The line as minor = q + s·major along its longer extent (|s| ≤ 1). The intercept comes
+    // from the ends' cross product, q = (a₂·b₁ − b₂·a₁) / (b₁ − a₁): for 32-bit ends the
+    // products are exact, so a line through the view keeps its place however far its ends.
+    const Ext a1 = alongU ? au : av, b1 = alongU ? bu : bv;
+    const Ext a2 = alongU ? av : au, b2 = alongU ? bv : bu;
+    const Ext d1 = b1 - a1;
+    if (d1 == 0) return false; // one point: no line
+    const Ext s = (b2 - a2) / d1;
+    const Ext q = (a2 * b1 - b2 * a1) / d1;
+    // The major coordinate within reach: pixels −margin … size + margin of the paint box.
+    const Ext k = 1000.0L / view_.scale; // pixels per metre
+    const Ext centre = alongU ? view_.centreU : view_.centreV;
+    const Ext reach = ((alongU ? width_ : height_) * 0.5L + margin) / k;
+    const Ext lo = centre - reach, hi = centre + reach;
+    if ((a1 < lo && b1 < lo) || (a1 > hi && b1 > hi)) return false;
+    const auto pixelAt = [&](Ext major) {
+        const Ext minor = q + s * major;
+        const Ext u = alongU ? major : minor, v = alongU ? minor : major;
+        return PixelPoint{TruncToPixel(width_ * 0.5L + (u - view_.centreU) * k),
+                          TruncToPixel(height_ * 0.5L - (v - view_.centreV) * k)};
+    };
+    if (a1 < lo || a1 > hi) from = pixelAt(std::clamp(a1, lo, hi));
+    if (b1 < lo || b1 > hi) to = pixelAt(std::clamp(b1, lo, hi));
+    return true;
 }
 
 PlanExtents ComputeExtents(const PlanPoint (&gridPoints)[3], const PlanPoint& arcCentre) {

@@ -39,6 +39,17 @@ public:
     // v = (h − H·0.5)·scale/1000 + centreV, with h the height above the bottom edge
     float ScreenYToPlanV(long long heightAboveBottom) const;
 
+    // The part of the line from a to b (plan points, extended) whose pixels lie within
+    // `margin` of the paint box, in the line's direction: true and its end pixels in `from`
+    // and `to` when there is one. An end within reach keeps the pixel passed in for it; an
+    // end cut off is computed from the line's intercept form, which keeps a line through
+    // the view exact when its ends lie 1e30 m away. Every value must be finite.
+    bool VisibleSpan(long double au, long double av, long double bu, long double bv, Pixel margin,
+                     PixelPoint& from, PixelPoint& to) const;
+    // The plan point of a pixel's corner, unrounded: the inverse of the two mappings.
+    long double ColumnToPlanU(Pixel column) const;
+    long double RowToPlanV(Pixel row) const;
+
     // A plan point rounded to 32 bits and mapped.
     PixelPoint ToScreen(const PlanPoint& p) const {
         return {PlanUToScreenX(static_cast<float>(p.u)), PlanVToScreenY(static_cast<float>(p.v))};

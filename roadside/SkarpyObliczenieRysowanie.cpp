@@ -217,11 +217,17 @@ SlopeVertex PlainSlopeVertex(const PlanPoint& p) {
     return v;
 }
 
+OffsetPair OffsetEndPiece(const PlanPoint& p1, const PlanPoint& p2, double d,
+                          std::optional<double> azimuth) {
+    if (azimuth && std::hypot(p2.u - p1.u, p2.v - p1.v) < kShortestDirectedPiece) {
+        return OffsetSegmentAcross(p1, p2, d, *azimuth);
+    }
+    return OffsetSegment(p1, p2, d);
+}
+
 void AppendOffsetPoint(SlopeLine& line, const PlanPoint& p1, const PlanPoint& p2, double d,
                        std::optional<double> azimuth) {
-    const OffsetPair moved =
-        azimuth ? OffsetSegmentAcross(p1, p2, d, *azimuth) : OffsetSegment(p1, p2, d);
-    line.push_back(PlainSlopeVertex(moved.second));
+    line.push_back(PlainSlopeVertex(OffsetEndPiece(p1, p2, d, azimuth).second));
 }
 
 void AppendOffsetSamples(SlopeLine& line, const Alignment& alignment, float s1, float s2,
@@ -231,11 +237,12 @@ void AppendOffsetSamples(SlopeLine& line, const Alignment& alignment, float s1, 
     // At least one part; a piece of absurd length gets a longer step instead of more parts.
     long n = 1;
     if (parts >= 1) n = parts >= kMaxSlopeSamples ? kMaxSlopeSamples : static_cast<long>(parts);
-    const float delta = RoundToSingle(span / n);
+    // The step stays extended: rounded to 32 bits, its error would grow with every sample
+    // and move the later samples of a long piece off the equal parts.
+    const Ext delta = span / n;
     PlanPoint previous = PointAtStation(alignment, s1);
     for (long i = 1; i <= n; ++i) {
-        const PlanPoint next =
-            PointAtStation(alignment, static_cast<double>(s1 + static_cast<Ext>(i) * delta));
+        const PlanPoint next = PointAtStation(alignment, static_cast<double>(s1 + i * delta));
         const float d = RoundToSingle(d1 + (static_cast<Ext>(d2) - d1) * i / n);
         AppendOffsetPoint(line, previous, next, d);
         previous = next;
@@ -252,7 +259,10 @@ SlopeLine BuildSlopeLine(const Alignment& alignment, float D, float Wd) {
     const PlanPoint kk2{l.Clothoid2StartU, l.Clothoid2StartV};
     const PlanPoint arcStart{arc.ArcStartU, arc.ArcStartV};
     const PlanPoint arcEnd{arc.ArcEndU, arc.ArcEndV};
-    const float widened = D + Wd;
+    // D + Wd in extended precision: a 64-bit offset for a single point, rounded to 32 bits
+    // only where it is handed to the samples, which take 32-bit offsets.
+    const double widened = static_cast<double>(static_cast<Ext>(D) + Wd);
+    const float widenedSingle = RoundToSingle(static_cast<Ext>(D) + Wd);
 
     SlopeLine line;
     // Two tangent vertices, the samples of the clothoids (20 m) and of the arc (10 m), a spare.
@@ -265,7 +275,7 @@ SlopeLine BuildSlopeLine(const Alignment& alignment, float D, float Wd) {
                  parts(arc.ArcLength, 10));
     PlanPoint s1 = alignment.p1;
     PlanPoint s2 = l.HasClothoids ? pk1 : l.HasArc ? arcStart : vertex;
-    line.push_back(PlainSlopeVertex(OffsetSegmentAcross(s1, s2, D, *ends.first).first));
+    line.push_back(PlainSlopeVertex(OffsetEndPiece(s1, s2, D, ends.first).first));
     AppendOffsetPoint(line, s1, s2, l.HasClothoids ? D : widened, ends.first);
     s1 = s2;
 
@@ -275,7 +285,7 @@ SlopeLine BuildSlopeLine(const Alignment& alignment, float D, float Wd) {
             AppendOffsetPoint(line, s1, s2, widened);
         } else {
             AppendOffsetSamples(line, alignment, l.Clothoid1StartStation, l.Clothoid1EndStation, 20,
-                                D, widened);
+                                D, widenedSingle);
         }
         s1 = plk;
     }
@@ -285,8 +295,8 @@ SlopeLine BuildSlopeLine(const Alignment& alignment, float D, float Wd) {
             s2 = arcEnd;
             AppendOffsetPoint(line, s1, s2, widened);
         } else {
-            AppendOffsetSamples(line, alignment, l.ArcStartStation, l.ArcEndStation, 10, widened,
-                                widened);
+            AppendOffsetSamples(line, alignment, l.ArcStartStation, l.ArcEndStation, 10,
+                                widenedSingle, widenedSingle);
         }
         s1 = arcEnd;
     }
@@ -296,7 +306,7 @@ SlopeLine BuildSlopeLine(const Alignment& alignment, float D, float Wd) {
             AppendOffsetPoint(line, s1, s2, D);
         } else {
             AppendOffsetSamples(line, alignment, l.Clothoid2EndStation, l.Clothoid2StartStation, 20,
-                                widened, D);
+                                widenedSingle, D);
         }
         s1 = kk2;
     }
@@ -354,12 +364,12 @@ void FilletSlopeLine(SlopeLine& line) {
 SlopeLine OffsetSlopeLine(const SlopeLine& top, float b, const EndPieceAzimuths& ends) {
     if (top.size() < 2) return {};
     const std::size_t n = top.size() - 1;
-    // Piece k runs from vertex k to vertex k + 1; the end pieces follow their tangents.
+    // Piece k runs from vertex k to vertex k + 1; a short end piece follows its tangent.
     const auto piece = [&](std::size_t k) {
         const PlanPoint& p = top[k].point;
         const PlanPoint& q = top[k + 1].point;
-        if (k == 0 && ends.first) return OffsetSegmentAcross(p, q, b, *ends.first);
-        if (k == n - 1 && ends.last) return OffsetSegmentAcross(p, q, b, *ends.last);
+        if (k == 0) return OffsetEndPiece(p, q, b, ends.first);
+        if (k == n - 1) return OffsetEndPiece(p, q, b, ends.last);
         return OffsetSegment(p, q, b);
     };
     SlopeLine bottom;
@@ -473,32 +483,47 @@ Crossing LineCrossesSegment(const PlanPoint& s1, const PlanPoint& s2, const Plan
 
 namespace {
 
-// The crossings of the infinite line s1–s2 with the whole circle.
+// An extended value rounded to 64 bits; beyond the double range it becomes an infinity of its
+// sign (a steep line's crossings can lie there), NaN stays NaN.
+double ToDouble(Ext x) {
+    constexpr Ext kMax = std::numeric_limits<double>::max();
+    if (x > kMax) return kInf;
+    if (x < -kMax) return -kInf;
+    return static_cast<double>(x);
+}
+
+// The crossings of the infinite line s1–s2 (v = m·u + q) with the whole circle: the roots of
+// (u − c.u)² + (m·u + q − c.v)² = r², that is b·u² + a·u + cc = 0, solved in extended
+// precision. Whether the line runs north-south is decided on the 64-bit difference, as the
+// segment test and the crossing index decide it.
 ArcCrossings LineCrossesCircle(const PlanPoint& s1, const PlanPoint& s2, const PlanPoint& c,
                                double r) {
     ArcCrossings out;
+    const auto at = [](Ext u, Ext v) { return PlanPoint{ToDouble(u), ToDouble(v)}; };
     if (std::fabs(s1.u - s2.u) >= 0.001) {
-        const double m = (s1.v - s2.v) / (s1.u - s2.u);
-        const double q = s1.v - m * s1.u;
-        const double a = -2 * c.u + 2 * m * q - 2 * m * c.v;
-        const double b = m * m + 1;
-        const double cc = c.u * c.u + q * q - 2 * c.v * q + c.v * c.v - r * r;
-        const double d = a * a - 4 * b * cc;
+        const Ext cu = c.u, cv = c.v, radius = r;
+        const Ext m = (static_cast<Ext>(s1.v) - s2.v) / (static_cast<Ext>(s1.u) - s2.u);
+        const Ext q = s1.v - m * s1.u;
+        const Ext a = -2 * cu + 2 * m * q - 2 * m * cv;
+        const Ext b = m * m + 1;
+        const Ext cc = cu * cu + q * q - 2 * cv * q + cv * cv - radius * radius;
+        const Ext d = a * a - 4 * b * cc;
         if (d > 0) {
-            const double root = std::sqrt(d);
-            const double u1 = (-a - root) / (2 * b);
-            const double u2 = (root - a) / (2 * b);
-            out.first = {true, {u1, m * u1 + q}};
-            out.second = {true, {u2, m * u2 + q}};
+            const Ext root = std::sqrt(d);
+            const Ext u1 = (-a - root) / (2 * b);
+            const Ext u2 = (root - a) / (2 * b);
+            out.first = {true, at(u1, m * u1 + q)};
+            out.second = {true, at(u2, m * u2 + q)};
         } else if (d == 0) {
-            const double u1 = -a / (2 * b);
-            out.first = {true, {u1, m * u1 + q}};
+            const Ext u1 = -a / (2 * b);
+            out.first = {true, at(u1, m * u1 + q)};
         }
     } else if (c.u - r < s1.u && s1.u < c.u + r) {
         // A north-south line: both points of the circle at its u, on the infinite line.
-        const double h = std::sqrt(r * r - (c.u - s1.u) * (c.u - s1.u));
-        out.first = {true, {s1.u, c.v + h}};
-        out.second = {true, {s1.u, c.v - h}};
+        const Ext off = static_cast<Ext>(c.u) - s1.u;
+        const Ext h = std::sqrt(static_cast<Ext>(r) * r - off * off);
+        out.first = {true, {s1.u, ToDouble(c.v + h)}};
+        out.second = {true, {s1.u, ToDouble(c.v - h)}};
     }
     return out;
 }

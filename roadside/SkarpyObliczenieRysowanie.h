@@ -11,6 +11,7 @@
 #include "geometry/stationing.h"
 #include "render/canvas.h"
 #include "render/draw_context.h"
+#include "roadside/curbs.h"
 
 namespace vz {
 
@@ -85,20 +86,32 @@ struct SlopeState {
     std::vector<SlopeSegment> segments;
 };
 
-// Azimuths across which the first and the last piece of a slope line are offset: those of the
-// whole tangents Punkt 1→W and W→Punkt 2. A piece that short of a tangent may be too short to
-// give a direction of its own (Punkt 1 typed at PK1), but it lies on that tangent's line.
+// Azimuths of the whole tangents Punkt 1→W and W→Punkt 2, for the first and the last piece
+// of a slope line. Such a piece is offset across its own direction; only a piece shorter than
+// kShortestDirectedPiece (Punkt 1 typed a few millimetres beyond PK1) is offset across its
+// tangent instead: it lies on that tangent's line but is too short to give a direction.
 struct EndPieceAzimuths {
     std::optional<double> first;
     std::optional<double> last;
 };
 EndPieceAzimuths TangentAzimuths(const Alignment& alignment);
 
+// An end piece shorter than this (1 m) takes its tangent's direction. The 1 cm within which a
+// segment azimuth counts as due east or west, and the rounding of the points to 32 bits (up to
+// 1 mm within 10 km of the origin), turn a piece of 1 m or more by at most 0.01 rad; a
+// shorter one could point anywhere.
+inline constexpr double kShortestDirectedPiece = 1.0;
+
+// The end piece p1→p2 moved by d: across the tangent `azimuth` when one is given and the piece
+// is shorter than kShortestDirectedPiece, else across the piece itself.
+OffsetPair OffsetEndPiece(const PlanPoint& p1, const PlanPoint& p2, double d,
+                          std::optional<double> azimuth);
+
 // A vertex at p without a fillet: requested radius 0, fillet points at p.
 SlopeVertex PlainSlopeVertex(const PlanPoint& p);
 
-// Appends the second point of the segment p1→p2 moved by d (across `azimuth` when given,
-// else across the segment itself), without a fillet.
+// Appends the second point of the segment p1→p2 moved by d (an end piece with its tangent's
+// `azimuth` as OffsetEndPiece moves it), without a fillet.
 void AppendOffsetPoint(SlopeLine& line, const PlanPoint& p1, const PlanPoint& p2, double d,
                        std::optional<double> azimuth = std::nullopt);
 
@@ -124,7 +137,7 @@ inline constexpr long kMaxHatchPositions = VZ_MAX_HATCH_POSITIONS;
 
 // The top line of one side: D from the axis on the tangents, D + Wd on the arc, changing
 // linearly along each clothoid (sampled every 20 m), the arc sampled every 10 m. The first
-// and the last piece are offset across their whole tangents.
+// and the last piece follow their tangents when too short to give a direction.
 SlopeLine BuildSlopeLine(const Alignment& alignment, float D, float Wd);
 
 // Rounds every interior vertex whose requested radius is above 0.01 with the plain arc of that
@@ -133,7 +146,8 @@ SlopeLine BuildSlopeLine(const Alignment& alignment, float D, float Wd);
 void FilletSlopeLine(SlopeLine& line);
 
 // The bottom line: every piece of `top` moved by b and neighbouring pieces intersected (the
-// start of the later piece where they are parallel). The requested fillet radii follow the
+// start of the later piece where they are parallel); the end pieces as OffsetEndPiece moves
+// them with the azimuths of `ends`. The requested fillet radii follow the
 // top line's radii moved by b. Fewer than two top vertices give an empty line.
 SlopeLine OffsetSlopeLine(const SlopeLine& top, float b, const EndPieceAzimuths& ends = {});
 

@@ -4,11 +4,14 @@
 #include <cmath>
 #include <limits>
 
+#include "render/draw_context.h"
 #include "render/pixel.h"
 #include "render/qimage_canvas.h"
 #include "render/recording_canvas.h"
 
 using namespace vz;
+
+Q_DECLARE_METATYPE(vz::PlanPoint)
 
 namespace {
 
@@ -30,6 +33,9 @@ private slots:
     void textBackgroundFollowsBrush();
     void hugeCoordinatesClipExactly_data();
     void hugeCoordinatesClipExactly();
+    void hugePlanLinesKeepTheirCourse_data();
+    void hugePlanLinesKeepTheirCourse();
+    void planLinesThroughNanAndInfinity();
     void noPixelPointsAreSkipped();
     void hugePolygonFillsBitmap();
     void recordingLog();
@@ -188,6 +194,88 @@ void CanvasTest::hugeCoordinatesClipExactly() {
     }
     QCOMPARE(img.pixel(10, 21), kWhite);
     QCOMPARE(img.pixel(10, 19), kWhite);
+}
+
+void CanvasTest::hugePlanLinesKeepTheirCourse_data() {
+    QTest::addColumn<PlanPoint>("far1"); // the ends drawn, up to 1e30 m off
+    QTest::addColumn<PlanPoint>("far2");
+    QTest::addColumn<PlanPoint>("near1"); // the same line with ends 1e6 m off
+    QTest::addColumn<PlanPoint>("near2");
+    QTest::addColumn<float>("centreU"); // of the view
+    // "L(1e30,1e30)-(-1e30,-1e30)": the diagonal through the middle of the paint box.
+    QTest::newRow("diagonal 1e30") << PlanPoint{1e30, 1e30} << PlanPoint{-1e30, -1e30}
+                                   << PlanPoint{1e6, 1e6} << PlanPoint{-1e6, -1e6} << 0.0f;
+    QTest::newRow("diagonal 3e38") << PlanPoint{3e38, 3e38} << PlanPoint{-3e38, -3e38}
+                                   << PlanPoint{1e6, 1e6} << PlanPoint{-1e6, -1e6} << 0.0f;
+    QTest::newRow("slope one half") << PlanPoint{1e30, 5e29} << PlanPoint{-1e30, -5e29}
+                                    << PlanPoint{1e6, 5e5} << PlanPoint{-1e6, -5e5} << 0.0f;
+    QTest::newRow("steep, view off its middle")
+        << PlanPoint{-2e29, 1e30} << PlanPoint{2e29, -1e30} << PlanPoint{-2e5, 1e6}
+        << PlanPoint{2e5, -1e6} << 5.0f;
+    QTest::newRow("from the middle to 1e30") << PlanPoint{0, 0} << PlanPoint{1e30, -3e29}
+                                             << PlanPoint{0, 0} << PlanPoint{1e6, -3e5} << 0.0f;
+    QTest::newRow("from 1e30 into the box") << PlanPoint{-1e30, 4e29} << PlanPoint{3, -1}
+                                            << PlanPoint{-1e6, 4e5} << PlanPoint{3, -1} << 0.0f;
+}
+
+// A plan line whose ends map far beyond the pixel range (where a pixel saturates) is drawn as
+// the same line with ends a million metres off: it keeps its course through the paint box.
+void CanvasTest::hugePlanLinesKeepTheirCourse() {
+    QFETCH(PlanPoint, far1);
+    QFETCH(PlanPoint, far2);
+    QFETCH(PlanPoint, near1);
+    QFETCH(PlanPoint, near2);
+    QFETCH(float, centreU);
+    static const GlyphTable glyphs{};
+    const auto draw = [&](const PlanPoint& a, const PlanPoint& b) {
+        QImageCanvas c(64, 64);
+        c.SetPenColour(kBlack);
+        // 2 pixels per metre.
+        const DrawContext ctx{c, ScreenMap(ViewTransform{500, centreU, 0}, 64, 64), glyphs, '.'};
+        ctx.MoveTo(a);
+        ctx.LineTo(b);
+        ctx.LineTo(PlanPoint{b.u, b.v}); // a line of no length after it draws nothing more
+        return c.Image().copy();
+    };
+    const QImage far = draw(far1, far2);
+    const QImage near = draw(near1, near2);
+    int black = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            black += near.pixel(x, y) == Rgb(kBlack);
+    QVERIFY(black >= 16); // the line crosses the box
+    QCOMPARE(far, near);
+    if (QByteArray(QTest::currentDataTag()) == "diagonal 1e30") {
+        // Column x = 32 + 2u, row y = 32 − 2v: the pixels (x, 64 − x).
+        for (int x = 1; x < 64; ++x)
+            QCOMPARE(far.pixel(x, 64 - x), Rgb(kBlack));
+        QCOMPARE(black, 63);
+    }
+}
+
+void CanvasTest::planLinesThroughNanAndInfinity() {
+    // Lines to and from points that are not numbers draw nothing; infinite ends saturate and
+    // draw what the back end makes of them; nothing hangs or crashes.
+    static const GlyphTable glyphs{};
+    QImageCanvas c(32, 32);
+    c.SetPenColour(kBlack);
+    const DrawContext ctx{c, ScreenMap(ViewTransform{}, 32, 32), glyphs, '.'};
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    ctx.MoveTo(PlanPoint{nan, 0});
+    ctx.LineTo(PlanPoint{1e30, 1e30});
+    ctx.LineTo(PlanPoint{-1e30, nan});
+    ctx.MoveTo(PlanPoint{1e30, 1e30});
+    ctx.LineTo(PlanPoint{nan, nan});
+    const QImage& img = c.Image();
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            QCOMPARE(img.pixel(x, y), kWhite);
+    QImageCanvas d(32, 32);
+    const DrawContext other{d, ScreenMap(ViewTransform{}, 32, 32), glyphs, '.'};
+    other.MoveTo(PlanPoint{inf, 0});
+    other.LineTo(PlanPoint{-inf, 0}); // the row of v = 0
+    other.LineTo(PlanPoint{1e30, inf});
+    QCOMPARE(d.Image().pixel(5, 16), Rgb(kBlack));
 }
 
 void CanvasTest::noPixelPointsAreSkipped() {

@@ -184,27 +184,35 @@ void PlanDrawingTest::arcChords_data() {
     QTest::addColumn<float>("start");
     QTest::addColumn<float>("end");
     QTest::addColumn<int>("chords");
-    QTest::addColumn<float>("firstAzimuth");
-    QTest::addColumn<float>("lastAzimuth");
+    QTest::addColumn<double>("firstAzimuth");
+    QTest::addColumn<double>("lastAzimuth");
 
     QTest::newRow("clockwise, shorter than one step: one chord")
-        << true << 100.0f << 10.0f << 0.0f << 0.0f << 0.01f << 1 << 0.0f << 0.01f;
+        << true << 100.0f << 10.0f << 0.0f << 0.0f << 0.01f << 1 << 0.0 << double(0.01f);
     // 57 steps reach 0.99483, no longer below 1.0 - one step: 57 chords and a short one.
     QTest::newRow("clockwise, one radian: 57 steps and a short chord")
-        << true << 100.0f << 10.0f << 0.0f << 0.0f << 1.0f << 58 << 0.0f << 1.0f;
+        << true << 100.0f << 10.0f << 0.0f << 0.0f << 1.0f << 58 << 0.0 << 1.0;
     // Two steps of 3.14159/180 fit below 0.03490657; two of π/180 would not.
     QTest::newRow("clockwise, the step is 3.14159/180")
-        << true << 100.0f << 10.0f << 0.0f << 0.0f << 0.03490657f << 3 << 0.0f << 0.03490657f;
+        << true << 100.0f << 10.0f << 0.0f << 0.0f << 0.03490657f << 3 << 0.0
+        << double(0.03490657f);
     QTest::newRow("clockwise across north")
-        << true << 100.0f << 10.0f << 0.0f << -0.5f << 0.5f << 58 << -0.5f << 0.5f;
+        << true << 100.0f << 10.0f << 0.0f << -0.5f << 0.5f << 58 << -0.5 << 0.5;
     QTest::newRow("counter-clockwise, 0 to 0.5: azimuth 6.28318 down to 5.78318")
-        << false << 100.0f << 10.0f << 0.0f << 0.0f << 0.5f << 29 << 6.28318f
-        << float(double(6.28318f) - 0.5);
+        << false << 100.0f << 10.0f << 0.0f << 0.0f << 0.5f << 29 << 6.28318 << 6.28318 - 0.5;
     // 6.28318 falls 5.07e-6 rad short of a full turn: half a metre at 100 km, 507 pixels
-    // at a millimetre per pixel.
+    // at a millimetre per pixel. The constant is extended: its 32-bit value would move the
+    // start 24 pixels.
     QTest::newRow("counter-clockwise, mirrored about 6.28318 rather than 2π")
-        << false << 100000.0f << 1.0f << 100000.0f << 0.0f << 0.01f << 1 << 6.28318f
-        << float(double(6.28318f) - double(0.01f));
+        << false << 100000.0f << 1.0f << 100000.0f << 0.0f << 0.01f << 1 << 6.28318
+        << 6.28318 - double(0.01f);
+    // The running angle stays extended over 355 steps: rounded to 32 bits after each step it
+    // would drift by up to 1.9e-5 rad, 19 pixels on a 1 km circle at a millimetre per pixel.
+    QTest::newRow("clockwise, nearly a whole 1 km circle at 1 mm per pixel")
+        << true << 1000.0f << 1.0f << 0.0f << 0.0f << 6.2f << 356 << 0.0 << double(6.2f);
+    QTest::newRow("counter-clockwise, nearly a whole 1 km circle at 1 mm per pixel")
+        << false << 1000.0f << 1.0f << 0.0f << 0.0f << 6.2f << 356 << 6.28318
+        << 6.28318 - double(6.2f);
 }
 
 void PlanDrawingTest::arcChords() {
@@ -215,8 +223,8 @@ void PlanDrawingTest::arcChords() {
     QFETCH(float, start);
     QFETCH(float, end);
     QFETCH(int, chords);
-    QFETCH(float, firstAzimuth);
-    QFETCH(float, lastAzimuth);
+    QFETCH(double, firstAzimuth);
+    QFETCH(double, lastAzimuth);
 
     RecordingCanvas canvas;
     const DrawContext ctx = Context(canvas, ViewTransform{scale, 0.0f, viewV});

@@ -22,6 +22,7 @@ using test::kFactoryP2;
 using test::kFactoryW;
 using test::LayOut;
 using test::SideOffset;
+using test::TangentPolygon;
 
 Q_DECLARE_METATYPE(vz::SlopeEnd)
 
@@ -105,12 +106,15 @@ class SlopesTest : public QObject {
     void readInputs();
     void topLineOffsets_data();
     void topLineOffsets();
+    void samplesReachTheirEnd();
     void axisWithoutCurve();
     void factoryFillSide();
     void recomputeSides_data();
     void recomputeSides();
     void shortTangentPiece_data();
     void shortTangentPiece();
+    void slopeEndAcrossItsPiece_data();
+    void slopeEndAcrossItsPiece();
     void offsetCorner();
     void fillet_data();
     void fillet();
@@ -128,6 +132,8 @@ class SlopesTest : public QObject {
     void lineCrossesSegment();
     void lineCrossesArc_data();
     void lineCrossesArc();
+    void lineCrossesArcAtSurveyCoordinates_data();
+    void lineCrossesArcAtSurveyCoordinates();
     void indexMatchesScan_data();
     void indexMatchesScan();
     void indexKeepsEarliestOfATie();
@@ -265,6 +271,23 @@ void SlopesTest::topLineOffsets() {
         QVERIFY2(std::fabs(SideOffset(top[1 + i].point, p0, p1) - expected) < 1e-3,
                  qPrintable(QString("sample %1").arg(i)));
         QVERIFY(Dist(top[1 + i].point, p1) - std::fabs(expected) < 1e-3);
+    }
+}
+
+// 19 980 samples along a tangent 1 000 km long in steps of 50.00005005 m: the last one lies at the
+// end station. A 32-bit step would miss it by about 9 mm, its error repeated at every sample.
+void SlopesTest::samplesReachTheirEnd() {
+    const Alignment a = LayOut({{0, -1e6}, {0, 0}, {100, 100}}, 120, 100, 100);
+    QVERIFY(a.layout.Clothoid1StartStation > 999001);
+    SlopeLine line;
+    AppendOffsetSamples(line, a, 0, 999001, 50, 5, 5);
+    QCOMPARE(line.size(), std::size_t(19980));
+    // The tangent runs due north: each sample lies 5 m east of the axis point at its station.
+    for (const double s : {999001.0, 999001.0 / 2}) {
+        const PlanPoint axis = PointAtStation(a, s);
+        const PlanPoint& sample = s == 999001.0 ? line.back().point : line[9989].point;
+        QVERIFY2(Dist(sample, {axis.u + 5, axis.v}) < 1e-6,
+                 qPrintable(QString::number(Dist(sample, {axis.u + 5, axis.v}))));
     }
 }
 
@@ -409,6 +432,57 @@ void SlopesTest::shortTangentPiece() {
     }
 }
 
+void SlopesTest::slopeEndAcrossItsPiece_data() {
+    QTest::addColumn<float>("D");
+    QTest::addColumn<float>("Wd");
+    QTest::addColumn<float>("o");
+    // a = 1.5 + 3.5, b = 4.5, widening 0.5: the two passes of fill and of cut.
+    QTest::newRow("fill, right") << 5.0f << 0.5f << 4.5f;
+    QTest::newRow("fill, left") << -5.0f << -0.5f << -4.5f;
+    QTest::newRow("cut, left") << -9.5f << -0.5f << 4.5f;
+    QTest::newRow("cut, right") << 9.5f << 0.5f << -4.5f;
+}
+
+// A curve without clothoids whose Punkt 2 lies 3.4 m beyond the arc end, with a widening: the
+// last piece of the top line runs from the widened arc end to the tangent offset at Punkt 2,
+// slanted by about 8° against the tangent. The bottom line's end and its corner before the
+// end lie the slope width across that piece, not across the tangent (0.5 to 0.8 m away).
+void SlopesTest::slopeEndAcrossItsPiece() {
+    QFETCH(float, D);
+    QFETCH(float, Wd);
+    QFETCH(float, o);
+    // X (north, v) before Y (east, u), as the grid holds them.
+    const TangentPolygon polygon{{-1305.12, -2632.42}, {-1305.12, -1958.05}, {-1390.07, -1996.42}};
+    const Alignment a = LayOut(polygon, 58, 0, 0);
+    QVERIFY(a.layout.HasArc && !a.layout.HasClothoids);
+    const PlanPoint arcEnd{a.layout.ArcBlock.ArcEndU, a.layout.ArcBlock.ArcEndV};
+    QVERIFY(std::fabs(Dist(arcEnd, a.p2) - 3.4) < 0.05);
+
+    SlopeLine top = BuildSlopeLine(a, D, Wd);
+    FilletSlopeLine(top);
+    const SlopeLine bottom = OffsetSlopeLine(top, o, TangentAzimuths(a));
+    const std::size_t n = top.size() - 1;
+    const PlanPoint t0 = top[n - 2].point, t1 = top[n - 1].point, t2 = top[n].point;
+    // The end: the top line's end moved o to the right of its last piece (computed here from
+    // the piece's unit normal), well away from the same move across the tangent.
+    const auto across = [o](const PlanPoint& p, const PlanPoint& from, const PlanPoint& to) {
+        const double len = Dist(from, to);
+        return PlanPoint{p.u + o * (to.v - from.v) / len, p.v - o * (to.u - from.u) / len};
+    };
+    const PlanPoint end = across(t2, t1, t2);
+    QVERIFY(Dist(end, across(t2, a.w, a.p2)) > 0.4);
+    QVERIFY2(Dist(bottom[n].point, end) < 1e-6,
+             qPrintable(QString("%1 off").arg(Dist(bottom[n].point, end))));
+    // The corner: where the last two pieces, each moved o across itself, meet.
+    const PlanPoint corner = bottom[n - 1].point;
+    QVERIFY(std::fabs(SideOffset(corner, t1, t2) - o) < 1e-6);
+    QVERIFY(std::fabs(SideOffset(corner, t0, t1) - o) < 1e-6);
+    // The first piece (584 m, slanted by the widening) is offset across itself as well.
+    const PlanPoint s0 = top[0].point, s1 = top[1].point;
+    QVERIFY(std::fabs(SideOffset(bottom[0].point, s0, s1) - o) < 1e-6);
+    QVERIFY(std::fabs(SideOffset(bottom[1].point, s0, s1) - o) < 1e-6);
+}
+
 void SlopesTest::offsetCorner() {
     // East then south: a right turn. The offset pieces meet at the corner's offset point.
     const SlopeLine top = Polyline({{0, 0}, {10, 0}, {10, -10}});
@@ -421,11 +495,15 @@ void SlopesTest::offsetCorner() {
     // Collinear pieces never meet: the later piece's start stands in.
     const SlopeLine straight = OffsetSlopeLine(Polyline({{0, 0}, {10, 0}, {20, 0}}), 3);
     QCOMPARE(Points(straight), (QList<QPointF>{{0, -3}, {10, -3}, {20, -3}}));
-    // The end pieces follow the given azimuths, here due east for a piece running north-east.
+    // End pieces shorter than a metre follow the given azimuths, here due east for pieces
+    // running north-east; longer ones are offset across themselves whatever is given.
     EndPieceAzimuths east;
     east.first = east.last = M_PI / 2;
-    const SlopeLine across = OffsetSlopeLine(Polyline({{0, 0}, {1, 1}, {2, 2}}), 1, east);
-    QVERIFY(Near(Points(across), {{0, -1}, {1, 0}, {2, 1}}, 1e-9));
+    const SlopeLine across = OffsetSlopeLine(Polyline({{0, 0}, {0.5, 0.5}, {1, 1}}), 1, east);
+    QVERIFY(Near(Points(across), {{0, -1}, {0.5, -0.5}, {1, 0}}, 1e-9));
+    const SlopeLine own =
+        OffsetSlopeLine(Polyline({{0, 0}, {1, 1}, {2, 2}}), std::sqrt(2.0f), east);
+    QVERIFY2(Near(Points(own), {{1, -1}, {2, 0}, {3, 1}}, 1e-6), qPrintable(Show(Points(own))));
     QVERIFY(OffsetSlopeLine(Polyline({{0, 0}}), 2).empty());
 }
 
@@ -802,6 +880,32 @@ void SlopesTest::lineCrossesArc() {
         if (x.found) kept << QPointF(x.point.u, x.point.v);
     }
     QVERIFY2(Near(kept, expected, 1e-9), qPrintable(Show(kept)));
+}
+
+void SlopesTest::lineCrossesArcAtSurveyCoordinates_data() {
+    QTest::addColumn<double>("magnitude");
+    QTest::addColumn<double>("slope");
+    // Solved in 64 bits the crossings would be 0.2 mm and 0.5 m off.
+    QTest::newRow("1 000 km, slope 3") << 1e6 << 3.0;
+    QTest::newRow("PL-2000, slope 40") << 5.8e6 << 40.0;
+}
+
+// A steep hatch line through the centre of a fillet of radius 4 far from the origin: the
+// crossings lie 4 m from the centre along the line, found to a micrometre.
+void SlopesTest::lineCrossesArcAtSurveyCoordinates() {
+    QFETCH(double, magnitude);
+    QFETCH(double, slope);
+    const PlanPoint c{magnitude + 0.37, 1.1 * magnitude + 0.71};
+    // Whole metres from the centre: both points lie exactly on the line through it.
+    const PlanPoint s1{c.u - 2, c.v - 2 * slope}, s2{c.u + 1, c.v + slope};
+    const ArcCrossings x = LineCrossesArc(s1, s2, c, 4, 0, 2 * M_PI);
+    QVERIFY(x.first.found && x.second.found);
+    const double along = 4 / std::hypot(1.0, slope);
+    const QList<QPointF> expected{{c.u - along, c.v - slope * along},
+                                  {c.u + along, c.v + slope * along}};
+    const QList<QPointF> found{{x.first.point.u, x.first.point.v},
+                               {x.second.point.u, x.second.point.v}};
+    QVERIFY2(Near(found, expected, 1e-6), qPrintable(Show(found) + "vs " + Show(expected)));
 }
 
 void SlopesTest::indexMatchesScan_data() {
