@@ -293,17 +293,18 @@ struct FullTurnVertex {
 };
 
 const std::vector<FullTurnVertex>& FullTurnVertices() {
+    // The turn of DrawArcCounterClockwise from 0 to 6.28318 taken as a 32-bit end angle: the
+    // running angle stays extended, so the end lies a hair off the start.
     static const std::vector<FullTurnVertex> vertices = [] {
         std::vector<FullTurnVertex> v;
-        const float b = ToSingle(static_cast<long double>(kFullTurn) - kFullTurn);
-        float t = ToSingle(static_cast<long double>(kFullTurn) - 0.0f);
-        v.push_back({std::sin(static_cast<long double>(t)), std::cos(static_cast<long double>(t))});
+        const long double b = kFullTurn - static_cast<float>(kFullTurn);
+        long double t = kFullTurn;
+        v.push_back({std::sin(t), std::cos(t)});
         while (b + kDegreeStep < t) {
-            t = ToSingle(t - kDegreeStep);
-            v.push_back(
-                {std::sin(static_cast<long double>(t)), std::cos(static_cast<long double>(t))});
+            t -= kDegreeStep;
+            v.push_back({std::sin(t), std::cos(t)});
         }
-        v.push_back({std::sin(static_cast<long double>(b)), std::cos(static_cast<long double>(b))});
+        v.push_back({std::sin(b), std::cos(b)});
         return v;
     }();
     return vertices;

@@ -9,6 +9,7 @@
 #include "commands/RysKomendami.h"
 #include "render/pixel.h"
 #include "render/plan_drawing.h"
+#include "render/qimage_canvas.h"
 #include "render/recording_canvas.h"
 
 using namespace vz;
@@ -93,6 +94,8 @@ private slots:
     void circles();
     void lineContinuesFromCircleTop();
     void hugeValuesSaturate();
+    void farLineKeepsItsCourse_data();
+    void farLineKeepsItsCourse();
     void surveyCoordinatesInLocalFrame_data();
     void surveyCoordinatesInLocalFrame();
     void objectsBeyondThePaintBox_data();
@@ -257,6 +260,54 @@ void RunCommandsTest::lineContinuesFromCircleTop() {
     QCOMPARE(last.a.y, Pixel(434));
     QCOMPARE(last.b.x, Pixel(590));  // end point of the earlier line
     QCOMPARE(last.b.y, Pixel(454));
+}
+
+void RunCommandsTest::farLineKeepsItsCourse_data() {
+    QTest::addColumn<QByteArray>("far");
+    QTest::addColumn<QByteArray>("near"); // the same course with ends a thousand kilometres off
+    QTest::addColumn<int>("dx"); // the course's pixel direction from the middle of the box
+    QTest::addColumn<int>("dy");
+    QTest::newRow("diagonal 1e30") << QByteArray("L(1e30,1e30)-(-1e30,-1e30)\n")
+                                   << QByteArray("L(1e6,1e6)-(-1e6,-1e6)\n") << 1 << -1;
+    QTest::newRow("continued after a far line")
+        << QByteArray("L(0,0)-(1e30,-1e30)\nL-(0,100)\n")
+        << QByteArray("L(0,0)-(1e6,-1e6)\nL-(0,100)\n") << -1 << -1;
+}
+
+void RunCommandsTest::farLineKeepsItsCourse() {
+    // On the bitmap the user sees: a typed line whose ends lie beyond any pixel range draws
+    // the same pixels as the same course with nearer ends.
+    QFETCH(QByteArray, far);
+    QFETCH(QByteArray, near);
+    QFETCH(int, dx);
+    QFETCH(int, dy);
+    auto draw = [](const QByteArray& text) {
+        QImageCanvas bitmap(781, 908);
+        bitmap.SetPenColour(kStartColour);
+        const DrawContext ctx{bitmap, ScreenMap(ViewTransform{}, 781, 908), kNoGlyphs, ','};
+        RunCommands(ctx, Text(text));
+        return bitmap.Image().copy();
+    };
+    const QImage farImage = draw(far), nearImage = draw(near);
+    const QRgb background = farImage.pixel(780, 907);
+    // Cutting the far line to the box rounds its pixels apart from the near line's by at
+    // most one: every inked pixel of either lies next to one of the other.
+    auto inkedNear = [&](const QImage& image, int x, int y) {
+        for (int j = -1; j <= 1; ++j)
+            for (int i = -1; i <= 1; ++i) {
+                const QPoint p(x + i, y + j);
+                if (image.valid(p) && image.pixel(p) != background) return true;
+            }
+        return false;
+    };
+    for (const auto& [image, other] : {std::pair{&farImage, &nearImage}, {&nearImage, &farImage}})
+        for (int y = 0; y < image->height(); ++y)
+            for (int x = 0; x < image->width(); ++x)
+                if (image->pixel(x, y) != background)
+                    QVERIFY2(inkedNear(*other, x, y), qPrintable(QString("%1 %2").arg(x).arg(y)));
+    // The far line runs from the middle of the paint box along its course, not to a corner.
+    for (int k = 1; k <= 380; ++k) // to the box's left or right edge
+        QVERIFY2(inkedNear(farImage, 390 + dx * k, 454 + dy * k), qPrintable(QString::number(k)));
 }
 
 void RunCommandsTest::hugeValuesSaturate() {
