@@ -256,7 +256,11 @@ void TWspPlan::FormCreate(const QString& fontPath) {
     }
     // 5. The credit line.
     statusPanel0_->setText(QStringLiteral("Vuzazoz v3 — klotoida, łuk kołowy, klotoida; zespół Vuzazoz"));
-    // 6. Opens maximised.
+    // 6. Opens maximised. The size it returns to never exceeds the screen it opens on, so
+    // the panel stays within reach where nothing maximises the window (the panel scrolls).
+    if (QScreen* s = QWidget::screen()) {
+        resize(size().boundedTo(s->availableGeometry().size()).expandedTo(minimumSize()));
+    }
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 

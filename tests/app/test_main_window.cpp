@@ -77,6 +77,7 @@ private slots:
     void captionsFitTheirControls();
     void panelScrollsOnLowWindows_data();
     void panelScrollsOnLowWindows();
+    void windowFitsASmallScreen();
     void wheelWithoutFocusLeavesInputs_data();
     void wheelWithoutFocusLeavesInputs();
     void everyInputChangeRecomputes_data();
@@ -831,6 +832,22 @@ void MainWindowTest::panelScrollsOnLowWindows_data() {
     QTest::newRow("1920x1080") << 1920 << 1050 << false;
     QTest::newRow("1366x768") << 1366 << 738 << true;
     QTest::newRow("800x600") << 800 << 570 << true;
+}
+
+void MainWindowTest::windowFitsASmallScreen() {
+    // Where nothing maximises the window, it opens no larger than its screen, so the panel
+    // scrolls instead of reaching below the screen's edge.
+    WindowFixture fx(',');
+    const QSize room = fx.w().screen()->availableGeometry().size();
+    if (room.height() >= 916 && room.width() >= 1062)
+        QSKIP("the test screen is larger than the window's design size");
+    fx.w().setWindowState(Qt::WindowNoState);
+    fx.w().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fx.w()));
+    QVERIFY2(fx.w().height() <= std::max(room.height(), fx.w().minimumHeight()),
+             qPrintable(QString::number(fx.w().height())));
+    QVERIFY(fx.w().width() <= std::max(room.width(), fx.w().minimumWidth()));
+    QVERIFY(fx.w().ControlPanelScroll()->verticalScrollBar()->maximum() > 0);
 }
 
 void MainWindowTest::panelScrollsOnLowWindows() {
