@@ -36,10 +36,11 @@ constexpr float kR = 120;
 // A real fault is far coarser: a clothoid parameter swapped or left unlimited changes a clothoid
 // length by metres, a sign error on one side of the turn throws a point off by the shift H
 // (0.5 to 2.5 m) or more. The clothoid elements come from R and A alone and agree to rounding.
-constexpr double kPoint = 2.5e-3; // m, main points and the arc centre
+// Over the designs below the largest difference seen is 1.0 mm and 5e-6 rad, half of these.
+constexpr double kPoint = 2.5e-3;  // m, main points and the arc centre
 constexpr double kLength = 2.5e-3; // m, lengths of the layout and stations
-constexpr double kAngle = 2e-5;   // rad, deflection angle and tangent directions
-constexpr double kElement = 1e-6; // relative, clothoid elements from (R, A) alone
+constexpr double kAngle = 2e-5;    // rad, deflection angle and tangent directions
+constexpr double kElement = 1e-6;  // relative, clothoid elements from (R, A) alone
 
 // A tangent polygon and the clothoid parameters asked for, with what the curve must show: the
 // parameter each clothoid gets after the limiting to [Amin, Amax] (0: a plain arc).
@@ -62,13 +63,13 @@ std::vector<Design> Designs() {
         {"factory, plain arc", f, 0, 0, 0, 0},
         {"ESE, left to ENE, A 80/95", {{-76.78, 376.78}, w, {276.78, 376.78}}, 80, 95, 80, 95},
         {"NW, left to SW, A 98/76", {{276.78, 23.22}, w, {-76.78, 23.22}}, 98, 76, 98, 76},
-        {"WSW, right to NE, A 75/99", {{326.58, 305.65}, w, {205.65, 426.58}}, 75, 99, 75, 99},
-        {"tangent 1 north, right to ENE, A 85/95",
-         {{100, -50}, w, {334.92, 285.51}},
-         85,
-         95,
-         85,
-         95},
+        {"WSW, sharp right to NE, A 75/99",
+         {{326.58, 305.65}, w, {205.65, 426.58}},
+         75,
+         99,
+         75,
+         99},
+        {"tangent 1 north, right, A 85/95", {{100, -50}, w, {334.92, 285.51}}, 85, 95, 85, 95},
         {"tangent 1 south, left to SE, A 95/80", {{100, 450}, w, {291.51, 39.30}}, 95, 80, 95, 80},
         {"tangent 2 south, left, A 77/88", {{334.92, 285.51}, w, {100, -50}}, 77, 88, 77, 88},
         {"tangent 2 north, right, plain arc", {{316.51, 75.00}, w, {100, 450}}, 0, 0, 0, 0},
@@ -90,23 +91,25 @@ constexpr const char* kMainPointNames[] = {"PK1", "PLK", "SLK", "KLK", "KK2", "c
 
 // Stations of PK1, PLK, SLK, KLK, KK2.
 std::array<double, 5> MainStations(const CurveLayout& l) {
-    return {l.Clothoid1StartStation, l.Clothoid1EndStation, l.ArcMidStation,
-            l.Clothoid2EndStation, l.Clothoid2StartStation};
+    return {l.Clothoid1StartStation, l.Clothoid1EndStation, l.ArcMidStation, l.Clothoid2EndStation,
+            l.Clothoid2StartStation};
 }
 
+// A length of the layout; an element of a clothoid is compared relative to its size.
 struct Named {
     QString name;
     double value;
+    bool element = false;
 };
 
 // The fifteen elements of a clothoid, named after the clothoid.
 void AppendElements(std::vector<Named>& out, const char* which, const ClothoidElements& c) {
-    const double values[] = {c.R, c.A, c.L, c.t, c.X, c.Y, c.H, c.Xs,
+    const double values[] = {c.R,  c.A, c.L,  c.t,  c.X, c.Y, c.H, c.Xs,
                              c.Ys, c.T, c.Td, c.Tk, c.N, c.U, c.V};
-    const char* names[] = {"R", "A", "L", "t", "X", "Y", "H", "Xs",
+    const char* names[] = {"R",  "A", "L",  "t",  "X", "Y", "H", "Xs",
                            "Ys", "T", "Td", "Tk", "N", "U", "V"};
     for (std::size_t k = 0; k < std::size(values); ++k)
-        out.push_back({QString("%1 %2").arg(which, names[k]), values[k]});
+        out.push_back({QString("%1 %2").arg(which, names[k]), values[k], true});
 }
 
 // Every length of the layout, clothoid 1 (the one leaving tangent 1) first; `reversed` lists
@@ -133,7 +136,7 @@ void VerifySameLengths(const std::vector<Named>& expected, const std::vector<Nam
     QCOMPARE(actual.size(), expected.size());
     for (std::size_t k = 0; k < expected.size(); ++k) {
         const double e = expected[k].value;
-        const double tol = k < 8 ? kLength : kElement * std::max(1.0, std::fabs(e));
+        const double tol = expected[k].element ? kElement * std::max(1.0, std::fabs(e)) : kLength;
         QVERIFY2(std::fabs(actual[k].value - e) <= tol,
                  qPrintable(QString("%1: %2, expected %3")
                                 .arg(expected[k].name)
@@ -199,8 +202,8 @@ void VerifyCarriedOver(const TangentPolygon& g, float A1, float A2, const PlanMa
     const auto q = MainPoints(k);
     for (std::size_t i = 0; i < p.size(); ++i)
         QVERIFY2(Dist(q[i], map(p[i])) <= kPoint,
-                 qPrintable(QString("%1 off by %2 m").arg(kMainPointNames[i]).arg(
-                     Dist(q[i], map(p[i])))));
+                 qPrintable(
+                     QString("%1 off by %2 m").arg(kMainPointNames[i]).arg(Dist(q[i], map(p[i])))));
     if (l.HasClothoids) {
         QVERIFY(std::fabs(WrapAngle(k.Tangent1Direction - map.Direction(l.Tangent1Direction))) <=
                 kAngle);
@@ -280,8 +283,10 @@ void SolverPropertiesTest::reversalRunsTheSameCurveBackwards() {
     // A1²/R, the one at Punkt 2 is A2²/R.
     const auto s = MainStations(l);
     const auto t = MainStations(k);
-    QVERIFY2(std::fabs(s[1] - s[0] - a1 * a1 / kR) <= kLength, qPrintable(QString::number(s[1] - s[0])));
-    QVERIFY2(std::fabs(s[4] - s[3] - a2 * a2 / kR) <= kLength, qPrintable(QString::number(s[4] - s[3])));
+    QVERIFY2(std::fabs(s[1] - s[0] - a1 * a1 / kR) <= kLength,
+             qPrintable(QString::number(s[1] - s[0])));
+    QVERIFY2(std::fabs(s[4] - s[3] - a2 * a2 / kR) <= kLength,
+             qPrintable(QString::number(s[4] - s[3])));
 
     // PK1 ↔ KK2, PLK ↔ KLK, SLK stays, the same centre; a station s becomes L − s.
     const double L = a.endStation;
@@ -306,19 +311,16 @@ void SolverPropertiesTest::rotationAndShiftKeepEveryElement_data() {
     QTest::addColumn<float>("A1");
     QTest::addColumn<float>("A2");
     QTest::addColumn<PlanMap>("map");
-    const std::vector<Design> designs = Designs();
     // Whole turns, quarter turns (a north-south tangent becomes east-west) and odd angles about
     // the vertex, some followed by a shift of a few hundred metres.
     const struct {
         double degrees, du, dv;
-    } moves[] = {{0, 250, -375}, {30, 0, 0}, {90, 0, 0}, {137.5, 0, 0},
+    } moves[] = {{0, 250, -375},  {30, 0, 0},  {90, 0, 0},  {137.5, 0, 0},
                  {180, -120, 80}, {222, 0, 0}, {270, 0, 0}, {301, 40, 60}};
-    for (const std::size_t k : {0, 1, 3, 4, 7, 9}) {
-        const Design& d = designs[k];
+    for (const Design& d : Designs())
         for (const auto& m : moves)
             QTest::addRow("%s, %g deg, shift (%g, %g)", d.name, m.degrees, m.du, m.dv)
                 << d.polygon << d.A1 << d.A2 << Rotation(m.degrees, d.polygon.w, m.du, m.dv);
-    }
 }
 
 void SolverPropertiesTest::rotationAndShiftKeepEveryElement() {
