@@ -113,7 +113,7 @@ QString InputCaption(InputField field) {
     case InputField::Poszerzenie:
         return QStringLiteral("Poszerzenie");
     case InputField::Szerokosc:
-        return QStringLiteral("Szer");
+        return QStringLiteral("Szerokość");
     case InputField::ParametrA1:
         return QStringLiteral("A1");
     case InputField::ParametrA2:

@@ -45,7 +45,7 @@ const Field kFields[] = {
     {"ParametrA2", Kind::Geometry, nullptr, "A2", "99.5"},
     {"Odsun_Hmin", Kind::Positive, nullptr, "Hmin", "0.6"},
     {"Odsun_Hmax", Kind::Positive, nullptr, "Hmax", "2.4"},
-    {"Szerokosc", Kind::Geometry, nullptr, "Szer", "7.5"},
+    {"Szerokosc", Kind::Geometry, nullptr, "Szerokość", "7.5"},
     {"Poszerzenie", Kind::Geometry, nullptr, "Poszerzenie", "0.5"},
     {"VP_predkosc", Kind::Positive, nullptr, "Pręd. proj.", "50.5"},
     {"param_k", Kind::Positive, nullptr, "k", "0.6"},

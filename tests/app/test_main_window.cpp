@@ -424,7 +424,7 @@ void MainWindowTest::invalidFieldNamedUntilCorrected() {
     f.param_b->setEditText("-3");
     fx.w().RecomputeSlopes();
     QVERIFY(!fx.w().State().geometryValid);
-    QCOMPARE(fx.w().StatusNotice(), QStringLiteral("Błędna wartość: Szer"));
+    QCOMPARE(fx.w().StatusNotice(), QStringLiteral("Błędna wartość: Szerokość"));
     QCOMPARE(f.Szerokosc->palette().color(QPalette::Text), QColor(200, 0, 0));
     QCOMPARE(f.param_b->lineEdit()->palette().color(QPalette::Text), plain);
     f.Szerokosc->setText("7");
