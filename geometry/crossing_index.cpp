@@ -205,10 +205,9 @@ Crossing CrossingIndex::Nearest(const PlanPoint& s1, const PlanPoint& s2, std::s
         const double minU = b.minU - margin, maxU = b.maxU + margin;
         if (lineNorthSouth) return s1.u < minU || s1.u > maxU;
         const double u = std::max(std::fabs(minU), std::fabs(maxU));
-        const double tau =
-            margin + 1e-290 +
-            16 * std::numeric_limits<double>::epsilon() *
-                (maxIntercept + 2 * std::fabs(q) + (maxSlope + std::fabs(m)) * u);
+        const double tau = margin + 1e-290 +
+                           16 * std::numeric_limits<double>::epsilon() *
+                               (maxIntercept + 2 * std::fabs(q) + (maxSlope + std::fabs(m)) * u);
         const double minV = b.minV - margin, maxV = b.maxV + margin;
         const double atMin = m * minU + q, atMax = m * maxU + q;
         if (!(std::isfinite(tau) && std::isfinite(atMin) && std::isfinite(atMax))) return false;
@@ -217,7 +216,8 @@ Crossing CrossingIndex::Nearest(const PlanPoint& s1, const PlanPoint& s2, std::s
         // ... and, tighter for a steep line, its u across the box's v against the box's u.
         if (m == 0) return false;
         const double lo = (minV - q - tau) / m, hi = (maxV - q + tau) / m;
-        const double slack = 8 * std::numeric_limits<double>::epsilon() * (std::fabs(lo) + std::fabs(hi));
+        const double slack =
+            8 * std::numeric_limits<double>::epsilon() * (std::fabs(lo) + std::fabs(hi));
         if (!(std::isfinite(lo) && std::isfinite(hi))) return false;
         return std::max(lo, hi) + slack + 1e-290 < minU || std::min(lo, hi) - slack - 1e-290 > maxU;
     };

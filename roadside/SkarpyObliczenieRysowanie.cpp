@@ -163,8 +163,10 @@ void DrawSlopes(const DrawContext& ctx, const std::vector<SlopeSegment>& segment
     // unmapped (kilometres of hatching on every redraw of a pan).
     const ScreenMap& map = ctx.map;
     constexpr long long kMargin = 64;
-    const double uMin = map.ScreenXToPlanU(-kMargin), uMax = map.ScreenXToPlanU(map.Width() + kMargin);
-    const double vMin = map.ScreenYToPlanV(-kMargin), vMax = map.ScreenYToPlanV(map.Height() + kMargin);
+    const double uMin = map.ScreenXToPlanU(-kMargin),
+                 uMax = map.ScreenXToPlanU(map.Width() + kMargin);
+    const double vMin = map.ScreenYToPlanV(-kMargin),
+                 vMax = map.ScreenYToPlanV(map.Height() + kMargin);
     for (const SlopeSegment& s : segments) {
         if ((s.a.u < uMin && s.b.u < uMin) || (s.a.u > uMax && s.b.u > uMax) ||
             (s.a.v < vMin && s.b.v < vMin) || (s.a.v > vMax && s.b.v > vMax)) {

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "geometry/stationing.h"
-#include "roadside/curbs.h"
+#include "roadside/offset_segment.h"
 #include "roadside/slope_line_types.h"
 
 namespace vz {

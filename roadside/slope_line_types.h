@@ -43,7 +43,6 @@ enum class SlopeEnd {
     SlantBottom,  // "Sk. dół": the bottom line turns onto the top line's end
 };
 
-
 // The start and the end of a vertex's fillet arc.
 inline PlanPoint FilletStart(const SlopeVertex& v) {
     return {v.fillet.ArcStartU, v.fillet.ArcStartV};
