@@ -46,20 +46,11 @@ CrossingIndex::Box CrossingIndex::ArcBox(const PlanPoint& c, double r, double fr
 }
 
 CrossingPiece CrossingPiece::Segment(const PlanPoint& a, const PlanPoint& b) {
-    CrossingPiece p;
-    p.p1 = a;
-    p.p2 = b;
-    return p;
+    return {false, a, b, {}, 0, 0, 0};
 }
 
 CrossingPiece CrossingPiece::Arc(const PlanPoint& centre, double r, double from, double to) {
-    CrossingPiece p;
-    p.isArc = true;
-    p.centre = centre;
-    p.r = r;
-    p.from = from;
-    p.to = to;
-    return p;
+    return {true, {}, {}, centre, r, from, to};
 }
 
 CrossingIndex::CrossingIndex(std::vector<CrossingPiece> pieces) : pieces_(std::move(pieces)) {
