@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "geometry/short_pi.h"
 namespace vz {
 
 namespace {
@@ -81,15 +82,15 @@ float DirectionAngleSingle(float u1, float v1, float u2, float v2) {
     const float du = u2 - u1;
     const float dv = v2 - v1;
     if (std::fabs(du) < 0.01f) {
-        if (dv > 0) return 1.570795f;
-        if (dv < 0) return 4.712385f;
+        if (dv > 0) return kHalfPiShortSingle;
+        if (dv < 0) return kThreeHalfPiShortSingle;
         if (du == 0) return 0; // coincident points have no direction
     }
     float t = static_cast<float>(std::atan(static_cast<Ext>(dv) / du));
     if (du < 0) {
-        t = static_cast<float>(t + 3.14159L);
+        t = static_cast<float>(t + kPiShortExt);
     } else if (du > 0 && dv < 0) {
-        t = static_cast<float>(t + 6.28318L);
+        t = static_cast<float>(t + kTwoPiShortExt);
     }
     return t;
 }

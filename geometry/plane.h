@@ -49,6 +49,16 @@ float MinOf(float a, float b);
 
 // Euclidean distance of two 64-bit points, rounded to 32 bits.
 float PointDistance(double u1, double v1, double u2, double v2);
+// The same for two plan points.
+inline float PointDistance(const PlanPoint& a, const PlanPoint& b) {
+    return PointDistance(a.u, a.v, b.u, b.v);
+}
+// Square of the distance of two plan points in 64 bits, not rounded: for comparisons only.
+inline double SquaredDistance(const PlanPoint& a, const PlanPoint& b) {
+    const double du = b.u - a.u;
+    const double dv = b.v - a.v;
+    return du * du + dv * dv;
+}
 // Euclidean distance of two 32-bit points.
 float PointDistanceSingle(float u1, float v1, float u2, float v2);
 

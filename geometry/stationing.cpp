@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "geometry/clothoid.h"
+#include "geometry/short_pi.h"
 
 namespace vz {
 
@@ -129,7 +130,7 @@ PlanPoint ArcPointClockwise(const PlanPoint& centre, float R, float t) {
 }
 
 PlanPoint ArcPointCounterClockwise(const PlanPoint& centre, float R, float t) {
-    return ArcPointClockwise(centre, R, static_cast<float>(6.28318L - t));
+    return ArcPointClockwise(centre, R, static_cast<float>(kTwoPiShortExt - t));
 }
 
 Alignment ExtendTangentEnds(const Alignment& a) {
@@ -151,7 +152,7 @@ Alignment ExtendTangentEnds(const Alignment& a) {
         const float d = PointDistance(out.p1.u, out.p1.v, w.u, w.v);
         const float e = PointDistance(ref1.u, ref1.v, w.u, w.v);
         if (e > d) {
-            const Ext back = DirectionAngle(out.p1.u, out.p1.v, w.u, w.v) + 3.14159L;
+            const Ext back = DirectionAngle(out.p1.u, out.p1.v, w.u, w.v) + kPiShortExt;
             const Ext reach = static_cast<Ext>(e) + 10;
             const PlanPoint p1{static_cast<double>(w.u + reach * std::cos(back)),
                                static_cast<double>(w.v + reach * std::sin(back))};

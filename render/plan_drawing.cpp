@@ -8,15 +8,16 @@
 #include <vector>
 
 #include "geometry/clothoid.h"
+#include "geometry/short_pi.h"
 
 namespace vz {
 
 namespace {
 
 // One degree with π taken as 3.14159: the angular step of every arc.
-constexpr long double kDegreeStep = 3.14159L / 180.0L;
+constexpr long double kDegreeStep = kOneDegreeShortExt;
 // The full turn the counter-clockwise arcs are mirrored about, an extended constant.
-constexpr long double kFullTurn = 6.28318L;
+constexpr long double kFullTurn = kTwoPiShortExt;
 
 // An extended value rounded to 32 bits; beyond the float range it becomes an infinity.
 float ToSingle(long double v) {

@@ -6,17 +6,12 @@
 #include <string>
 
 #include "geometry/numtext.h"
+#include "geometry/short_pi.h"
 #include "render/stroke_font.h"
 
 namespace vz {
 
 namespace {
-
-// A quarter turn and the degree conversion with π taken as 3.14159.
-constexpr long double kQuarterTurn = 1.570795L;
-constexpr long double kShortPi = 3.14159L;
-// 180 / 3.14159: radians to degrees for the deflection angle of the arc report.
-constexpr long double kDegreesPerRadian = 57.295827908797776L;
 
 // Leader lengths (m) of the three label sets.
 constexpr float kPointLeader = 35.0f;
@@ -59,7 +54,7 @@ void DrawLabel(const DrawContext& ctx, std::string_view text1, std::string_view 
     canvas.SetPenColour(colour);
     canvas.MoveTo(ctx.ToScreen(P));
 
-    const long double across = static_cast<long double>(theta) + kQuarterTurn;
+    const long double across = static_cast<long double>(theta) + kHalfPiShortExt;
     const long double reach = static_cast<long double>(side) * d;
     const PlanPoint E{static_cast<double>(P.u + reach * std::cos(across)),
                       static_cast<double>(P.v + reach * std::sin(across))};
@@ -67,7 +62,7 @@ void DrawLabel(const DrawContext& ctx, std::string_view text1, std::string_view 
     canvas.LineTo(e);
 
     // Both texts run across the axis, a quarter turn counter-clockwise from theta.
-    const float angle = ToSingle(theta * 180.0L / kShortPi + 90.0L);
+    const float angle = ToSingle(theta * 180.0L / kPiShortExt + 90.0L);
     const float sx = TextFactor(ctx, 50);
     const float sy = TextFactor(ctx, 80);
     const int width = ctx.map.Width();
@@ -187,7 +182,7 @@ void WriteArcReport(const DrawContext& ctx, const vz::ArcBlock& arc, std::string
     canvas.TextOut(10, 40, Compose(line, "Strzałka B=", arc.ExternalB, kArcLengthMask, ctx.sep));
     canvas.TextOut(10, 55, Compose(line, "Dł. Łuku Ł=", arc.ArcLength, kArcLengthMask, ctx.sep));
     const long double alpha = arc.DeflectionAngle;
-    Compose(line, "Kąt zwrotu &=", alpha * kDegreesPerRadian, kElementMask, ctx.sep);
+    Compose(line, "Kąt zwrotu &=", alpha * kDegreesPerRadianShortDecimal, kElementMask, ctx.sep);
     line += "[st.];  ";
     line += FormatMask(alpha, "####0.000", ctx.sep);
     line += "[rd]";

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "geometry/polish_text.h"
+#include "geometry/short_pi.h"
 #include "render/pixel.h"
 
 namespace vz {
@@ -58,7 +59,7 @@ std::size_t ReadFully(int fd, unsigned char* into, std::size_t size, bool& error
 static_assert(kGlyphRecordSize == 608 && kGlyphFileSize == 155648);
 
 // One degree with the short pi: 3.14159 / 180. Text angles are converted with it.
-constexpr long double kShortDegree = 0.01745327777777778L;
+constexpr long double kShortDegree = kOneDegreeShortDecimal;
 
 std::uint32_t ReadLe32(const unsigned char* p) {
     return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |

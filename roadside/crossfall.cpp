@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "geometry/numtext.h"
+#include "geometry/short_pi.h"
 #include "render/pixel.h"
 #include "render/stroke_font.h"
 #include "roadside/single.h"
@@ -15,10 +16,6 @@ namespace {
 
 using Ext = long double;
 
-constexpr Ext kPiShort = 3.14159L;
-constexpr double kHalfPiShort = 1.570795;
-// Degrees per radian with the short value of π.
-constexpr Ext kDegreesPerRadian = 180 / kPiShort;
 // The one-way wedge is this thick at its raised edge.
 constexpr double kOneWayRaise = 2.5;
 
@@ -27,7 +24,7 @@ struct CrossFrame {
     Ext psi, ru, rv, fu, fv;
 
     explicit CrossFrame(double phi)
-        : psi(phi + kPiShort), ru(std::cos(psi)), rv(std::sin(psi)), fu(-rv), fv(ru) {}
+        : psi(phi + kPiShortExt), ru(std::cos(psi)), rv(std::sin(psi)), fu(-rv), fv(ru) {}
 
     // C moved `across` to the right and `along` forwards.
     PlanPoint At(const PlanPoint& c, Ext across, Ext along) const {
@@ -65,7 +62,7 @@ void WriteValue(const DrawContext& ctx, double value, Ext along, std::pair<float
     const Ext perMetre = 25.0L / ctx.map.View().scale;
     DrawVectorText(ctx.canvas, ctx.glyphs, ctx.map.Width(), CrossFallText(value, ctx.sep),
                    RoundToSingle(perMetre * along), RoundToSingle(perMetre * 70), at.first,
-                   at.second, RoundToSingle(angle * kDegreesPerRadian));
+                   at.second, RoundToSingle(angle * kDegreesPerRadianShortExt));
 }
 
 std::optional<float> ReadValue(std::string_view text, char sep) {

@@ -9,23 +9,9 @@
 #include "geometry/stationing.h"
 #include "render/canvas.h"
 #include "render/draw_context.h"
+#include "roadside/offset_segment.h"
 
 namespace vz {
-
-// A segment moved sideways: its two end points after the move.
-struct OffsetPair {
-    PlanPoint first;
-    PlanPoint second;
-};
-
-// Moves the segment p1→p2 by d perpendicular to itself: positive d to the right-hand side of
-// the direction p1→p2, negative to the left. The direction is the segment azimuth, so a
-// segment whose v-extent is below 1 cm counts as running due east or west.
-OffsetPair OffsetSegment(const PlanPoint& p1, const PlanPoint& p2, double d);
-
-// The same move across a given azimuth instead of the segment's own: for a piece that lies on
-// a longer line whose azimuth is known (a tangent piece too short to carry its direction).
-OffsetPair OffsetSegmentAcross(const PlanPoint& p1, const PlanPoint& p2, double d, double azimuth);
 
 // The arc moved by d across the axis: radius R − d on a right turn (the centre lies to the
 // right), R + d on a left turn; end, start and middle points recomputed on the new radius at

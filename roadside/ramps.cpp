@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "geometry/numtext.h"
+#include "geometry/short_pi.h"
 #include "render/report.h"
 #include "roadside/single.h"
 
@@ -14,7 +15,6 @@ namespace {
 
 using Ext = long double;
 
-constexpr double kHalfPiShort = 1.570795;
 // Leader length of the ramp labels, metres.
 constexpr float kLabelLeader = 12;
 

@@ -939,7 +939,7 @@ void SlopesTest::indexMatchesScan() {
     int compared = 0, found = 0;
     for (const float b : {width, -width}) {
         const Side side = BuildSide(a, b > 0 ? 5 : -5, 0, b, FactoryInputs());
-        const CrossingIndex index(side.bottom);
+        const CrossingIndex index(CrossingPieces(side.bottom));
         const ChainageLookup lookup(side.top);
         std::size_t hint = CrossingIndex::kNoHint;
         const double length = side.top.back().chainEnd;
@@ -976,7 +976,7 @@ void SlopesTest::indexKeepsEarliestOfATie() {
     const Crossing scan = NearestCrossing(bottom, s1, s2);
     QVERIFY(scan.found);
     QCOMPARE(scan.point.v, 4.0);
-    const CrossingIndex index(bottom);
+    const CrossingIndex index(CrossingPieces(bottom));
     for (std::size_t start :
          {std::size_t(0), std::size_t(1), std::size_t(2), CrossingIndex::kNoHint}) {
         std::size_t hint = start;
@@ -1305,7 +1305,7 @@ void SlopesTest::indexWithoutNumbers() {
     QFETCH(bool, northSouthEnd);
     SlopeLine line;
     for (const QPointF& p : bottom) line.push_back(PlainSlopeVertex({p.x(), p.y()}));
-    const CrossingIndex index(line);
+    const CrossingIndex index(CrossingPieces(line));
     std::mt19937 random(777);
     std::uniform_real_distribution<double> unit(0, 1);
     std::vector<std::pair<PlanPoint, PlanPoint>> lines = {{{25, 4}, {26, 4}}, {{5, 0}, {5, 1}},
