@@ -33,6 +33,7 @@
 #include "commands/TKomendy.h"
 #include "geometry/criteria.h"
 #include "geometry/numtext.h"
+#include "geometry/short_pi.h"
 #include "geometry/solver.h"
 #include "geometry/tangent_polygon.h"
 #include "render/draw_context.h"
@@ -940,7 +941,7 @@ void TWspPlan::ShowCriteria() {
         SetLabelColour(f.ZakresA, QColor(255, 0, 0));
     }
     SetCaption(f.gamma, Q(FormatMask(c.gamma, "####0.00###", sep)));
-    SetCaption(f.gammagrad, Q(FormatMask(static_cast<long double>(c.gamma) * 63.662031009775305L,
+    SetCaption(f.gammagrad, Q(FormatMask(static_cast<long double>(c.gamma) * kGradsPerRadianShortDecimal,
                                          "####0.00###", sep)));
     auto val = [&](const QString& text) { return static_cast<float>(ParseControl(text)); };
     const float R = val(f.promien->text());
@@ -1064,7 +1065,7 @@ void TWspPlan::ScrollBar1Change() {
     const ScreenMap map(state_.view, f.Rys->width(), f.Rys->height());
     const PlanPoint P = PointAtStation(a, position);
     const float theta = DirectionAtStation(a, position);
-    const double across = static_cast<double>(theta) - 1.570795;
+    const double across = static_cast<double>(theta) - kHalfPiShort;
     const PlanPoint from{P.u - 10 * std::cos(across), P.v - 10 * std::sin(across)};
     const PlanPoint to{P.u + 10 * std::cos(across), P.v + 10 * std::sin(across)};
     auto clampPx = [](Pixel v) { return static_cast<int>(std::clamp<Pixel>(v, -100000, 100000)); };
@@ -1076,7 +1077,7 @@ void TWspPlan::ScrollBar1Change() {
     const char sep = state_.sep;
     overlay.texts.push_back({QPoint(200, 30), QStringLiteral("  pik = ") + Q(FormatMask(position, "##0.00", sep))});
     overlay.texts.push_back({QPoint(200, 50), QStringLiteral("  kat = ") +
-                                                  Q(FormatMask(static_cast<long double>(theta) * 180 / 3.14159L, "##0.00", sep))});
+                                                  Q(FormatMask(static_cast<long double>(theta) * 180 / kPiShortExt, "##0.00", sep))});
     const PlanPoint& o = state_.origin;
     overlay.texts.push_back(
         {QPoint(200, 70),
