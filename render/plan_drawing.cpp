@@ -423,6 +423,12 @@ struct QuickAxis {
         return nearest > margin;
     }
 
+    // Whether trunc(a ± b) (the bounding square's sides) surely spans part of 0 … size − 1:
+    // the greater side lies at 0 or beyond, the lesser one below the size.
+    bool Reaches(int size) const {
+        return on && a + std::fabs(b) - margin >= 0 && a - std::fabs(b) + margin < size;
+    }
+
     // The same for one value.
     bool Truncate(double w, Pixel& p) const {
         std::int32_t q = 0;
@@ -439,6 +445,23 @@ class QuickCircleMap {
         : map_(map), cu_(cu), cv_(cv), r_(r),
           u_(map.Width() * 0.5, cu, map.View().centreU, r, 1000.0 / map.View().scale, 1),
           v_(map.Height() * 0.5, cv, map.View().centreV, r, 1000.0 / map.View().scale, -1) {}
+
+    // The pixel of one vertex.
+    PixelPoint At(const FullTurnVertex& t) const {
+        PixelPoint p;
+        if (!u_.Truncate(static_cast<double>(t.sin), p.x) ||
+            !v_.Truncate(static_cast<double>(t.cos), p.y)) {
+            p = FullTurnPixel(map_, cu_, cv_, r_, t);
+        }
+        return p;
+    }
+
+    // True when the circle's bounding square surely reaches the paint box, so that
+    // CircleOutsidePaintBox would say false: its right column is at least 0, its left one
+    // below the width, and alike for the rows (which grow downward).
+    bool SurelyReachesPaintBox() const {
+        return u_.Reaches(map_.Width()) && v_.Reaches(map_.Height());
+    }
 
     // The pixels of the n vertices turn[index[k]], whose sines and cosines as doubles are
     // sin[k] and cos[k], into out.
@@ -473,14 +496,14 @@ class QuickCircleMap {
 PixelPoint DrawFullCircle(const DrawContext& ctx, float cu, float cv, float r) {
     Canvas& canvas = ctx.canvas;
     const std::vector<FullTurnVertex>& turn = FullTurnVertices();
-    const PixelPoint end = FullTurnPixel(ctx.map, cu, cv, r, turn.back());
-    if (CircleOutsidePaintBox(ctx.map, cu, cv, r)) {
+    const QuickCircleMap quick(ctx.map, cu, cv, r);
+    const PixelPoint end = quick.At(turn.back());
+    if (!quick.SurelyReachesPaintBox() && CircleOutsidePaintBox(ctx.map, cu, cv, r)) {
         canvas.MoveTo(end);
         return end;
     }
     const std::size_t step = VerticesPerChord(ctx.map, r);
-    const QuickCircleMap quick(ctx.map, cu, cv, r);
-    canvas.MoveTo(FullTurnPixel(ctx.map, cu, cv, r, turn[0]));
+    canvas.MoveTo(quick.At(turn[0]));
     const ChordVertices& chords = ChordVerticesByStep()[step];
     const std::size_t count = chords.index.size();
     // No allocation: the chords' ends are handed to the canvas a batch at a time.
