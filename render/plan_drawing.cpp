@@ -414,13 +414,14 @@ struct QuickAxis {
             xs[k] = a0 + b0 * w[k]; // |x| < 2^30: |w| ≤ 1
             out[k] = static_cast<std::int32_t>(xs[k]);
         }
-        double nearest = 0.5; // the least distance of an x from a whole number
+        // Each value checked on its own (no chain of minima from one to the next).
+        const double high = 1 - margin;
+        int unsure = 0;
         for (std::size_t k = 0; k < n; ++k) {
             const double fraction = std::fabs(xs[k] - static_cast<double>(out[k]));
-            const double distance = fraction < 1 - fraction ? fraction : 1 - fraction;
-            nearest = distance < nearest ? distance : nearest;
+            unsure |= static_cast<int>(fraction <= margin) | static_cast<int>(fraction >= high);
         }
-        return nearest > margin;
+        return unsure == 0;
     }
 
     // Whether trunc(a ± b) (the bounding square's sides) surely spans part of 0 … size − 1:
@@ -507,11 +508,14 @@ PixelPoint DrawFullCircle(const DrawContext& ctx, float cu, float cv, float r) {
     const ChordVertices& chords = ChordVerticesByStep()[step];
     const std::size_t count = chords.index.size();
     // No allocation: the chords' ends are handed to the canvas a batch at a time.
-    PixelPoint batch[kBatch];
+    union Batch {
+        Batch() {} // left unset: every point is written before it is read
+        PixelPoint points[kBatch];
+    } batch;
     for (std::size_t k = 0; k < count; k += kBatch) {
         const std::size_t n = std::min(kBatch, count - k);
-        quick.Map(turn, &chords.index[k], &chords.sin[k], &chords.cos[k], n, batch);
-        canvas.PolylineTo(batch, n);
+        quick.Map(turn, &chords.index[k], &chords.sin[k], &chords.cos[k], n, batch.points);
+        canvas.PolylineTo(batch.points, n);
     }
     canvas.LineTo(end);
     return end;

@@ -79,6 +79,15 @@ struct Raster {
 // Bresenham from (x0, y0) up to but not including (x1, y1), straight into the bits; pixels
 // beyond the bitmap are left out.
 inline void DrawSpan(const Raster& r, int x0, int y0, int x1, int y1) {
+    const bool inside = static_cast<unsigned>(x0) < static_cast<unsigned>(r.width) &&
+                        static_cast<unsigned>(y0) < static_cast<unsigned>(r.height);
+    const int reach = std::abs(x1 - x0) | std::abs(y1 - y0);
+    if (reach <= 1) {
+        // A step to a neighbouring pixel paints its start alone, as the loop below would;
+        // a line to its own start paints nothing.
+        if (reach == 1 && inside) reinterpret_cast<QRgb*>(r.bits + y0 * r.stride)[x0] = r.rgb;
+        return;
+    }
     int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;
