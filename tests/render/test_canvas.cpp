@@ -98,6 +98,11 @@ void CanvasTest::lineStopsBeforeEndPixel_data() {
     QTest::newRow("vertical") << QPoint(5, 5) << QPoint(5, 25) << QPoint(5, 24);
     QTest::newRow("diagonal") << QPoint(10, 10) << QPoint(20, 20) << QPoint(19, 19);
     QTest::newRow("upward diagonal") << QPoint(30, 30) << QPoint(20, 20) << QPoint(21, 21);
+    // One-pixel steps, as the chords of small circles take them: the start alone.
+    QTest::newRow("one pixel right") << QPoint(10, 10) << QPoint(11, 10) << QPoint(10, 10);
+    QTest::newRow("one pixel down") << QPoint(5, 5) << QPoint(5, 6) << QPoint(5, 5);
+    QTest::newRow("one pixel up and left") << QPoint(8, 9) << QPoint(7, 8) << QPoint(8, 9);
+    QTest::newRow("one pixel down and left") << QPoint(8, 9) << QPoint(7, 10) << QPoint(8, 9);
 }
 
 void CanvasTest::lineStopsBeforeEndPixel() {
