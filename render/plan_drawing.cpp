@@ -507,17 +507,22 @@ PixelPoint DrawFullCircle(const DrawContext& ctx, float cu, float cv, float r) {
     canvas.MoveTo(quick.At(turn[0]));
     const ChordVertices& chords = ChordVerticesByStep()[step];
     const std::size_t count = chords.index.size();
-    // No allocation: the chords' ends are handed to the canvas a batch at a time.
+    // No allocation: the chords' ends are handed to the canvas a batch at a time, the last
+    // batch closed by the end at the top.
     union Batch {
         Batch() {} // left unset: every point is written before it is read
-        PixelPoint points[kBatch];
+        PixelPoint points[kBatch + 1];
     } batch;
-    for (std::size_t k = 0; k < count; k += kBatch) {
+    std::size_t k = 0;
+    do {
         const std::size_t n = std::min(kBatch, count - k);
-        quick.Map(turn, &chords.index[k], &chords.sin[k], &chords.cos[k], n, batch.points);
-        canvas.PolylineTo(batch.points, n);
-    }
-    canvas.LineTo(end);
+        quick.Map(turn, chords.index.data() + k, chords.sin.data() + k, chords.cos.data() + k, n,
+                  batch.points);
+        k += n;
+        const bool closing = k == count;
+        if (closing) batch.points[n] = end;
+        canvas.PolylineTo(batch.points, closing ? n + 1 : n);
+    } while (k < count);
     return end;
 }
 
