@@ -103,7 +103,7 @@ CircleSurvey CommandCircles(int count, double side) {
 }
 
 // The redraw at the factory view with every layer on, without command objects (count 0) and
-// with 10 000 circles spread over 2 km (about a seventh of them in view) or over the 500 m
+// with 10 000 circles spread over 2 km (about an eighth of them wholly in view) or over the 500 m
 // about the design, all of them then wholly within the view (counted in "in_view").
 void BM_RedrawCommandCircles(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0)), side = static_cast<int>(state.range(1));
