@@ -7,21 +7,25 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QWindow>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "app/okregi.h"
 #include "app/paint_box.h"
 #include "commands/TKomendy.h"
-#include <QPlainTextEdit>
 #include "ui_okregi.h"
+#include <QPlainTextEdit>
 
 using namespace vz;
 
 namespace {
 
-QString FontPath() { return QCoreApplication::applicationDirPath() + "/Dane/Romans.Lzs"; }
+QString FontPath() {
+    return QCoreApplication::applicationDirPath() + "/Dane/Romans.Lzs";
+}
 
 // A window whose paint box and bitmap have the given size, shown offscreen, with every
 // layer of the plan switched on and the slopes computed.
@@ -35,7 +39,8 @@ std::unique_ptr<TWspPlan> MakeWindow(int width, int height, bool everyLayer) {
     // paint box has the bitmap's size, so that the copy covers all of it.
     w->resize(width + (1062 - 781), height + (916 - 908) + w->Form().StatusBar1->height());
     QCoreApplication::processEvents();
-    if (w->Rys()->size() != QSize(width, height)) qFatal("paint box is %dx%d", w->Rys()->width(), w->Rys()->height());
+    if (w->Rys()->size() != QSize(width, height))
+        qFatal("paint box is %dx%d", w->Rys()->width(), w->Rys()->height());
     auto& f = w->Form();
     if (everyLayer) {
         for (QCheckBox* cb : {f.siatka, f.Obiekty, f.CB_RysujKrawezniki, f.CB_RysujSkarpe,
@@ -74,9 +79,14 @@ void BM_Redraw(benchmark::State& state) {
 
 // `count` command circles of 0.5 m to 5 m radius (1 to 10 pixels at the factory view), as a
 // survey of trees and manholes gives them: spread over a square of `side` metres about the
-// design, the same every run.
-QString CommandCircles(int count, double side) {
+// design, the same every run. Each circle is "O(X,Y),R": X the northing, Y the easting.
+struct CircleSurvey {
     QString text;
+    std::vector<std::array<double, 3>> circles; // easting, northing, radius
+};
+
+CircleSurvey CommandCircles(int count, double side) {
+    CircleSurvey survey;
     std::uint32_t seed = 12345;
     auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
@@ -84,25 +94,37 @@ QString CommandCircles(int count, double side) {
     };
     for (int k = 0; k < count; ++k) {
         const double x = (next() - 0.5) * side, y = (next() - 0.5) * side, r = 0.5 + 4.5 * next();
-        text +=
-            QStringLiteral("O(%1,%2),%3\n").arg(x, 0, 'f', 2).arg(y, 0, 'f', 2).arg(r, 0, 'f', 2);
+        const QString xs = QString::number(x, 'f', 2), ys = QString::number(y, 'f', 2),
+                      rs = QString::number(r, 'f', 2);
+        survey.text += QStringLiteral("O(%1,%2),%3\n").arg(xs, ys, rs);
+        survey.circles.push_back({ys.toDouble(), xs.toDouble(), rs.toDouble()});
     }
-    return text;
+    return survey;
 }
 
 // The redraw at the factory view with every layer on, without command objects (count 0) and
-// with 10 000 circles spread over 2 km (about a seventh of them in view) or over the 500 m
-// in view.
+// with 10 000 circles spread over 2 km (about an eighth of them wholly in view) or over the 500 m
+// about the design, all of them then wholly within the view (counted in "in_view").
 void BM_RedrawCommandCircles(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0)), side = static_cast<int>(state.range(1));
     auto w = MakeWindow(1920, 1080, true);
-    w->Komendy()->Polecenia()->setPlainText(CommandCircles(count, side));
+    const CircleSurvey survey = CommandCircles(count, side);
+    w->Komendy()->Polecenia()->setPlainText(survey.text);
     w->RedrawPlan();
+    const ScreenMap map(w->State().view, 1920, 1080);
+    const PlanPoint origin = w->State().origin;
+    int inView = 0;
+    for (const auto& [u, v, r] : survey.circles) {
+        const PixelPoint low = map.ToScreen(u - r - origin.u, v - r - origin.v);
+        const PixelPoint high = map.ToScreen(u + r - origin.u, v + r - origin.v);
+        inView += low.x >= 0 && high.x < 1920 && high.y >= 0 && low.y < 1080;
+    }
     for (auto _ : state) {
         w->RedrawPlan();
         w->Rys()->repaint();
     }
     state.counters["circles"] = count;
+    state.counters["in_view"] = inView;
 }
 
 void BM_RunsPerEvent(benchmark::State& state) {
@@ -145,7 +167,8 @@ void BM_RecomputeSlopes(benchmark::State& state) {
         f.E_OdlKres->setText(QStringLiteral("0") + QLatin1Char(w->State().sep) + "5");
     }
     w->RecomputeSlopes();
-    for (auto _ : state) w->RecomputeSlopes();
+    for (auto _ : state)
+        w->RecomputeSlopes();
     state.counters["segments"] = double(w->State().slopes.segments.size());
 }
 
@@ -156,7 +179,8 @@ void BM_StartUp(benchmark::State& state) {
         auto w = std::make_unique<TWspPlan>(nullptr, FontPath());
         w->setWindowState(Qt::WindowNoState);
         w->show();
-        while (w->RedrawCount() == 0) QCoreApplication::processEvents();
+        while (w->RedrawCount() == 0)
+            QCoreApplication::processEvents();
         state.SetIterationTime(t.nsecsElapsed() / 1e9);
     }
 }

@@ -1,6 +1,7 @@
 // The drawing surface: the few raster operations every plan layer draws with.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -13,9 +14,9 @@ constexpr Colour kBlack = 0;
 constexpr Colour kBackground = 15132390; // 0xE6E6E6
 constexpr Colour kGridColour = 11842780; // RGB 220, 180, 180
 constexpr Colour kYellow = 65535;
-constexpr Colour kAxisColour = 6579450; // RGB 250, 100, 100
+constexpr Colour kAxisColour = 6579450;      // RGB 250, 100, 100
 constexpr Colour kCrossFallColour = 3289650; // RGB 50, 50, 50
-constexpr Colour kSlopeColour = 8421504; // grey 128
+constexpr Colour kSlopeColour = 8421504;     // grey 128
 constexpr Colour kNavy = 8388608;
 constexpr Colour kRed = 255;
 
@@ -37,7 +38,7 @@ struct PixelPoint {
 // - TextOut puts the top left of the text at (x, y) in the fixed canvas font, filling
 //   the text cell with the brush colour only while the brush is solid.
 class Canvas {
-public:
+  public:
     virtual ~Canvas() = default;
 
     virtual int Width() const = 0;
@@ -56,6 +57,13 @@ public:
     // The current position (the end of the last move or line); {kNoPixel, kNoPixel} from a
     // canvas that does not keep one.
     virtual PixelPoint PenPosition() const { return {kNoPixel, kNoPixel}; }
+
+    // Lines from the current position through pts[0] … pts[n − 1] in turn, as n LineTo calls
+    // draw them; a back end may draw them in one go.
+    virtual void PolylineTo(const PixelPoint* pts, std::size_t n) {
+        for (std::size_t k = 0; k < n; ++k)
+            LineTo(pts[k].x, pts[k].y);
+    }
 
     void MoveTo(PixelPoint p) { MoveTo(p.x, p.y); }
     void LineTo(PixelPoint p) { LineTo(p.x, p.y); }

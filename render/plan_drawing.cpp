@@ -44,8 +44,7 @@ constexpr NodeIndex kMaxNodes = NodeIndex{1} << 53;
 
 // Smallest index in [lo, hi) for which `pred` holds, hi when none; pred must hold on a
 // final run of the range only.
-template <typename Pred>
-NodeIndex FirstIndex(NodeIndex lo, NodeIndex hi, Pred pred) {
+template <typename Pred> NodeIndex FirstIndex(NodeIndex lo, NodeIndex hi, Pred pred) {
     while (lo < hi) {
         const NodeIndex mid = lo + (hi - lo) / 2;
         if (pred(mid)) {
@@ -73,8 +72,7 @@ struct ArmPixels {
 // survey coordinates, and their pixels, each node drawn at c_i − origin in the local frame.
 // With the spacing positive each of the three pixels is monotonic in i: growing along u,
 // shrinking along v (rows count downward).
-template <typename ToPixel>
-struct GridAxis {
+template <typename ToPixel> struct GridAxis {
     double first = 0;
     double spacing = 0;
     double arm = 0;
@@ -121,8 +119,7 @@ void VisibleNodes(const Axis& axis, Pixel limit, bool pixelsGrow, NodeIndex& beg
 // The first node after i, before end, whose pixels differ from those of node i (end when
 // none). Equal pixels form one run, as each pixel is monotonic in the index: probe 1, 2, 4 …
 // nodes ahead, then bisect the last gap, so a run of n nodes costs about 2·log2(n) probes.
-template <typename Axis>
-NodeIndex NextDistinctNode(const Axis& axis, NodeIndex i, NodeIndex end) {
+template <typename Axis> NodeIndex NextDistinctNode(const Axis& axis, NodeIndex i, NodeIndex end) {
     const ArmPixels p = axis.Pixels(i);
     NodeIndex same = i; // last node known to have the pixels of node i
     NodeIndex step = 1;
@@ -171,8 +168,8 @@ void DrawArcCounterClockwise(const DrawContext& ctx, float cu, float cv, float r
     ctx.LineTo(p.u, p.v);
 }
 
-void DrawClothoidPolyline(const DrawContext& ctx, int n, float ou, float ov, float theta,
-                          float R, float A, bool mirrored) {
+void DrawClothoidPolyline(const DrawContext& ctx, int n, float ou, float ov, float theta, float R,
+                          float A, bool mirrored) {
     ctx.MoveTo(ou, ov);
     if (n < 1) return;
     const float length = ToSingle(static_cast<long double>(A) * A / R);
@@ -212,11 +209,11 @@ void DrawAlignmentCurve(const DrawContext& ctx, const CurveLayout& layout, Colou
     if (!arcDrawn || clothoidColour != arcColour) ctx.canvas.SetPenColour(clothoidColour);
     // Clothoid 1 from PK1 on tangent 1 to PLK; clothoid 2 from KK2 on tangent 2 back to KLK.
     DrawClothoidPolyline(ctx, 50, f(layout.Clothoid1StartU), f(layout.Clothoid1StartV),
-                         f(layout.Tangent1Direction), f(layout.Clothoid1.R),
-                         f(layout.Clothoid1.A), layout.Clothoid1Mirrored);
+                         f(layout.Tangent1Direction), f(layout.Clothoid1.R), f(layout.Clothoid1.A),
+                         layout.Clothoid1Mirrored);
     DrawClothoidPolyline(ctx, 50, f(layout.Clothoid2StartU), f(layout.Clothoid2StartV),
-                         f(layout.Tangent2Direction), f(layout.Clothoid2.R),
-                         f(layout.Clothoid2.A), layout.Clothoid2Mirrored);
+                         f(layout.Tangent2Direction), f(layout.Clothoid2.R), f(layout.Clothoid2.A),
+                         layout.Clothoid2Mirrored);
 }
 
 void DrawGridCrosses(const DrawContext& ctx, double minU, double maxU, double minV, double maxV,
@@ -293,6 +290,10 @@ struct FullTurnVertex {
     long double cos;
 };
 
+FullTurnVertex MakeVertex(long double t) {
+    return {std::sin(t), std::cos(t)};
+}
+
 const std::vector<FullTurnVertex>& FullTurnVertices() {
     // The turn of DrawArcCounterClockwise from 0 to 6.28318 taken as a 32-bit end angle: the
     // running angle stays extended, so the end lies a hair off the start.
@@ -300,15 +301,41 @@ const std::vector<FullTurnVertex>& FullTurnVertices() {
         std::vector<FullTurnVertex> v;
         const long double b = kFullTurn - static_cast<float>(kFullTurn);
         long double t = kFullTurn;
-        v.push_back({std::sin(t), std::cos(t)});
+        v.push_back(MakeVertex(t));
         while (b + kDegreeStep < t) {
             t -= kDegreeStep;
-            v.push_back({std::sin(t), std::cos(t)});
+            v.push_back(MakeVertex(t));
         }
-        v.push_back({std::sin(b), std::cos(b)});
+        v.push_back(MakeVertex(b));
         return v;
     }();
     return vertices;
+}
+
+// The vertices a circle drawn with `step` vertices per chord passes through between its ends
+// (indices step, 2·step, … before the last), their sines and cosines rounded to doubles and
+// laid out one after another for the quick mapping; for every step up to kMostPerChord.
+constexpr std::size_t kMostPerChord = 45;
+struct ChordVertices {
+    std::vector<std::size_t> index;
+    std::vector<double> sin;
+    std::vector<double> cos;
+};
+
+const std::vector<ChordVertices>& ChordVerticesByStep() {
+    static const std::vector<ChordVertices> byStep = [] {
+        const std::vector<FullTurnVertex>& turn = FullTurnVertices();
+        std::vector<ChordVertices> all(kMostPerChord + 1);
+        for (std::size_t step = 1; step <= kMostPerChord; ++step) {
+            for (std::size_t i = step; i + 1 < turn.size(); i += step) {
+                all[step].index.push_back(i);
+                all[step].sin.push_back(static_cast<double>(turn[i].sin));
+                all[step].cos.push_back(static_cast<double>(turn[i].cos));
+            }
+        }
+        return all;
+    }();
+    return byStep;
 }
 
 // The pixel of a full-turn vertex, computed as CirclePixel computes it.
@@ -340,27 +367,162 @@ std::size_t VerticesPerChord(const ScreenMap& map, float r) {
         std::fabs(static_cast<long double>(r)) * 1000.0L / map.View().scale;
     const long double chordPixels = radiusPixels * kDegreeStep;
     if (!(chordPixels < 0.5L)) return 1; // NaN too
-    constexpr std::size_t kMost = 45;
-    if (chordPixels * kMost <= 1.0L) return kMost;
+    if (chordPixels * kMostPerChord <= 1.0L) return kMostPerChord;
     return static_cast<std::size_t>(1.0L / chordPixels);
 }
+
+// The chords' ends of a circle are mapped and drawn this many at a time.
+constexpr std::size_t kBatch = 128;
+
+// One pixel coordinate of a circle's vertices, c = trunc(a + b·w) for the vertex's sine or
+// cosine w, computed in doubles where that gives FullTurnPixel's pixel for certain.
+// FullTurnPixel rounds the extended point to a float, maps it in extended precision and
+// truncates. The float rounding moves the point by at most half a float step, under
+// |point|·2^-24 ≤ (|centre| + |r|)·2^-24, which moves the pixel coordinate by under that
+// times the pixels per metre; the double arithmetic errs by a few units of 2^-53 of its
+// terms. When a + b·w lies farther than the sum of both (the margin) from every whole
+// number, both ways truncate to the same pixel; anything nearer takes the extended way.
+struct QuickAxis {
+    double a = 0;      // pixel coordinate of the centre
+    double b = 0;      // pixels per unit of the sine or cosine: ±r·pixels per metre
+    double margin = 1; // below a half pixel when the quick way is on
+    bool on = false;
+
+    QuickAxis(double half, double centre, double viewCentre, double radius, double perMetre,
+              double sign) {
+        a = half + sign * (centre - viewCentre) * perMetre;
+        b = sign * radius * perMetre;
+        const double reach = std::fabs(centre) + std::fabs(radius);
+        const double floatStep = reach * 0x1p-23 + 0x1p-149; // twice the half step, safely
+        const double terms = std::fabs(half) + std::fabs(a) + std::fabs(b) + 1;
+        margin = floatStep * std::fabs(perMetre) + 1e-12 * terms;
+        // Far, huge, NaN and infinite values: the extended way.
+        on = reach < 1e30 && terms < 0x1p30 && margin < 0.5;
+    }
+
+    // trunc(a + b·w[k]) into out[k] for k < n (n ≤ kBatch); false when a value lies within
+    // the margin of a whole number (its pixel is then left for the extended way). Plain loops
+    // over contiguous values, so that the compiler runs them several vertices at a time.
+    bool Truncate(const double* w, std::size_t n, std::int32_t* out) const {
+        if (!on) {
+            std::fill_n(out, n, 0);
+            return false;
+        }
+        double xs[kBatch];
+        const double a0 = a, b0 = b;
+        for (std::size_t k = 0; k < n; ++k) {
+            xs[k] = a0 + b0 * w[k]; // |x| < 2^30: |w| ≤ 1
+            out[k] = static_cast<std::int32_t>(xs[k]);
+        }
+        // Each value checked on its own (no chain of minima from one to the next).
+        const double high = 1 - margin;
+        int unsure = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            const double fraction = std::fabs(xs[k] - static_cast<double>(out[k]));
+            unsure |= static_cast<int>(fraction <= margin) | static_cast<int>(fraction >= high);
+        }
+        return unsure == 0;
+    }
+
+    // Whether trunc(a ± b) (the bounding square's sides) surely spans part of 0 … size − 1:
+    // the greater side lies at 0 or beyond, the lesser one below the size.
+    bool Reaches(int size) const {
+        return on && a + std::fabs(b) - margin >= 0 && a - std::fabs(b) + margin < size;
+    }
+
+    // The same for one value.
+    bool Truncate(double w, Pixel& p) const {
+        std::int32_t q = 0;
+        if (!Truncate(&w, 1, &q)) return false;
+        p = q;
+        return true;
+    }
+};
+
+// The pixels of one circle's full-turn vertices, the quick way where it is certain.
+class QuickCircleMap {
+  public:
+    QuickCircleMap(const ScreenMap& map, float cu, float cv, float r)
+        : map_(map), cu_(cu), cv_(cv), r_(r),
+          u_(map.Width() * 0.5, cu, map.View().centreU, r, 1000.0 / map.View().scale, 1),
+          v_(map.Height() * 0.5, cv, map.View().centreV, r, 1000.0 / map.View().scale, -1) {}
+
+    // The pixel of one vertex.
+    PixelPoint At(const FullTurnVertex& t) const {
+        PixelPoint p;
+        if (!u_.Truncate(static_cast<double>(t.sin), p.x) ||
+            !v_.Truncate(static_cast<double>(t.cos), p.y)) {
+            p = FullTurnPixel(map_, cu_, cv_, r_, t);
+        }
+        return p;
+    }
+
+    // True when the circle's bounding square surely reaches the paint box, so that
+    // CircleOutsidePaintBox would say false: its right column is at least 0, its left one
+    // below the width, and alike for the rows (which grow downward).
+    bool SurelyReachesPaintBox() const {
+        return u_.Reaches(map_.Width()) && v_.Reaches(map_.Height());
+    }
+
+    // The pixels of the n vertices turn[index[k]], whose sines and cosines as doubles are
+    // sin[k] and cos[k], into out.
+    void Map(const std::vector<FullTurnVertex>& turn, const std::size_t* index, const double* sin,
+             const double* cos, std::size_t n, PixelPoint* out) const {
+        std::int32_t xs[kBatch], ys[kBatch];
+        const bool sureX = u_.Truncate(sin, n, xs), sureY = v_.Truncate(cos, n, ys);
+        for (std::size_t k = 0; k < n; ++k)
+            out[k] = {xs[k], ys[k]};
+        if (sureX && sureY) return;
+        for (std::size_t k = 0; k < n; ++k) {
+            const FullTurnVertex& t = turn[index[k]];
+            if (!u_.Truncate(sin[k], out[k].x)) {
+                out[k].x =
+                    map_.PlanUToScreenX(ToSingle(cu_ + static_cast<long double>(r_) * t.sin));
+            }
+            if (!v_.Truncate(cos[k], out[k].y)) {
+                out[k].y =
+                    map_.PlanVToScreenY(ToSingle(cv_ + static_cast<long double>(r_) * t.cos));
+            }
+        }
+    }
+
+  private:
+    const ScreenMap& map_;
+    float cu_, cv_, r_;
+    QuickAxis u_, v_;
+};
 
 } // namespace
 
 PixelPoint DrawFullCircle(const DrawContext& ctx, float cu, float cv, float r) {
     Canvas& canvas = ctx.canvas;
     const std::vector<FullTurnVertex>& turn = FullTurnVertices();
-    const PixelPoint end = FullTurnPixel(ctx.map, cu, cv, r, turn.back());
-    if (CircleOutsidePaintBox(ctx.map, cu, cv, r)) {
+    const QuickCircleMap quick(ctx.map, cu, cv, r);
+    const PixelPoint end = quick.At(turn.back());
+    if (!quick.SurelyReachesPaintBox() && CircleOutsidePaintBox(ctx.map, cu, cv, r)) {
         canvas.MoveTo(end);
         return end;
     }
     const std::size_t step = VerticesPerChord(ctx.map, r);
-    const std::size_t last = turn.size() - 1;
-    canvas.MoveTo(FullTurnPixel(ctx.map, cu, cv, r, turn[0]));
-    for (std::size_t i = step; i < last; i += step)
-        canvas.LineTo(FullTurnPixel(ctx.map, cu, cv, r, turn[i]));
-    canvas.LineTo(end);
+    canvas.MoveTo(quick.At(turn[0]));
+    const ChordVertices& chords = ChordVerticesByStep()[step];
+    const std::size_t count = chords.index.size();
+    // No allocation: the chords' ends are handed to the canvas a batch at a time, the last
+    // batch closed by the end at the top.
+    union Batch {
+        Batch() {} // left unset: every point is written before it is read
+        PixelPoint points[kBatch + 1];
+    } batch;
+    std::size_t k = 0;
+    do {
+        const std::size_t n = std::min(kBatch, count - k);
+        quick.Map(turn, chords.index.data() + k, chords.sin.data() + k, chords.cos.data() + k, n,
+                  batch.points);
+        k += n;
+        const bool closing = k == count;
+        if (closing) batch.points[n] = end;
+        canvas.PolylineTo(batch.points, closing ? n + 1 : n);
+    } while (k < count);
     return end;
 }
 

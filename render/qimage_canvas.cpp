@@ -2,10 +2,10 @@
 #include "render/qimage_canvas.h"
 
 #include <QFont>
-#include <algorithm>
 #include <QFontMetrics>
 #include <QPen>
 #include <QString>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -63,7 +63,51 @@ std::vector<FPoint> ClipEdge(const std::vector<FPoint>& in, Inside inside, Cross
     return out;
 }
 
-int RoundToInt(long double v) { return static_cast<int>(std::lround(v)); }
+int RoundToInt(long double v) {
+    return static_cast<int>(std::lround(v));
+}
+
+// The bitmap's pixels as a line is drawn into them, with the pen's colour.
+struct Raster {
+    uchar* bits;
+    qsizetype stride; // bytes per row
+    int width;
+    int height;
+    QRgb rgb;
+};
+
+// Bresenham from (x0, y0) up to but not including (x1, y1), straight into the bits; pixels
+// beyond the bitmap are left out.
+inline void DrawSpan(const Raster& r, int x0, int y0, int x1, int y1) {
+    const bool inside = static_cast<unsigned>(x0) < static_cast<unsigned>(r.width) &&
+                        static_cast<unsigned>(y0) < static_cast<unsigned>(r.height);
+    const int reach = std::abs(x1 - x0) | std::abs(y1 - y0);
+    if (reach <= 1) {
+        // A step to a neighbouring pixel paints its start alone, as the loop below would;
+        // a line to its own start paints nothing.
+        if (reach == 1 && inside) reinterpret_cast<QRgb*>(r.bits + y0 * r.stride)[x0] = r.rgb;
+        return;
+    }
+    int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    int px = x0, py = y0;
+    while (px != x1 || py != y1) {
+        if (static_cast<unsigned>(px) < static_cast<unsigned>(r.width) &&
+            static_cast<unsigned>(py) < static_cast<unsigned>(r.height)) {
+            reinterpret_cast<QRgb*>(r.bits + py * r.stride)[px] = r.rgb;
+        }
+        int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            px += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            py += sy;
+        }
+    }
+}
 
 } // namespace
 
@@ -86,7 +130,7 @@ QFont CanvasFont() {
 
 QImageCanvas::QImageCanvas(int width, int height)
     : image_(width > 0 ? width : 1, height > 0 ? height : 1, QImage::Format_RGB32),
-      font_(CanvasFont()), metrics_(font_) {
+      width_(image_.width()), height_(image_.height()), font_(CanvasFont()), metrics_(font_) {
     image_.fill(Qt::white);
     penRgb_ = ToQColor(pen_).rgb();
 }
@@ -140,54 +184,52 @@ void QImageCanvas::ClearBrush() {
     brush_ = 0xFFFFFF;
 }
 
-void QImageCanvas::MoveTo(Pixel x, Pixel y) { pos_ = {x, y}; }
-
-void QImageCanvas::LineTo(Pixel x, Pixel y) {
-    PixelPoint from = pos_;
+void QImageCanvas::MoveTo(Pixel x, Pixel y) {
     pos_ = {x, y};
-    if (from.x == kNoPixel || from.y == kNoPixel || x == kNoPixel || y == kNoPixel) return;
-    const long double g = kGuard;
-    FPoint a{static_cast<long double>(from.x), static_cast<long double>(from.y)};
-    FPoint b{static_cast<long double>(x), static_cast<long double>(y)};
-    bool whole = a.x >= -g && a.y >= -g && a.x <= Width() + g && a.y <= Height() + g &&
-                 b.x >= -g && b.y >= -g && b.x <= Width() + g && b.y <= Height() + g;
-    if (whole) {
-        // Both ends inside the guard box: whole pixels already, nothing to clip or round.
-        DrawSpan(static_cast<int>(from.x), static_cast<int>(from.y), static_cast<int>(x),
-                 static_cast<int>(y));
-        return;
-    }
-    if (!ClipSegment(a, b, -g, -g, Width() + g, Height() + g)) return;
-    // A clipped end lies on the guard box, outside the bitmap, so leaving out its
-    // pixel changes nothing visible.
-    DrawSpan(RoundToInt(a.x), RoundToInt(a.y), RoundToInt(b.x), RoundToInt(b.y));
 }
 
-void QImageCanvas::DrawSpan(int x0, int y0, int x1, int y1) {
-    // Bresenham from (x0, y0) up to but not including (x1, y1), straight into the bits.
-    uchar* bits = image_.bits();
-    const qsizetype stride = image_.bytesPerLine();
-    const int w = Width(), h = Height();
-    const QRgb rgb = penRgb_;
-    int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-    int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy;
-    int px = x0, py = y0;
-    while (px != x1 || py != y1) {
-        if (static_cast<unsigned>(px) < static_cast<unsigned>(w) &&
-            static_cast<unsigned>(py) < static_cast<unsigned>(h)) {
-            reinterpret_cast<QRgb*>(bits + py * stride)[px] = rgb;
+void QImageCanvas::LineTo(Pixel x, Pixel y) {
+    const PixelPoint from = pos_;
+    pos_ = {x, y};
+    ClippedLine(from, pos_);
+}
+
+void QImageCanvas::PolylineTo(const PixelPoint* pts, std::size_t n) {
+    if (n == 0) return;
+    const Raster raster{image_.bits(), image_.bytesPerLine(), width_, height_, penRgb_};
+    PixelPoint from = pos_;
+    bool fromInside = InGuardBox(from);
+    for (std::size_t k = 0; k < n; ++k) {
+        const PixelPoint& to = pts[k];
+        const bool toInside = InGuardBox(to);
+        if (fromInside && toInside) {
+            DrawSpan(raster, static_cast<int>(from.x), static_cast<int>(from.y),
+                     static_cast<int>(to.x), static_cast<int>(to.y));
+        } else {
+            ClippedLine(from, to);
         }
-        int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            px += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            py += sy;
-        }
+        from = to;
+        fromInside = toInside;
     }
+    pos_ = from;
+}
+
+void QImageCanvas::ClippedLine(PixelPoint from, PixelPoint to) {
+    if (from.x == kNoPixel || from.y == kNoPixel || to.x == kNoPixel || to.y == kNoPixel) return;
+    const Raster raster{image_.bits(), image_.bytesPerLine(), width_, height_, penRgb_};
+    if (InGuardBox(from) && InGuardBox(to)) {
+        // Both ends inside the guard box: whole pixels already, nothing to clip or round.
+        DrawSpan(raster, static_cast<int>(from.x), static_cast<int>(from.y), static_cast<int>(to.x),
+                 static_cast<int>(to.y));
+        return;
+    }
+    const long double g = kGuard;
+    FPoint a{static_cast<long double>(from.x), static_cast<long double>(from.y)};
+    FPoint b{static_cast<long double>(to.x), static_cast<long double>(to.y)};
+    if (!ClipSegment(a, b, -g, -g, width_ + g, height_ + g)) return;
+    // A clipped end lies on the guard box, outside the bitmap, so leaving out its
+    // pixel changes nothing visible.
+    DrawSpan(raster, RoundToInt(a.x), RoundToInt(a.y), RoundToInt(b.x), RoundToInt(b.y));
 }
 
 void QImageCanvas::Rectangle(Pixel x1, Pixel y1, Pixel x2, Pixel y2) {
@@ -224,13 +266,18 @@ void QImageCanvas::Polygon4(const PixelPoint (&pts)[4]) {
             return FPoint{p.x + t * (q.x - p.x), yc};
         };
     };
-    poly = ClipEdge(poly, [&](const FPoint& p) { return p.x >= x0; }, crossX(x0));
-    poly = ClipEdge(poly, [&](const FPoint& p) { return p.x <= x1; }, crossX(x1));
-    poly = ClipEdge(poly, [&](const FPoint& p) { return p.y >= y0; }, crossY(y0));
-    poly = ClipEdge(poly, [&](const FPoint& p) { return p.y <= y1; }, crossY(y1));
+    poly = ClipEdge(
+        poly, [&](const FPoint& p) { return p.x >= x0; }, crossX(x0));
+    poly = ClipEdge(
+        poly, [&](const FPoint& p) { return p.x <= x1; }, crossX(x1));
+    poly = ClipEdge(
+        poly, [&](const FPoint& p) { return p.y >= y0; }, crossY(y0));
+    poly = ClipEdge(
+        poly, [&](const FPoint& p) { return p.y <= y1; }, crossY(y1));
     if (poly.empty()) return;
     QVector<QPoint> qpts;
-    for (const FPoint& p : poly) qpts.push_back(QPoint(RoundToInt(p.x), RoundToInt(p.y)));
+    for (const FPoint& p : poly)
+        qpts.push_back(QPoint(RoundToInt(p.x), RoundToInt(p.y)));
     QPainter& p = Painter();
     if (brushSolid_) {
         p.setBrush(ToQColor(brush_));

@@ -5,12 +5,12 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
-#include <QStaticText>
-#include <string>
-#include <unordered_map>
 #include <QPoint>
+#include <QStaticText>
 #include <QVector>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "render/canvas.h"
 
@@ -19,20 +19,21 @@ namespace vz {
 QColor ToQColor(Colour c);
 
 class QImageCanvas final : public Canvas {
-public:
+  public:
     QImageCanvas(int width, int height);
     ~QImageCanvas() override;
     QImageCanvas(const QImageCanvas&) = delete;
     QImageCanvas& operator=(const QImageCanvas&) = delete;
 
-    int Width() const override { return image_.width(); }
-    int Height() const override { return image_.height(); }
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
 
     void SetPenColour(Colour c) override;
     void SetBrushColour(Colour c) override;
     void ClearBrush() override;
     void MoveTo(Pixel x, Pixel y) override;
     void LineTo(Pixel x, Pixel y) override;
+    void PolylineTo(const PixelPoint* pts, std::size_t n) override;
     void Rectangle(Pixel x1, Pixel y1, Pixel x2, Pixel y2) override;
     void Polygon4(const PixelPoint (&pts)[4]) override;
     void TextOut(Pixel x, Pixel y, std::string_view utf8) override;
@@ -46,12 +47,19 @@ public:
     // Pixels beyond the bitmap edge within which clipped ends may fall.
     static constexpr int kGuard = 8;
 
-private:
+  private:
     QPainter& Painter();
-    void DrawSpan(int x0, int y0, int x1, int y1);
+    // Whether a pixel lies within the guard box: NaN's kNoPixel never does.
+    bool InGuardBox(const PixelPoint& p) const {
+        return p.x >= -kGuard && p.y >= -kGuard && p.x <= width_ + kGuard &&
+               p.y <= height_ + kGuard;
+    }
+    void ClippedLine(PixelPoint from, PixelPoint to);
     void ApplyPen();
 
     QImage image_;
+    int width_ = 1; // the bitmap's size, fixed for the canvas's life
+    int height_ = 1;
     std::unique_ptr<QPainter> painter_;
     Colour pen_ = 0;
     Colour brush_ = 0xFFFFFF;

@@ -6,7 +6,7 @@
 namespace vz {
 
 class TeeCanvas final : public Canvas {
-public:
+  public:
     TeeCanvas(Canvas& first, Canvas& second) : a_(first), b_(second) {}
 
     int Width() const override { return a_.Width(); }
@@ -16,6 +16,9 @@ public:
     void ClearBrush() override { a_.ClearBrush(), b_.ClearBrush(); }
     void MoveTo(Pixel x, Pixel y) override { a_.MoveTo(x, y), b_.MoveTo(x, y); }
     void LineTo(Pixel x, Pixel y) override { a_.LineTo(x, y), b_.LineTo(x, y); }
+    void PolylineTo(const PixelPoint* pts, std::size_t n) override {
+        a_.PolylineTo(pts, n), b_.PolylineTo(pts, n);
+    }
     void Rectangle(Pixel x1, Pixel y1, Pixel x2, Pixel y2) override {
         a_.Rectangle(x1, y1, x2, y2), b_.Rectangle(x1, y1, x2, y2);
     }
@@ -27,7 +30,7 @@ public:
     using Canvas::LineTo;
     using Canvas::MoveTo;
 
-private:
+  private:
     Canvas& a_;
     Canvas& b_;
 };

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "render/draw_context.h"
 #include "render/pixel.h"
@@ -12,23 +13,28 @@
 using namespace vz;
 
 Q_DECLARE_METATYPE(vz::PlanPoint)
+Q_DECLARE_METATYPE(std::vector<vz::PixelPoint>)
 
 namespace {
 
 const QRgb kWhite = qRgb(255, 255, 255);
-QRgb Rgb(Colour c) { return ToQColor(c).rgb(); }
+QRgb Rgb(Colour c) {
+    return ToQColor(c).rgb();
+}
 
 } // namespace
 
 class CanvasTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void truncToPixel_data();
     void truncToPixel();
     void truncToPixelNearWholeNumbers();
     void lineStopsBeforeEndPixel_data();
     void lineStopsBeforeEndPixel();
     void chainMatchesSeparateLines();
+    void polylineMatchesLines_data();
+    void polylineMatchesLines();
     void rectangleExtent();
     void textBackgroundFollowsBrush();
     void hugeCoordinatesClipExactly_data();
@@ -92,6 +98,11 @@ void CanvasTest::lineStopsBeforeEndPixel_data() {
     QTest::newRow("vertical") << QPoint(5, 5) << QPoint(5, 25) << QPoint(5, 24);
     QTest::newRow("diagonal") << QPoint(10, 10) << QPoint(20, 20) << QPoint(19, 19);
     QTest::newRow("upward diagonal") << QPoint(30, 30) << QPoint(20, 20) << QPoint(21, 21);
+    // One-pixel steps, as the chords of small circles take them: the start alone.
+    QTest::newRow("one pixel right") << QPoint(10, 10) << QPoint(11, 10) << QPoint(10, 10);
+    QTest::newRow("one pixel down") << QPoint(5, 5) << QPoint(5, 6) << QPoint(5, 5);
+    QTest::newRow("one pixel up and left") << QPoint(8, 9) << QPoint(7, 8) << QPoint(8, 9);
+    QTest::newRow("one pixel down and left") << QPoint(8, 9) << QPoint(7, 10) << QPoint(8, 9);
 }
 
 void CanvasTest::lineStopsBeforeEndPixel() {
@@ -124,6 +135,50 @@ void CanvasTest::chainMatchesSeparateLines() {
         single.SetPenColour(kAxisColour);
     }
     QCOMPARE(chain.Image(), single.Image());
+}
+
+void CanvasTest::polylineMatchesLines_data() {
+    QTest::addColumn<std::vector<PixelPoint>>("points");
+    const Pixel N = kNoPixel, L = kPixelLimit, G = QImageCanvas::kGuard;
+    const Pixel W = 40, H = 30;
+    QTest::newRow("one-pixel chords inside")
+        << std::vector<PixelPoint>{{5, 5}, {6, 5}, {6, 6}, {6, 6}, {5, 7}, {4, 7}, {5, 5}};
+    QTest::newRow("along every edge")
+        << std::vector<PixelPoint>{{0, 0}, {W - 1, 0}, {W - 1, H - 1}, {0, H - 1}, {0, 0}};
+    QTest::newRow("on and just past the guard box") << std::vector<PixelPoint>{
+        {-G, -G},        {W + G, -G}, {W + G + 1, H / 2}, {W + G, H + G},
+        {-G - 1, H + G}, {-G, H / 2}, {-G - 1, -G - 1},   {W / 2, H / 2}};
+    QTest::newRow("through NaN") << std::vector<PixelPoint>{{3, 3}, {9, 4}, {N, 4}, {10, 10},
+                                                            {4, N}, {N, N}, {12, 2}};
+    QTest::newRow("to the pixel limits")
+        << std::vector<PixelPoint>{{10, 10}, {L, 12}, {-L, -L}, {11, L}, {20, 20}, {-L, 15}};
+    QTest::newRow("starting beyond the guard box")
+        << std::vector<PixelPoint>{{-100, -100}, {W + 100, H + 100}, {3, 4}, {30, 20}};
+    std::vector<PixelPoint> many;
+    for (int k = 0; k < 300; ++k)
+        many.push_back({(k * 7) % (W + 4 * G) - 2 * G, (k * 11) % (H + 4 * G) - 2 * G});
+    QTest::newRow("more than a batch, in and out") << many;
+}
+
+void CanvasTest::polylineMatchesLines() {
+    QFETCH(std::vector<PixelPoint>, points);
+    // From each start: one the bitmap has, one beyond it and one of NaN.
+    for (const PixelPoint start :
+         {PixelPoint{7, 8}, PixelPoint{-50, 13}, PixelPoint{kNoPixel, 2}}) {
+        QImageCanvas lines(40, 30), polyline(40, 30);
+        for (QImageCanvas* c : {&lines, &polyline}) {
+            c->SetPenColour(kRed);
+            c->MoveTo(start);
+        }
+        for (const PixelPoint& p : points)
+            lines.LineTo(p);
+        polyline.PolylineTo(points.data(), points.size());
+        QCOMPARE(polyline.PenPosition().x, lines.PenPosition().x);
+        QCOMPARE(polyline.PenPosition().y, lines.PenPosition().y);
+        QCOMPARE(polyline.Image(), lines.Image());
+        // And something was drawn, so the comparison covers the drawing.
+        QVERIFY(lines.Image() != QImageCanvas(40, 30).Image());
+    }
 }
 
 void CanvasTest::rectangleExtent() {
@@ -289,7 +344,8 @@ void CanvasTest::noPixelPointsAreSkipped() {
     const QImage& img = c.Image();
     int black = 0;
     for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 20; ++x) black += img.pixel(x, y) == Rgb(kBlack);
+        for (int x = 0; x < 20; ++x)
+            black += img.pixel(x, y) == Rgb(kBlack);
     QCOMPARE(black, 5); // only (10..14, 10)
     QCOMPARE(img.pixel(10, 10), Rgb(kBlack));
 }
@@ -303,7 +359,8 @@ void CanvasTest::hugePolygonFillsBitmap() {
     c.Polygon4(quad);
     const QImage& img = c.Image();
     for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) QCOMPARE(img.pixel(x, y), Rgb(kCrossFallColour));
+        for (int x = 0; x < 32; ++x)
+            QCOMPARE(img.pixel(x, y), Rgb(kCrossFallColour));
 }
 
 void CanvasTest::recordingLog() {
@@ -315,10 +372,16 @@ void CanvasTest::recordingLog() {
     c.Rectangle(0, 0, 100, 100);
     c.ClearBrush();
     c.TextOut(10, 10, "ŁUK KOŁOWY:");
-    const QStringList expected = {"pen 65535",       "move 1 2", "line 3 4", "brush 15132390",
-                                  "rect 0 0 100 100", "clearbrush", "text 10 10 ŁUK KOŁOWY:"};
+    const QStringList expected = {"pen 65535",
+                                  "move 1 2",
+                                  "line 3 4",
+                                  "brush 15132390",
+                                  "rect 0 0 100 100",
+                                  "clearbrush",
+                                  "text 10 10 ŁUK KOŁOWY:"};
     QStringList log;
-    for (const auto& s : c.Log()) log << QString::fromStdString(s);
+    for (const auto& s : c.Log())
+        log << QString::fromStdString(s);
     QCOMPARE(log, expected);
     QCOMPARE(c.Segments().size(), std::size_t(1));
     QCOMPARE(c.Segments()[0].colour, kYellow);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <tuple>
@@ -18,6 +19,7 @@
 #include "tests/support/factory_design.h"
 
 Q_DECLARE_METATYPE(vz::PlanPoint)
+Q_DECLARE_METATYPE(vz::ViewTransform)
 
 using namespace vz;
 using test::kFactoryPolygon;
@@ -91,8 +93,8 @@ std::vector<std::vector<PixelPoint>> Polylines(const std::vector<CanvasOp>& ops)
     std::size_t start = 0;
     for (std::size_t k = 1; k <= ops.size(); ++k) {
         if (k == ops.size() || ops[k].kind == CanvasOp::Kind::MoveTo) {
-            out.push_back(Polyline({ops.begin() + static_cast<long>(start),
-                                    ops.begin() + static_cast<long>(k)}));
+            out.push_back(Polyline(
+                {ops.begin() + static_cast<long>(start), ops.begin() + static_cast<long>(k)}));
             start = k;
         }
     }
@@ -117,7 +119,8 @@ using SegmentKey = std::tuple<Pixel, Pixel, Pixel, Pixel>;
 
 std::vector<SegmentKey> SortedSegments(const RecordingCanvas& canvas) {
     std::vector<SegmentKey> out;
-    for (const Segment& s : canvas.Segments()) out.emplace_back(s.a.x, s.a.y, s.b.x, s.b.y);
+    for (const Segment& s : canvas.Segments())
+        out.emplace_back(s.a.x, s.a.y, s.b.x, s.b.y);
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -156,7 +159,7 @@ QString FileSafe(const char* tag) {
 
 class PlanDrawingTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void arcChords_data();
     void arcChords();
     void clothoidPolyline_data();
@@ -174,6 +177,8 @@ private slots:
     void axisArrows();
     void fullCircleChordsFollowPixelSize_data();
     void fullCircleChordsFollowPixelSize();
+    void fullCirclePixelsExactlyAsArcRoutine_data();
+    void fullCirclePixelsExactlyAsArcRoutine();
 };
 
 void PlanDrawingTest::arcChords_data() {
@@ -260,7 +265,8 @@ void PlanDrawingTest::clothoidPolyline_data() {
         << float(std::numbers::pi / 2) << false << 50 << PlanPoint{-9.56232, 82.33424};
     QTest::newRow("placed south-west, mirrored")
         << float(5 * std::numbers::pi / 4) << true << 50
-        << PlanPoint{-(82.33424 + 9.56232) / std::sqrt(2.0), -(82.33424 - 9.56232) / std::sqrt(2.0)};
+        << PlanPoint{-(82.33424 + 9.56232) / std::sqrt(2.0),
+                     -(82.33424 - 9.56232) / std::sqrt(2.0)};
     QTest::newRow("a single chord") << 0.0f << false << 1 << PlanPoint{82.33424, 9.56232};
     QTest::newRow("no chords: the origin only") << 0.0f << false << 0 << PlanPoint{0, 0};
 }
@@ -507,8 +513,7 @@ void PlanDrawingTest::gridAtSurveyCoordinates_data() {
         << 500.0f << 6500500.0f << 5600500.0f << true;
     QTest::newRow("zoomed in to a hundredth of a millimetre per pixel")
         << 0.01f << 6500300.0f << 5600350.0f << true;
-    QTest::newRow("the whole extents in view")
-        << 34213160.0f << 3250250.0f << 2800250.0f << false;
+    QTest::newRow("the whole extents in view") << 34213160.0f << 3250250.0f << 2800250.0f << false;
     QTest::newRow("zoomed out far beyond the extents") << 1.0e9f << 0.0f << 0.0f << false;
 }
 
@@ -564,16 +569,18 @@ void PlanDrawingTest::axisArrows() {
     const auto at = [height](int x, int up) {
         return QString::number(x) + " " + QString::number(height - up);
     };
-    const QStringList expected = {
-        "clearbrush", "pen 0",
-        // North arrow.
-        "move " + at(20, 20), "line " + at(20, 55), "line " + at(14, 55), "line " + at(28, 63),
-        "line " + at(42, 55), "line " + at(36, 55), "line " + at(36, 20), "text " + at(25, 52) + " X",
-        // East arrow.
-        "move " + at(20, 20), "line " + at(55, 20), "line " + at(55, 14), "line " + at(63, 28),
-        "line " + at(55, 42), "line " + at(55, 36), "line " + at(20, 36), "text " + at(45, 34) + " Y"};
+    const QStringList expected = {"clearbrush", "pen 0",
+                                  // North arrow.
+                                  "move " + at(20, 20), "line " + at(20, 55), "line " + at(14, 55),
+                                  "line " + at(28, 63), "line " + at(42, 55), "line " + at(36, 55),
+                                  "line " + at(36, 20), "text " + at(25, 52) + " X",
+                                  // East arrow.
+                                  "move " + at(20, 20), "line " + at(55, 20), "line " + at(55, 14),
+                                  "line " + at(63, 28), "line " + at(55, 42), "line " + at(55, 36),
+                                  "line " + at(20, 36), "text " + at(45, 34) + " Y"};
     QStringList log;
-    for (const std::string& line : canvas.Log()) log << QString::fromStdString(line);
+    for (const std::string& line : canvas.Log())
+        log << QString::fromStdString(line);
     QCOMPARE(log, expected);
 }
 
@@ -633,6 +640,134 @@ void PlanDrawingTest::fullCircleChordsFollowPixelSize() {
         }
         QVERIFY2(kept >= factoryPixels * 7 / 10,
                  qPrintable(QString("%1 of %2").arg(kept).arg(factoryPixels)));
+    }
+}
+
+void PlanDrawingTest::fullCirclePixelsExactlyAsArcRoutine_data() {
+    QTest::addColumn<ViewTransform>("view");
+    QTest::addColumn<float>("u");
+    QTest::addColumn<float>("v");
+    QTest::addColumn<float>("r");
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const ViewTransform factory{};
+    // At the factory view a metre is two pixels and the 400 × 400 box spans ±100 m.
+    QTest::newRow("on pixel corners") << factory << 0.5f << -0.5f << 2.0f;
+    QTest::newRow("on pixel middles") << factory << 0.25f << 0.25f << 1.25f;
+    QTest::newRow("off the grid") << factory << 13.37f << -42.11f << 4.73f;
+    QTest::newRow("one pixel") << factory << -7.3f << 3.1f << 0.5f;
+    QTest::newRow("below a pixel") << factory << 1.1f << 1.1f << 0.01f;
+    QTest::newRow("radius zero") << factory << 1.3f << 1.1f << 0.0f;
+    QTest::newRow("negative radius") << factory << -3.3f << 8.1f << -2.6f;
+    QTest::newRow("across the left edge") << factory << -100.2f << 10.0f << 3.0f;
+    QTest::newRow("across the bottom right corner") << factory << 99.9f << -99.7f << 4.4f;
+    QTest::newRow("just beyond the left edge") << factory << -102.6f << 0.0f << 2.5f;
+    QTest::newRow("just beyond the top edge") << factory << 0.0f << 102.5f << 2.5f;
+    QTest::newRow("far beyond the top edge") << factory << 0.0f << 1e6f << 2.5f;
+    QTest::newRow("larger than the box") << factory << 3.0f << 4.0f << 400.0f;
+    QTest::newRow("NaN centre") << factory << nan << 1.0f << 2.0f;
+    QTest::newRow("NaN radius") << factory << 1.0f << 1.0f << nan;
+    QTest::newRow("infinite radius") << factory << 1.0f << 1.0f << inf;
+    QTest::newRow("huge radius") << factory << 1.0f << 1.0f << 1e30f;
+    QTest::newRow("huge centre") << factory << 3e38f << -3e38f << 1.0f;
+    QTest::newRow("far survey coordinates")
+        << ViewTransform{500, 5.5e6f, 7.4e6f} << 5.5e6f + 12.25f << 7.4e6f - 3.5f << 3.0f;
+    QTest::newRow("a millimetre per pixel")
+        << ViewTransform{1, 0.0f, 0.0f} << 0.05f << 0.0f << 0.004f;
+    QTest::newRow("a micrometre per pixel")
+        << ViewTransform{0.001f, 0.0f, 0.0f} << 1e-4f << 0.0f << 3e-6f;
+    QTest::newRow("a kilometre per pixel")
+        << ViewTransform{1e6f, 0.0f, 0.0f} << 2e3f << 1e3f << 2e3f;
+    QTest::newRow("zero scale") << ViewTransform{0, 0.0f, 0.0f} << 0.0f << 0.0f << 1.0f;
+}
+
+// The pixels of the arc routine's vertices for the full turn of a circle, computed plainly in
+// extended precision: azimuths 6.28318 down to 6.28318 − float(6.28318) in steps of
+// 3.14159/180, each point rounded to a float (beyond the float range an infinity) and mapped.
+std::vector<PixelPoint> PlainFullTurn(const ScreenMap& map, float cu, float cv, float r) {
+    const auto single = [](long double x) {
+        constexpr long double kMax = std::numeric_limits<float>::max();
+        if (x > kMax) return std::numeric_limits<float>::infinity();
+        if (x < -kMax) return -std::numeric_limits<float>::infinity();
+        return static_cast<float>(x);
+    };
+    const auto pixel = [&](long double t) {
+        return PixelPoint{
+            map.PlanUToScreenX(single(cu + static_cast<long double>(r) * std::sin(t))),
+            map.PlanVToScreenY(single(cv + static_cast<long double>(r) * std::cos(t)))};
+    };
+    const long double step = 3.14159L / 180.0L, end = 6.28318L - static_cast<float>(6.28318L);
+    std::vector<PixelPoint> out;
+    long double t = 6.28318L;
+    out.push_back(pixel(t));
+    while (end + step < t) {
+        t -= step;
+        out.push_back(pixel(t));
+    }
+    out.push_back(pixel(end));
+    return out;
+}
+
+// The circle's pixels are those of the arc routine's vertices, every k-th of them, exactly,
+// wherever the centre falls between pixels, and the bitmap shows what lines through those
+// vertices one by one show.
+void PlanDrawingTest::fullCirclePixelsExactlyAsArcRoutine() {
+    QFETCH(ViewTransform, view);
+    QFETCH(float, u);
+    QFETCH(float, v);
+    QFETCH(float, r);
+    for (int shift = 0; shift < 40; ++shift) {
+        // Centres stepped by odd fractions of a pixel, to land near pixel edges and off them.
+        const float step = view.scale / 1000.0f * 0.0371f;
+        const float cu = u + shift * step, cv = v - shift * step * 0.7f;
+        RecordingCanvas factoryLog(400, 400), circleLog(400, 400);
+        DrawArcCounterClockwise(Context(factoryLog, view), cu, cv, r, 0, 6.28318f);
+        const PixelPoint top = DrawFullCircle(Context(circleLog, view), cu, cv, r);
+        const std::vector<PixelPoint> factory = PlainFullTurn(ScreenMap(view, 400, 400), cu, cv, r),
+                                      arc = Polyline(factoryLog.Ops()),
+                                      circle = Polyline(circleLog.Ops());
+        // Where the arc routine draws plain lines (none cut to the box or left out), it passes
+        // through the same vertices.
+        if (arc.size() > 1) {
+            QCOMPARE(arc.size(), factory.size());
+            for (std::size_t k = 0; k < arc.size(); ++k)
+                QVERIFY(Near(arc[k], factory[k], 0));
+        }
+        QVERIFY(circle.size() == 1 || circle.size() >= 9);
+        QVERIFY(Near(top, factory.back(), 0) && Near(circle.back(), factory.back(), 0));
+        if (circle.size() == 1) {
+            // Not drawn: every vertex lies beyond one edge of the box.
+            const auto beyond = [&](auto side) {
+                return std::all_of(factory.begin(), factory.end(), side);
+            };
+            QVERIFY(beyond([](PixelPoint p) { return p.x < 0; }) ||
+                    beyond([](PixelPoint p) { return p.x >= 400; }) ||
+                    beyond([](PixelPoint p) { return p.y < 0; }) ||
+                    beyond([](PixelPoint p) { return p.y >= 400; }));
+            continue;
+        }
+        // The vertices 0, k, 2k, … and the last, for a k that gives them all.
+        const auto same = [](const std::vector<PixelPoint>& a, const std::vector<PixelPoint>& b) {
+            return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                              [](PixelPoint p, PixelPoint q) { return Near(p, q, 0); });
+        };
+        std::vector<PixelPoint> expected;
+        for (std::size_t k = 1; k <= 45 && !same(expected, circle); ++k) {
+            expected.clear();
+            for (std::size_t i = 0; i + 1 < factory.size(); i += k)
+                expected.push_back(factory[i]);
+            expected.push_back(factory.back());
+        }
+        QVERIFY2(same(expected, circle), "centre shifted " + QByteArray::number(shift) +
+                                             " times, first vertex " + Describe(circle.front()));
+        QImageCanvas lines(400, 400), drawn(400, 400);
+        lines.MoveTo(expected.front());
+        for (std::size_t k = 1; k < expected.size(); ++k)
+            lines.LineTo(expected[k]);
+        DrawFullCircle(Context(drawn, view), cu, cv, r);
+        QCOMPARE(drawn.PenPosition().x, lines.PenPosition().x);
+        QCOMPARE(drawn.PenPosition().y, lines.PenPosition().y);
+        QCOMPARE(drawn.Image(), lines.Image());
     }
 }
 
