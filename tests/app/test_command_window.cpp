@@ -129,8 +129,14 @@ void CommandWindowTest::undoHistoryStaysBounded() {
     QVERIFY(stepsOfOneCycle > 0);
     QVERIFY2(mostSteps <= 2 * stepsOfOneCycle,
              qPrintable(QString("%1 of %2").arg(mostSteps).arg(stepsOfOneCycle)));
+    // AddressSanitizer keeps freed memory in quarantine on purpose; there the step bound above
+    // is what holds the history, and resident memory says nothing.
+#if !defined(__SANITIZE_ADDRESS__)
     const long grown = ResidentMegabytes() - settled;
     QVERIFY2(grown < 15, qPrintable(QString("%1 MB more over 15 cycles").arg(grown)));
+#else
+    Q_UNUSED(settled);
+#endif
     // Undo still works for what follows, and the caret stays where it was.
     edit->insertPlainText(QStringLiteral("L(0,0)-(1,1)"));
     QCOMPARE(edit->toPlainText(), QStringLiteral("L(0,0)-(1,1)"));
