@@ -48,13 +48,17 @@ namespace vz {
 
 namespace {
 
-std::string Std(const QString& s) { return s.toStdString(); }
+std::string Std(const QString& s) {
+    return s.toStdString();
+}
 
 // The message of a text that does not read as a number.
 QString ConversionErrorText(const QString& text) {
     return QStringLiteral("'%1' nie jest poprawną wartością zmiennoprzecinkową").arg(text);
 }
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 // Design size of the client area above the status bar; controls keep their distances to
 // the right edge, the paint box to all four edges.
@@ -209,7 +213,9 @@ TWspPlan::TWspPlan(QWidget* parent, const QString& fontPath)
 
 TWspPlan::~TWspPlan() = default;
 
-PaintBox* TWspPlan::Rys() const { return ui_->Rys; }
+PaintBox* TWspPlan::Rys() const {
+    return ui_->Rys;
+}
 
 void TWspPlan::UsePlanBitmap(int width, int height) {
     state_.planBitmap = std::make_unique<QImageCanvas>(width, height);
@@ -256,7 +262,8 @@ void TWspPlan::FormCreate(const QString& fontPath) {
         return;
     }
     // 5. The credit line.
-    statusPanel0_->setText(QStringLiteral("Vuzazoz v3 — klotoida, łuk kołowy, klotoida; zespół Vuzazoz"));
+    statusPanel0_->setText(
+        QStringLiteral("Vuzazoz v3 — klotoida, łuk kołowy, klotoida; zespół Vuzazoz"));
     // 6. Opens maximised. The size it returns to never exceeds the screen it opens on, so
     // the panel stays within reach where nothing maximises the window (the panel scrolls).
     if (QScreen* s = QWidget::screen()) {
@@ -269,15 +276,18 @@ void TWspPlan::LocaliseFactoryTexts() {
     // Factory numbers are written with a comma; show them with the locale's separator so
     // that the fields read as typed parse on a point locale too.
     const char sep = state_.sep;
-    for (QLineEdit* e : {ui_->Poszerzenie, ui_->Param_i, ui_->E_SpLuk, ui_->E_OdlOs, ui_->E_SzerS}) {
+    for (QLineEdit* e :
+         {ui_->Poszerzenie, ui_->Param_i, ui_->E_SpLuk, ui_->E_OdlOs, ui_->E_SzerS}) {
         e->setText(NormaliseSeparators(e->text(), sep));
     }
     for (QComboBox* c : {ui_->param_k, ui_->param_b, ui_->Odsun_Hmin, ui_->Odsun_Hmax}) {
         const QString current = c->currentText();
-        for (int k = 0; k < c->count(); ++k) c->setItemText(k, NormaliseSeparators(c->itemText(k), sep));
+        for (int k = 0; k < c->count(); ++k)
+            c->setItemText(k, NormaliseSeparators(c->itemText(k), sep));
         c->setEditText(NormaliseSeparators(current, sep));
     }
-    for (QLabel* l : {ui_->delta_p, ui_->gamma}) l->setText(NormaliseSeparators(l->text(), sep));
+    for (QLabel* l : {ui_->delta_p, ui_->gamma})
+        l->setText(NormaliseSeparators(l->text(), sep));
 }
 
 void TWspPlan::AnchorControls() {
@@ -374,7 +384,8 @@ void TWspPlan::ConnectHandlers() {
     connect(f.RB_jedn1, &QRadioButton::clicked, this, &TWspPlan::RB_jedn1Click);
     connect(f.RB_Dasz2, &QRadioButton::clicked, this, &TWspPlan::RB_Dasz2Click);
     connect(f.RB_Jedn2, &QRadioButton::clicked, this, &TWspPlan::RB_Jedn2Click);
-    for (QCheckBox* cb : {f.WlaczKlikanie, f.CB_RysujSkarpe, f.CB_RysujRampe, f.CB_RysujKrawezniki}) {
+    for (QCheckBox* cb :
+         {f.WlaczKlikanie, f.CB_RysujSkarpe, f.CB_RysujRampe, f.CB_RysujKrawezniki}) {
         connect(cb, &QCheckBox::clicked, this, &TWspPlan::WlaczKlikanieClick);
     }
     connect(f.Edycja, &QPushButton::clicked, this, &TWspPlan::EdycjaClick);
@@ -655,9 +666,9 @@ bool TWspPlan::UpdateDesign() {
     MessageSink notify = [this](std::string_view message) {
         DeliverError(QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
     };
-    SolverResult solved =
-        SolveTransitionCurve(f(p1.u), f(p1.v), f(w.u), f(w.v), f(w.u), f(w.v), f(p2.u), f(p2.v),
-                             state_.radiusR, state_.paramA1, state_.paramA2, state_.criteria, notify);
+    SolverResult solved = SolveTransitionCurve(f(p1.u), f(p1.v), f(w.u), f(w.v), f(w.u), f(w.v),
+                                               f(p2.u), f(p2.v), state_.radiusR, state_.paramA1,
+                                               state_.paramA2, state_.criteria, notify);
     if (solved.criteriaEvaluated) state_.criteria.gamma = solved.layout.ArcBlock.DeflectionAngle;
     state_.current = ExtendTangentEnds(AssignStations(solved.layout, p1, w, p2, 0.0));
     return true;
@@ -747,7 +758,8 @@ void TWspPlan::showEvent(QShowEvent* event) {
 }
 
 bool TWspPlan::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
         FormPaint();
     }
     if (event->type() == QEvent::Wheel) {
@@ -836,10 +848,12 @@ void TWspPlan::RedrawPlan() {
         // 16. Ramps; the cross-falls stay 0 when they are off.
         float a1 = 0, b1 = 0, a2 = 0, b2 = 0;
         if (f.CB_RysujRampe->isChecked()) {
-            const CrossFallPair before = ReadCrossFallPair(
-                f.RB_Dasz1->isChecked(), Std(f.E_Dasz1->text()), Std(f.E_Jedn1->text()), state_.sep);
-            const CrossFallPair after = ReadCrossFallPair(
-                f.RB_Dasz2->isChecked(), Std(f.E_Dasz2->text()), Std(f.E_Jedn2->text()), state_.sep);
+            const CrossFallPair before =
+                ReadCrossFallPair(f.RB_Dasz1->isChecked(), Std(f.E_Dasz1->text()),
+                                  Std(f.E_Jedn1->text()), state_.sep);
+            const CrossFallPair after =
+                ReadCrossFallPair(f.RB_Dasz2->isChecked(), Std(f.E_Dasz2->text()),
+                                  Std(f.E_Jedn2->text()), state_.sep);
             a1 = before.a;
             b1 = before.b;
             a2 = after.a;
@@ -895,11 +909,11 @@ void TWspPlan::RebuildSlopes() {
     const std::string distance = Std(f.E_OdlOs->text()), width = Std(f.E_SzerS->text()),
                       spacing = Std(f.E_OdlKres->text()), startSlope = Std(f.E_SkosS->text()),
                       endSlope = Std(f.E_SkosK->text());
-    const SlopeInputs inputs = ReadSlopeInputs(
-        SlopeTexts{distance, width, spacing, startSlope, endSlope}, state_.halfWidth,
-        state_.widening, f.CB_WykopNasyp->isChecked(),
-        shape(f.RB_WGora_S, f.RB_WDol_S, f.RB_SGora_S), shape(f.RB_WGora_K, f.RB_WDol_K, f.RB_SGora_K),
-        state_.sep);
+    const SlopeInputs inputs =
+        ReadSlopeInputs(SlopeTexts{distance, width, spacing, startSlope, endSlope},
+                        state_.halfWidth, state_.widening, f.CB_WykopNasyp->isChecked(),
+                        shape(f.RB_WGora_S, f.RB_WDol_S, f.RB_SGora_S),
+                        shape(f.RB_WGora_K, f.RB_WDol_K, f.RB_SGora_K), state_.sep);
     RecomputeSlopeLines(state_.current, inputs, state_.slopes);
     slopesBuilt_ = true;
 }
@@ -910,7 +924,8 @@ void TWspPlan::ShowCriteria() {
     CriteriaInput& c = state_.criteria;
     c.gamma = state_.current.layout.ArcBlock.DeflectionAngle;
     const CriteriaRange range = EvaluateCriteria(c);
-    SetCaption(f.ZakresA, Q(FormatMask(range.Amin, "###########0.00", sep)) + QStringLiteral(" < ") +
+    SetCaption(f.ZakresA, Q(FormatMask(range.Amin, "###########0.00", sep)) +
+                              QStringLiteral(" < ") +
                               Q(FormatMask(range.Amax, "###########0.00", sep)));
     if (range.Amin < range.Amax) {
         SetLabelColour(f.ZakresA, QColor(0, 0, 128));
@@ -921,13 +936,17 @@ void TWspPlan::ShowCriteria() {
         bool ok = true;
         auto setMax = [&](QScrollBar* bar) {
             if (!ok) return;
-            if (maxA < bar->minimum()) ok = false;
-            else if (bar->maximum() != maxA) bar->setMaximum(maxA);
+            if (maxA < bar->minimum())
+                ok = false;
+            else if (bar->maximum() != maxA)
+                bar->setMaximum(maxA);
         };
         auto setMin = [&](QScrollBar* bar) {
             if (!ok) return;
-            if (minA > bar->maximum()) ok = false;
-            else if (bar->minimum() != minA) bar->setMinimum(minA);
+            if (minA > bar->maximum())
+                ok = false;
+            else if (bar->minimum() != minA)
+                bar->setMinimum(minA);
         };
         setMax(f.ScrollA1);
         setMin(f.ScrollA1);
@@ -941,12 +960,16 @@ void TWspPlan::ShowCriteria() {
         SetLabelColour(f.ZakresA, QColor(255, 0, 0));
     }
     SetCaption(f.gamma, Q(FormatMask(c.gamma, "####0.00###", sep)));
-    SetCaption(f.gammagrad, Q(FormatMask(static_cast<long double>(c.gamma) * kGradsPerRadianShortDecimal,
-                                         "####0.00###", sep)));
+    SetCaption(f.gammagrad,
+               Q(FormatMask(static_cast<long double>(c.gamma) * kGradsPerRadianShortDecimal,
+                            "####0.00###", sep)));
     auto val = [&](const QString& text) { return static_cast<float>(ParseControl(text)); };
     const float R = val(f.promien->text());
-    auto show = [&](QLabel* label, float w) { SetCaption(label, Q(FormatMask(w, "####0.00", sep))); };
-    show(f.W1_Dynamiki, CriterionW1(val(f.VP_predkosc->currentText()), val(f.param_k->currentText())));
+    auto show = [&](QLabel* label, float w) {
+        SetCaption(label, Q(FormatMask(w, "####0.00", sep)));
+    };
+    show(f.W1_Dynamiki,
+         CriterionW1(val(f.VP_predkosc->currentText()), val(f.param_k->currentText())));
     show(f.W2_Kszt_Rampy, CriterionW2(R, val(f.param_b->currentText()), val(f.Param_i->text()),
                                       val(f.delta_p->text())));
     show(f.W3_Estetyki_I, CriterionW3(R));
@@ -958,17 +981,21 @@ void TWspPlan::ShowCriteria() {
 void TWspPlan::ObliczOstreliAClick() {
     auto& f = *ui_;
     const CriteriaInput& c = state_.criteria;
-    const float w[6] = {CriterionW1(c.V, c.k),     CriterionW2(c.R, c.b, c.i, c.p),
-                        CriterionW3(c.R),          CriterionW4(c.R, c.Hmin),
-                        CriterionW5(c.R, c.Hmax),  CriterionW6(c.R, c.gamma)};
-    QLabel* labels[6] = {f.VuzazozW1, f.VuzazozW2, f.VuzazozW3, f.VuzazozW4, f.VuzazozW5, f.VuzazozW6};
-    for (int k = 0; k < 6; ++k) labels[k]->setText(Q(FormatMask(w[k], "######0.00", state_.sep)));
+    const float w[6] = {CriterionW1(c.V, c.k),    CriterionW2(c.R, c.b, c.i, c.p),
+                        CriterionW3(c.R),         CriterionW4(c.R, c.Hmin),
+                        CriterionW5(c.R, c.Hmax), CriterionW6(c.R, c.gamma)};
+    QLabel* labels[6] = {f.VuzazozW1, f.VuzazozW2, f.VuzazozW3,
+                         f.VuzazozW4, f.VuzazozW5, f.VuzazozW6};
+    for (int k = 0; k < 6; ++k)
+        labels[k]->setText(Q(FormatMask(w[k], "######0.00", state_.sep)));
 }
 
 // ---------------------------------------------------------------------------------------
 // Handlers.
 
-void TWspPlan::FocusToXxx() { ui_->central->setFocus(Qt::OtherFocusReason); }
+void TWspPlan::FocusToXxx() {
+    ui_->central->setFocus(Qt::OtherFocusReason);
+}
 
 void TWspPlan::ScrollToEdit(QScrollBar* bar, QLineEdit* edit, double factor, const char* mask) {
     const int p = bar->value();
@@ -981,17 +1008,39 @@ void TWspPlan::ScrollToEdit(QScrollBar* bar, QLineEdit* edit, double factor, con
     RecomputeSlopes();
 }
 
-void TWspPlan::ScrollRChange() { ScrollToEdit(ui_->ScrollR, ui_->promien, 1, nullptr); }
-void TWspPlan::ScrollA1Change() { ScrollToEdit(ui_->ScrollA1, ui_->ParametrA1, 1, nullptr); }
-void TWspPlan::ScrollA2Change() { ScrollToEdit(ui_->ScrollA2, ui_->ParametrA2, 1, nullptr); }
-void TWspPlan::ScrollSzerChange() { ScrollToEdit(ui_->ScrollSzer, ui_->Szerokosc, 1, nullptr); }
-void TWspPlan::ScrollPoChange() { ScrollToEdit(ui_->ScrollPo, ui_->Poszerzenie, 0.05, "########0.00"); }
-void TWspPlan::SB_Odl_OsChange() { ScrollToEdit(ui_->SB_Odl_Os, ui_->E_OdlOs, 0.5, "##0.0"); }
-void TWspPlan::SB_SzerSChange() { ScrollToEdit(ui_->SB_SzerS, ui_->E_SzerS, 1, nullptr); }
-void TWspPlan::SB_OdlKresChange() { ScrollToEdit(ui_->SB_OdlKres, ui_->E_OdlKres, 0.5, "##0.0"); }
-void TWspPlan::SB_SkosSChange() { ScrollToEdit(ui_->SB_SkosS, ui_->E_SkosS, 0.5, "##0.0"); }
-void TWspPlan::SB_SkosKChange() { ScrollToEdit(ui_->SB_SkosK, ui_->E_SkosK, 0.5, "##0.0"); }
-void TWspPlan::SB_SpLukChange() { ScrollToEdit(ui_->SB_SpLuk, ui_->E_SpLuk, 0.1, "##0.0"); }
+void TWspPlan::ScrollRChange() {
+    ScrollToEdit(ui_->ScrollR, ui_->promien, 1, nullptr);
+}
+void TWspPlan::ScrollA1Change() {
+    ScrollToEdit(ui_->ScrollA1, ui_->ParametrA1, 1, nullptr);
+}
+void TWspPlan::ScrollA2Change() {
+    ScrollToEdit(ui_->ScrollA2, ui_->ParametrA2, 1, nullptr);
+}
+void TWspPlan::ScrollSzerChange() {
+    ScrollToEdit(ui_->ScrollSzer, ui_->Szerokosc, 1, nullptr);
+}
+void TWspPlan::ScrollPoChange() {
+    ScrollToEdit(ui_->ScrollPo, ui_->Poszerzenie, 0.05, "########0.00");
+}
+void TWspPlan::SB_Odl_OsChange() {
+    ScrollToEdit(ui_->SB_Odl_Os, ui_->E_OdlOs, 0.5, "##0.0");
+}
+void TWspPlan::SB_SzerSChange() {
+    ScrollToEdit(ui_->SB_SzerS, ui_->E_SzerS, 1, nullptr);
+}
+void TWspPlan::SB_OdlKresChange() {
+    ScrollToEdit(ui_->SB_OdlKres, ui_->E_OdlKres, 0.5, "##0.0");
+}
+void TWspPlan::SB_SkosSChange() {
+    ScrollToEdit(ui_->SB_SkosS, ui_->E_SkosS, 0.5, "##0.0");
+}
+void TWspPlan::SB_SkosKChange() {
+    ScrollToEdit(ui_->SB_SkosK, ui_->E_SkosK, 0.5, "##0.0");
+}
+void TWspPlan::SB_SpLukChange() {
+    ScrollToEdit(ui_->SB_SpLuk, ui_->E_SpLuk, 0.1, "##0.0");
+}
 
 void TWspPlan::CB_WykopNasypClick() {
     FocusToXxx();
@@ -1028,9 +1077,15 @@ void TWspPlan::OpenDocument(const QString& name) {
     if (!opened) DeliverError(QStringLiteral("Nie można otworzyć pliku %1").arg(path));
 }
 
-void TWspPlan::Button1Click() { OpenDocument(QStringLiteral("OCzytaj.txt")); }
-void TWspPlan::Button2Click() { OpenDocument(QStringLiteral("Vuzazoz.doc")); }
-void TWspPlan::Button4Click() { OpenDocument(QStringLiteral("Vuzazoz.pdf")); }
+void TWspPlan::Button1Click() {
+    OpenDocument(QStringLiteral("OCzytaj.txt"));
+}
+void TWspPlan::Button2Click() {
+    OpenDocument(QStringLiteral("Vuzazoz.doc"));
+}
+void TWspPlan::Button4Click() {
+    OpenDocument(QStringLiteral("Vuzazoz.pdf"));
+}
 
 void TWspPlan::VP_predkoscChange() {
     auto& f = *ui_;
@@ -1075,9 +1130,12 @@ void TWspPlan::ScrollBar1Change() {
     overlay.probeFrom = QPoint(clampPx(a0.x), clampPx(a0.y));
     overlay.probeTo = QPoint(clampPx(a1.x), clampPx(a1.y));
     const char sep = state_.sep;
-    overlay.texts.push_back({QPoint(200, 30), QStringLiteral("  pik = ") + Q(FormatMask(position, "##0.00", sep))});
-    overlay.texts.push_back({QPoint(200, 50), QStringLiteral("  kat = ") +
-                                                  Q(FormatMask(static_cast<long double>(theta) * 180 / kPiShortExt, "##0.00", sep))});
+    overlay.texts.push_back(
+        {QPoint(200, 30), QStringLiteral("  pik = ") + Q(FormatMask(position, "##0.00", sep))});
+    overlay.texts.push_back(
+        {QPoint(200, 50),
+         QStringLiteral("  kat = ") +
+             Q(FormatMask(static_cast<long double>(theta) * 180 / kPiShortExt, "##0.00", sep))});
     const PlanPoint& o = state_.origin;
     overlay.texts.push_back(
         {QPoint(200, 70),
@@ -1152,7 +1210,9 @@ void TWspPlan::Rczka1Click() {
     ui_->Rys->setCursor(Qt::OpenHandCursor);
 }
 
-void TWspPlan::Okno1Click() { state_.navigation.windowZoomArmed = true; }
+void TWspPlan::Okno1Click() {
+    state_.navigation.windowZoomArmed = true;
+}
 
 QString TWspPlan::SurveyText(float local, double origin) const {
     return Q(FormatFixed(SurveyCoordinate(local, origin), 2, 10, state_.sep));
@@ -1214,7 +1274,8 @@ void TWspPlan::rysMouseMove(int x, int y) {
     if (n.panning) {
         const long double s = state_.view.scale;
         state_.view.centreU = static_cast<float>(n.dragCentreU + (n.dragStartX - x) * s / 1000);
-        state_.view.centreV = static_cast<float>(n.dragCentreV + (n.dragStartUp - (H - y)) * s / 1000);
+        state_.view.centreV =
+            static_cast<float>(n.dragCentreV + (n.dragStartUp - (H - y)) * s / 1000);
         // The rubber band of a window zoom armed as well is drawn over this very picture.
         if (n.rubberBand) {
             RedrawPlan();
@@ -1238,7 +1299,8 @@ void TWspPlan::rysMouseUp(Qt::MouseButton, int x, int y) {
     if (n.panArmed) {
         const long double s = state_.view.scale;
         state_.view.centreU = static_cast<float>(n.dragCentreU + (n.dragStartX - x) * s / 1000);
-        state_.view.centreV = static_cast<float>(n.dragCentreV + (n.dragStartUp - (H - y)) * s / 1000);
+        state_.view.centreV =
+            static_cast<float>(n.dragCentreV + (n.dragStartUp - (H - y)) * s / 1000);
         f.Rys->setCursor(Qt::CrossCursor);
         n.panArmed = false;
         n.panning = false;
@@ -1296,10 +1358,13 @@ void TWspPlan::Wszystko1Click() {
     for (PlanPoint& p : pts)
         p = LocalPoint(p, state_.origin);
     const CurveLayout& layout = state_.current.layout;
-    state_.extents = ComputeExtents(pts, PlanPoint{layout.ArcBlock.CentreU, layout.ArcBlock.CentreV});
+    state_.extents =
+        ComputeExtents(pts, PlanPoint{layout.ArcBlock.CentreU, layout.ArcBlock.CentreV});
     const PlanExtents& e = state_.extents;
-    state_.view.centreU = static_cast<float>(e.minU + (static_cast<long double>(e.maxU) - e.minU) * 0.5L);
-    state_.view.centreV = static_cast<float>(e.minV + (static_cast<long double>(e.maxV) - e.minV) * 0.5L);
+    state_.view.centreU =
+        static_cast<float>(e.minU + (static_cast<long double>(e.maxU) - e.minU) * 0.5L);
+    state_.view.centreV =
+        static_cast<float>(e.minV + (static_cast<long double>(e.maxV) - e.minV) * 0.5L);
     // A paint box 50 px or less across still gets a positive scale.
     const int W = std::max(f.Rys->width() - 50, 1), H = std::max(f.Rys->height() - 50, 1);
     const float a = static_cast<float>((static_cast<long double>(e.maxU) - e.minU) * 1000 / W);

@@ -29,7 +29,7 @@ class AfterRelease;
 
 class TWspPlan : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     // `fontPath` empty: "<folder of the executable>/Dane/Romans.Lzs".
     explicit TWspPlan(QWidget* parent = nullptr, const QString& fontPath = QString());
     ~TWspPlan() override;
@@ -38,7 +38,9 @@ public:
     DesignState& State() { return state_; }
     PaintBox* Rys() const;
     QMenu* ZoomMenu() const { return zoomMenu_; }
-    class TKomendy* Komendy() const { return komendy_; }
+    class TKomendy* Komendy() const {
+        return komendy_;
+    }
     // The right-hand control panel and the area that scrolls it when the window is low.
     QWidget* ControlPanel() const { return panel_; }
     QScrollArea* ControlPanelScroll() const { return panelScroll_; }
@@ -86,7 +88,7 @@ public:
     void RedrawOnly() { RedrawPlan(); }
     void FormPaint() { RedrawPlan(); }
 
-public slots:
+  public slots:
     void ScrollRChange();
     void ScrollA1Change();
     void ScrollA2Change();
@@ -129,7 +131,7 @@ public slots:
     void rysMouseMove(int x, int y);
     void rysMouseUp(Qt::MouseButton button, int x, int y);
 
-protected:
+  protected:
     // FormPaint: the platform shows the window afresh (first showing, uncovering, a size
     // change): the design is recomputed and drawn. A caption or the status bar repainting
     // itself is not such a paint.
@@ -139,7 +141,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void changeEvent(QEvent* event) override;
 
-private:
+  private:
     void FormCreate(const QString& fontPath);
     void LocaliseFactoryTexts();
     void ConnectHandlers();

@@ -25,7 +25,7 @@ struct PaintBoxOverlay {
 
 class PaintBox : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit PaintBox(QWidget* parent = nullptr);
 
     // The bitmap whose top-left part is shown; it must outlive the paint box.
@@ -36,18 +36,18 @@ public:
     void CopyBitmapWithOverlay(const PaintBoxOverlay& overlay);
     const PaintBoxOverlay& Overlay() const { return overlay_; }
 
-signals:
+  signals:
     void mouseDown(Qt::MouseButton button, int x, int y);
     void mouseMove(int x, int y);
     void mouseUp(Qt::MouseButton button, int x, int y);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     const QImage* image_ = nullptr;
     PaintBoxOverlay overlay_;
 };

@@ -1,4 +1,5 @@
-// The command interpreter: reads the typed command text line by line and draws lines, circles and pen colours.
+// The command interpreter: reads the typed command text line by line and draws lines, circles and
+// pen colours.
 #include "commands/RysKomendami.h"
 
 #include <optional>
@@ -56,7 +57,8 @@ CommandProgram ReadCommandProgram(std::string_view text, char sep) {
     // feed): the loop stops once one character or none is left, so a last line of one
     // character is never interpreted.
     long long left = 2 * static_cast<long long>(lines.size() - 1);
-    for (const CommandLine& line : lines) left += static_cast<long long>(line.characters);
+    for (const CommandLine& line : lines)
+        left += static_cast<long long>(line.characters);
 
     CommandProgram program;
     RunMemory memory;

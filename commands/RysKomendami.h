@@ -1,4 +1,5 @@
-// Drawing commands typed by the user: the "L", "O" and "K" lines, their parsing and their drawing on the plan.
+// Drawing commands typed by the user: the "L", "O" and "K" lines, their parsing and their drawing
+// on the plan.
 #pragma once
 
 #include <cstddef>
@@ -23,9 +24,9 @@ struct LineCommand {
     double x1 = 0;
     double y2 = 0;
     double x2 = 0;
-    bool valid = false;              // false when a number failed to parse or lacked its delimiter
-    bool firstPointMissing = true;   // no "(" right after the letter: the line starts at the pen
-    bool secondPointMissing = true;  // no "(" after c: the line ends at the last line's end point
+    bool valid = false;             // false when a number failed to parse or lacked its delimiter
+    bool firstPointMissing = true;  // no "(" right after the letter: the line starts at the pen
+    bool secondPointMissing = true; // no "(" after c: the line ends at the last line's end point
 };
 
 // "O" "(" X "," Y ")" c R — a full circle; a bare "O" repeats the last circle of the run.
@@ -33,14 +34,14 @@ struct CircleCommand {
     double y = 0;
     double x = 0;
     double radius = 0;
-    bool valid = false;        // false when a number failed to parse or lacked its delimiter
-    bool repeatsLast = false;  // no "(" right after the letter
+    bool valid = false;       // false when a number failed to parse or lacked its delimiter
+    bool repeatsLast = false; // no "(" right after the letter
 };
 
 // "K" "(" name ")" — the pen colour for the lines and circles that follow.
 struct ColourCommand {
     Colour colour = 0;
-    bool valid = false;  // false unless the name is one of the colour names
+    bool valid = false; // false unless the name is one of the colour names
 };
 
 // The parsers take one line already upper-cased, starting with its letter (which they skip
@@ -55,8 +56,8 @@ ColourCommand ParseColourCommand(std::string_view line);
 std::size_t CharacterCount(std::string_view utf8);
 
 // One drawing step of a command text, in survey coordinates (drawn at their place in the
-// local frame: DrawContext::origin is subtracted in double precision), with the points and circles that
-// a line takes from earlier lines already filled in.
+// local frame: DrawContext::origin is subtracted in double precision), with the points and circles
+// that a line takes from earlier lines already filled in.
 struct CommandStep {
     enum class Kind { Colour, MoveTo, LineTo, Circle };
     Kind kind = Kind::MoveTo;

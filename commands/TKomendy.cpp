@@ -72,7 +72,9 @@ void TKomendy::RestartUndoHistory() {
     undoRestartQueued_ = false;
 }
 
-std::string TKomendy::CommandText() const { return polecenia_->toPlainText().toStdString(); }
+std::string TKomendy::CommandText() const {
+    return polecenia_->toPlainText().toStdString();
+}
 
 const CommandProgram& TKomendy::Program(char sep) {
     if (!program_ || programSep_ != sep) {

@@ -14,7 +14,7 @@ namespace vz {
 
 class TKomendy : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TKomendy(QWidget* parent = nullptr);
 
     QPlainTextEdit* Polecenia() const { return polecenia_; }
@@ -36,7 +36,7 @@ public:
   public slots:
     void Button1Click() { close(); }
 
-private:
+  private:
     QPlainTextEdit* polecenia_;
     QPushButton* button1_;
     void CountUndoHistory(int charsRemoved, int charsAdded);

@@ -51,7 +51,8 @@ std::string WithoutSpaces(std::string_view line) {
 bool ReadNumberUpTo(std::string_view& rest, char delimiter, char sep, double& value) {
     const std::size_t end = rest.find(delimiter);
     if (end == std::string_view::npos) return false;
-    const std::optional<double> parsed = ParseDecimal(NormaliseSeparators(rest.substr(0, end), sep), sep);
+    const std::optional<double> parsed =
+        ParseDecimal(NormaliseSeparators(rest.substr(0, end), sep), sep);
     if (!parsed) return false;
     value = *parsed;
     rest.remove_prefix(end + 1);
@@ -63,7 +64,9 @@ bool ReadPoint(std::string_view& rest, char sep, double& x, double& y) {
     return ReadNumberUpTo(rest, ',', sep, x) && ReadNumberUpTo(rest, ')', sep, y);
 }
 
-bool StartsWithParen(std::string_view rest) { return !rest.empty() && rest.front() == '('; }
+bool StartsWithParen(std::string_view rest) {
+    return !rest.empty() && rest.front() == '(';
+}
 
 } // namespace
 
@@ -108,7 +111,7 @@ CircleCommand ParseCircleCommand(std::string_view line, char sep) {
         cmd.valid = false;
         return cmd;
     }
-    rest = DropOneCharacter(rest);  // c, usually the "," of O(X,Y),R
+    rest = DropOneCharacter(rest); // c, usually the "," of O(X,Y),R
     const std::optional<double> radius = ParseDecimal(NormaliseSeparators(rest, sep), sep);
     if (!radius) {
         cmd.valid = false;
@@ -125,7 +128,8 @@ ColourCommand ParseColourCommand(std::string_view line) {
     if (!StartsWithParen(rest)) return cmd;
     rest.remove_prefix(1);
     const std::size_t close = rest.find(')');
-    const std::string_view name = close == std::string_view::npos ? std::string_view() : rest.substr(0, close);
+    const std::string_view name =
+        close == std::string_view::npos ? std::string_view() : rest.substr(0, close);
     for (const NamedColour& entry : kColourNames) {
         if (entry.name == name) {
             cmd.colour = entry.colour;

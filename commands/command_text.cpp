@@ -42,7 +42,8 @@ std::vector<CommandLine> SplitCommandLines(std::string_view text) {
     for (;;) {
         const std::size_t br = text.find('\n');
         std::string_view line = text.substr(0, br);
-        if (br != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (br != std::string_view::npos && !line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
         lines.push_back(CommandLine{line, CharacterCount(line)});
         if (br == std::string_view::npos) break;
         text.remove_prefix(br + 1);

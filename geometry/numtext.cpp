@@ -19,15 +19,21 @@ std::string NormaliseSeparators(std::string_view text, char sep) {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 } // namespace
 
 std::optional<double> ParseDecimal(std::string_view text, char sep) {
     std::size_t b = 0, e = text.size();
-    while (b < e && IsBlank(text[b])) ++b;
-    while (e > b && IsBlank(text[e - 1])) --e;
+    while (b < e && IsBlank(text[b]))
+        ++b;
+    while (e > b && IsBlank(text[e - 1]))
+        --e;
     std::string_view t = text.substr(b, e - b);
 
     std::string canon; // the same number with a point separator, for from_chars
@@ -154,11 +160,12 @@ bool RoundedDecimalFast(long double v, int places, Decimal& d) {
     }
     int exponent = 0;
     const long double fraction = std::frexp(v, &exponent); // v = fraction · 2^exponent
-    const int shift = 64 - exponent;                        // v = m / 2^shift
+    const int shift = 64 - exponent;                       // v = m / 2^shift
     if (shift < 1 || shift > 120) return false;
     const auto m = static_cast<unsigned long long>(std::ldexp(fraction, 64));
     Wide power = 1;
-    for (int k = 0; k < places; ++k) power *= 10;
+    for (int k = 0; k < places; ++k)
+        power *= 10;
     const Wide scaled = static_cast<Wide>(m) * power; // below 2^98
     Wide q = scaled >> shift;
     const Wide remainder = scaled - (q << shift);
@@ -169,11 +176,14 @@ bool RoundedDecimalFast(long double v, int places, Decimal& d) {
         buf[n++] = static_cast<char>('0' + static_cast<int>(q % 10));
         q /= 10;
     } while (q != 0);
-    while (n < static_cast<std::size_t>(places) + 1) buf[n++] = '0';
+    while (n < static_cast<std::size_t>(places) + 1)
+        buf[n++] = '0';
     d.intPart.clear();
     d.fracPart.clear();
-    for (std::size_t k = n; k-- > static_cast<std::size_t>(places);) d.intPart += buf[k];
-    for (std::size_t k = static_cast<std::size_t>(places); k-- > 0;) d.fracPart += buf[k];
+    for (std::size_t k = n; k-- > static_cast<std::size_t>(places);)
+        d.intPart += buf[k];
+    for (std::size_t k = static_cast<std::size_t>(places); k-- > 0;)
+        d.fracPart += buf[k];
     const std::size_t nz = d.intPart.find_first_not_of('0');
     d.intPart = nz == std::string::npos ? std::string() : d.intPart.substr(nz);
     return true;
@@ -195,7 +205,9 @@ Decimal RoundedDecimal(long double v, int places) {
     return d;
 }
 
-bool AllZero(const std::string& s) { return s.find_first_not_of('0') == std::string::npos; }
+bool AllZero(const std::string& s) {
+    return s.find_first_not_of('0') == std::string::npos;
+}
 
 std::string NonFinite(long double v) {
     if (std::isnan(v)) return "NAN";
@@ -211,7 +223,8 @@ std::string FormatMask(long double value, std::string_view mask, char sep) {
     std::string_view fracMask =
         dot == std::string_view::npos ? std::string_view() : mask.substr(dot + 1);
     std::size_t intRequired = 0;
-    for (char c : intMask) intRequired += c == '0';
+    for (char c : intMask)
+        intRequired += c == '0';
     std::size_t fracRequired = 0;
     for (std::size_t k = 0; k < fracMask.size(); ++k) {
         if (fracMask[k] == '0') fracRequired = k + 1;
@@ -219,7 +232,8 @@ std::string FormatMask(long double value, std::string_view mask, char sep) {
     int places = static_cast<int>(fracMask.size());
 
     Decimal d = RoundedDecimal(value, places);
-    while (d.fracPart.size() > fracRequired && d.fracPart.back() == '0') d.fracPart.pop_back();
+    while (d.fracPart.size() > fracRequired && d.fracPart.back() == '0')
+        d.fracPart.pop_back();
     std::string intText = d.intPart;
     if (intText.size() < intRequired) intText.insert(0, intRequired - intText.size(), '0');
 
@@ -265,7 +279,8 @@ std::string FormatFixed(long double value, int decimals, int precision, char sep
     }
     std::string sign = value < 0 ? "-" : "";
     if (exponent10 + 1 > precision) {
-        while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+        while (digits.size() > 1 && digits.back() == '0')
+            digits.pop_back();
         std::string out = sign + digits.substr(0, 1);
         if (digits.size() > 1) out += sep + digits.substr(1);
         return out + "E" + std::to_string(exponent10);

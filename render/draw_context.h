@@ -19,10 +19,10 @@ inline PlanPoint LocalPoint(const PlanPoint& survey, const PlanPoint& origin) {
 }
 
 struct DrawContext {
-    Canvas& canvas;         // PlanBitmap, or a recording canvas in tests
-    ScreenMap map;          // plan → pixels for the paint box's current size
+    Canvas& canvas;           // PlanBitmap, or a recording canvas in tests
+    ScreenMap map;            // plan → pixels for the paint box's current size
     const GlyphTable& glyphs; // the stroke font
-    char sep;               // the locale's decimal separator for every printed number
+    char sep;                 // the locale's decimal separator for every printed number
     // Survey coordinates (u, v) of the local frame's zero. The plan is computed and drawn in
     // the local frame, where 32-bit floats still resolve millimetres; every coordinate shown
     // to the user adds the origin back and every coordinate typed (commands) subtracts it,

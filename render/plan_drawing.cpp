@@ -1,4 +1,5 @@
-// Plan drawing of the road axis: circular arcs, clothoid polylines, the 50 m grid and the axis arrows.
+// Plan drawing of the road axis: circular arcs, clothoid polylines, the 50 m grid and the axis
+// arrows.
 #include "render/plan_drawing.h"
 
 #include <algorithm>

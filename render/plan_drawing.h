@@ -1,4 +1,5 @@
-// Plan drawing of the road axis: circular arcs, clothoid polylines, the 50 m grid and the axis arrows.
+// Plan drawing of the road axis: circular arcs, clothoid polylines, the 50 m grid and the axis
+// arrows.
 #pragma once
 
 #include "geometry/curve_layout.h"
@@ -18,8 +19,7 @@ void DrawArcClockwise(const DrawContext& ctx, float cu, float cv, float r, float
 
 // The same arc for angles counted counter-clockwise from north: the azimuths are
 // 6.28318 − s down to 6.28318 − e, in steps of one degree and a last, shorter chord.
-void DrawArcCounterClockwise(const DrawContext& ctx, float cu, float cv, float r, float s,
-                             float e);
+void DrawArcCounterClockwise(const DrawContext& ctx, float cu, float cv, float r, float s, float e);
 
 // The full circle (cu, cv, r) of a drawing command: the polyline that
 // DrawArcCounterClockwise(ctx, cu, cv, r, 0, 6.28318) draws, from the top of the circle round
@@ -33,8 +33,8 @@ PixelPoint DrawFullCircle(const DrawContext& ctx, float cu, float cv, float r);
 // One clothoid of parameter A joining radius R, length L = A²/R, as an n-chord polyline from
 // its tangent end (ou, ov) to its end at the arc; its local x axis has direction angle theta.
 // It bends to the left of theta, to the right when mirrored. n < 1 only moves to the origin.
-void DrawClothoidPolyline(const DrawContext& ctx, int n, float ou, float ov, float theta,
-                          float R, float A, bool mirrored);
+void DrawClothoidPolyline(const DrawContext& ctx, int n, float ou, float ov, float theta, float R,
+                          float A, bool mirrored);
 
 // The axis curve of a layout: with clothoids the arc (when it has a length) in arcColour,
 // then both clothoids with 50 chords each in clothoidColour; without them the arc alone in

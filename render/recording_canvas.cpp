@@ -19,9 +19,13 @@ void RecordingCanvas::SetPenColour(Colour c) {
     ops_.push_back(Op(CanvasOp::Kind::PenColour, c));
 }
 
-void RecordingCanvas::SetBrushColour(Colour c) { ops_.push_back(Op(CanvasOp::Kind::BrushColour, c)); }
+void RecordingCanvas::SetBrushColour(Colour c) {
+    ops_.push_back(Op(CanvasOp::Kind::BrushColour, c));
+}
 
-void RecordingCanvas::ClearBrush() { ops_.push_back(Op(CanvasOp::Kind::ClearBrush)); }
+void RecordingCanvas::ClearBrush() {
+    ops_.push_back(Op(CanvasOp::Kind::ClearBrush));
+}
 
 void RecordingCanvas::MoveTo(Pixel x, Pixel y) {
     pos_ = {x, y};
@@ -52,7 +56,8 @@ void RecordingCanvas::Rectangle(Pixel x1, Pixel y1, Pixel x2, Pixel y2) {
 
 void RecordingCanvas::Polygon4(const PixelPoint (&pts)[4]) {
     CanvasOp op = Op(CanvasOp::Kind::Polygon, pen_);
-    for (int k = 0; k < 4; ++k) op.pts[k] = pts[k];
+    for (int k = 0; k < 4; ++k)
+        op.pts[k] = pts[k];
     ops_.push_back(op);
 }
 
@@ -70,19 +75,28 @@ std::vector<std::string> RecordingCanvas::Log() const {
     for (const CanvasOp& op : ops_) {
         auto n = [](Pixel v) { return std::to_string(v); };
         switch (op.kind) {
-        case CanvasOp::Kind::PenColour: out.push_back("pen " + std::to_string(op.colour)); break;
+        case CanvasOp::Kind::PenColour:
+            out.push_back("pen " + std::to_string(op.colour));
+            break;
         case CanvasOp::Kind::BrushColour:
             out.push_back("brush " + std::to_string(op.colour));
             break;
-        case CanvasOp::Kind::ClearBrush: out.push_back("clearbrush"); break;
-        case CanvasOp::Kind::MoveTo: out.push_back("move " + n(op.x) + " " + n(op.y)); break;
-        case CanvasOp::Kind::LineTo: out.push_back("line " + n(op.x2) + " " + n(op.y2)); break;
+        case CanvasOp::Kind::ClearBrush:
+            out.push_back("clearbrush");
+            break;
+        case CanvasOp::Kind::MoveTo:
+            out.push_back("move " + n(op.x) + " " + n(op.y));
+            break;
+        case CanvasOp::Kind::LineTo:
+            out.push_back("line " + n(op.x2) + " " + n(op.y2));
+            break;
         case CanvasOp::Kind::Rectangle:
             out.push_back("rect " + n(op.x) + " " + n(op.y) + " " + n(op.x2) + " " + n(op.y2));
             break;
         case CanvasOp::Kind::Polygon: {
             std::string s = "poly";
-            for (const PixelPoint& p : op.pts) s += " " + n(p.x) + " " + n(p.y);
+            for (const PixelPoint& p : op.pts)
+                s += " " + n(p.x) + " " + n(p.y);
             out.push_back(s);
             break;
         }
@@ -97,7 +111,8 @@ std::vector<std::string> RecordingCanvas::Log() const {
 std::vector<Segment> RecordingCanvas::Segments() const {
     std::vector<Segment> out;
     for (const CanvasOp& op : ops_) {
-        if (op.kind == CanvasOp::Kind::LineTo) out.push_back(Segment{{op.x, op.y}, {op.x2, op.y2}, op.colour});
+        if (op.kind == CanvasOp::Kind::LineTo)
+            out.push_back(Segment{{op.x, op.y}, {op.x2, op.y2}, op.colour});
     }
     return out;
 }

@@ -9,7 +9,16 @@
 namespace vz {
 
 struct CanvasOp {
-    enum class Kind { PenColour, BrushColour, ClearBrush, MoveTo, LineTo, Rectangle, Polygon, Text };
+    enum class Kind {
+        PenColour,
+        BrushColour,
+        ClearBrush,
+        MoveTo,
+        LineTo,
+        Rectangle,
+        Polygon,
+        Text
+    };
     Kind kind = Kind::MoveTo;
     Colour colour = 0;
     Pixel x = 0, y = 0, x2 = 0, y2 = 0;
@@ -23,7 +32,7 @@ struct Segment {
 };
 
 class RecordingCanvas final : public Canvas {
-public:
+  public:
     RecordingCanvas(int width = 781, int height = 908) : width_(width), height_(height) {}
 
     int Width() const override { return width_; }

@@ -148,9 +148,11 @@ void DrawMainPointCoordinates(const DrawContext& ctx, const Alignment& a, std::s
                       DirectionAtStation(a, item.station), kRed);
     };
     if (l.HasClothoids) {
-        for (const Item& item : withClothoids) draw(item);
+        for (const Item& item : withClothoids)
+            draw(item);
     } else {
-        for (const Item& item : arcOnly) draw(item);
+        for (const Item& item : arcOnly)
+            draw(item);
     }
 }
 
@@ -162,8 +164,10 @@ void DrawMainPointStations(const DrawContext& ctx, const Alignment& a, std::stri
         float station;
     };
     const CurveLayout& l = a.layout;
-    const Item items[] = {{"PLK ", l.ArcStartStation},       {"SLK ", l.ArcMidStation},
-                          {"KLK ", l.ArcEndStation},         {"PK1 ", l.Clothoid1StartStation},
+    const Item items[] = {{"PLK ", l.ArcStartStation},
+                          {"SLK ", l.ArcMidStation},
+                          {"KLK ", l.ArcEndStation},
+                          {"PK1 ", l.Clothoid1StartStation},
                           {"KK2 ", l.Clothoid2StartStation}};
     const int count = l.HasClothoids ? 5 : 3;
     for (int k = 0; k < count; ++k) {

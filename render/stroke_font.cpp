@@ -67,7 +67,8 @@ std::uint32_t ReadLe32(const unsigned char* p) {
 }
 
 void WriteLe32(std::uint32_t v, unsigned char* p) {
-    for (int k = 0; k < 4; ++k) p[k] = static_cast<unsigned char>(v >> (8 * k));
+    for (int k = 0; k < 4; ++k)
+        p[k] = static_cast<unsigned char>(v >> (8 * k));
 }
 
 // An extended value rounded to 32 bits; beyond the float range it becomes an infinity
@@ -120,7 +121,8 @@ float Place(Pixel pen, std::uint8_t c, float f) {
 }
 
 void ResetFrom(GlyphTable& table, int first) {
-    for (int k = first; k < kGlyphCount; ++k) table[static_cast<std::size_t>(k)] = GlyphRecord{};
+    for (int k = first; k < kGlyphCount; ++k)
+        table[static_cast<std::size_t>(k)] = GlyphRecord{};
 }
 
 } // namespace
@@ -243,7 +245,8 @@ void DrawVectorText(Canvas& canvas, const GlyphTable& glyphs, int paintBoxWidth,
         // Scaled width and the gap of one fiftieth of sx, each truncated on its own. Each
         // step is within +-2 * kPixelLimit, and the pen is held within +-kPixelLimit, far
         // beyond any bitmap, so the sum never overflows.
-        const long double width = static_cast<long double>(sx) * g.UsedAdvance() / kFontUnitsPerFactor;
+        const long double width =
+            static_cast<long double>(sx) * g.UsedAdvance() / kFontUnitsPerFactor;
         const long double gap = static_cast<long double>(sx) / kFontUnitsPerFactor;
         pen = std::clamp(pen + PenStep(width) + PenStep(gap), -kPixelLimit, kPixelLimit);
     }

@@ -1,4 +1,5 @@
-// Stroke font: the 608-byte glyph records of Dane/Romans.Lzs, their loading and vector text drawing.
+// Stroke font: the 608-byte glyph records of Dane/Romans.Lzs, their loading and vector text
+// drawing.
 #pragma once
 
 #include <array>
@@ -62,8 +63,8 @@ enum class FontLoadStatus {
 
 struct FontLoadResult {
     FontLoadStatus status = FontLoadStatus::Ok;
-    int recordsRead = 0;  // records stored in the table, 0..256
-    std::string message;  // user-facing text of the failure; empty when status is Ok
+    int recordsRead = 0; // records stored in the table, 0..256
+    std::string message; // user-facing text of the failure; empty when status is Ok
 
     bool ok() const { return status == FontLoadStatus::Ok; }
 };
@@ -80,7 +81,6 @@ FontLoadResult LoadGlyphTable(const std::string& path, GlyphTable& table);
 // left end of the baseline; angle: direction of the text in degrees, counter-clockwise as
 // seen, 0 = left to right. Nothing is drawn unless -1 < x0 < paintBoxWidth.
 void DrawVectorText(Canvas& canvas, const GlyphTable& glyphs, int paintBoxWidth,
-                    std::string_view utf8Text, float sx, float sy, float x0, float y0,
-                    float angle);
+                    std::string_view utf8Text, float sx, float sy, float x0, float y0, float angle);
 
 } // namespace vz

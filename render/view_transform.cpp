@@ -1,4 +1,5 @@
-// The view transform between plan coordinates and pixels of the paint box, and the design's extents.
+// The view transform between plan coordinates and pixels of the paint box, and the design's
+// extents.
 #include "render/view_transform.h"
 
 #include <algorithm>
@@ -28,10 +29,10 @@ float ScreenMap::ScreenXToPlanU(long long column) const {
 }
 
 float ScreenMap::ScreenYToPlanV(long long heightAboveBottom) const {
-    long double v = (static_cast<long double>(heightAboveBottom) -
-                     static_cast<long double>(height_) * 0.5L) *
-                        view_.scale / 1000.0L +
-                    view_.centreV;
+    long double v =
+        (static_cast<long double>(heightAboveBottom) - static_cast<long double>(height_) * 0.5L) *
+            view_.scale / 1000.0L +
+        view_.centreV;
     return static_cast<float>(v);
 }
 

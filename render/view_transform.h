@@ -1,4 +1,5 @@
-// The view transform between plan coordinates and pixels of the paint box, and the design's extents.
+// The view transform between plan coordinates and pixels of the paint box, and the design's
+// extents.
 #pragma once
 
 #include "geometry/plane.h"
@@ -26,7 +27,7 @@ struct PlanExtents {
 // floats (64-bit ones are rounded first); the arithmetic runs in extended precision and a
 // pixel is truncated toward zero, safely for any value.
 class ScreenMap {
-public:
+  public:
     ScreenMap(const ViewTransform& view, int width, int height)
         : view_(view), width_(width), height_(height) {}
 
@@ -60,7 +61,7 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
 
-private:
+  private:
     ViewTransform view_;
     int width_;
     int height_;

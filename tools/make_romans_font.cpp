@@ -1,4 +1,5 @@
-// Converts the Hershey Roman Simplex font (JHF text) into the 256-record stroke-font file Romans.Lzs.
+// Converts the Hershey Roman Simplex font (JHF text) into the 256-record stroke-font file
+// Romans.Lzs.
 //
 // Usage: make_romans_font <rowmans.jhf> <output Romans.Lzs>
 //
@@ -46,9 +47,9 @@ constexpr int kMaxStrokes = 150;
 constexpr std::size_t kRecordSize = 4 + 4 + 4 * kMaxStrokes;
 constexpr double kScale = 50.0 / 21.0; // font units per Hershey unit
 constexpr int kFirstAscii = 32;
-constexpr int kAsciiGlyphs = 95;       // 32..126
-constexpr int kDegreeHersheyId = 718;  // the degree sign in Hershey's numbering
-constexpr int kDegreeCode = 176;       // its Windows-1250 code
+constexpr int kAsciiGlyphs = 95;      // 32..126
+constexpr int kDegreeHersheyId = 718; // the degree sign in Hershey's numbering
+constexpr int kDegreeCode = 176;      // its Windows-1250 code
 
 struct Point {
     double x = 0, y = 0; // Hershey units, y downward
@@ -141,15 +142,18 @@ Polyline Acute(double cx, double bottom) {
     return {{cx - 1, bottom}, {cx + 2, bottom - 4}};
 }
 Polyline DotAbove(double cx, double centre) { // the diamond Hershey uses for the dot of i
-    return {{cx - 1, centre}, {cx, centre + 1}, {cx + 1, centre}, {cx, centre - 1}, {cx - 1, centre}};
+    return {
+        {cx - 1, centre}, {cx, centre + 1}, {cx + 1, centre}, {cx, centre - 1}, {cx - 1, centre}};
 }
-Polyline Ogonek(double ax) { // hangs from (ax, baseline), bends left and ends in a tail to the right
-    return {{ax, 9}, {ax - 1.5, 10.5}, {ax - 2, 12}, {ax - 1.5, 13.3}, {ax - 0.5, 14}, {ax + 1, 14}};
+Polyline
+Ogonek(double ax) { // hangs from (ax, baseline), bends left and ends in a tail to the right
+    return {{ax, 9},          {ax - 1.5, 10.5}, {ax - 2, 12},
+            {ax - 1.5, 13.3}, {ax - 0.5, 14},   {ax + 1, 14}};
 }
 
 struct Composite {
-    int code;       // Windows-1250
-    char base;      // ASCII base letter
+    int code;  // Windows-1250
+    char base; // ASCII base letter
     std::vector<Polyline> (*marks)(const HersheyGlyph& base);
 };
 
@@ -157,21 +161,34 @@ const Composite kPolish[] = {
     {0xB9, 'a', [](const HersheyGlyph&) { return std::vector<Polyline>{Ogonek(6)}; }},
     {0xE6, 'c', [](const HersheyGlyph& g) { return std::vector<Polyline>{Acute(CentreX(g), -7)}; }},
     {0xEA, 'e', [](const HersheyGlyph&) { return std::vector<Polyline>{Ogonek(2)}; }},
-    {0xB3, 'l', [](const HersheyGlyph&) { return std::vector<Polyline>{{{-3, 0}, {3, -4}}}; }},
+    {0xB3, 'l',
+     [](const HersheyGlyph&) {
+         return std::vector<Polyline>{{{-3, 0}, {3, -4}}};
+     }},
     {0xF1, 'n', [](const HersheyGlyph& g) { return std::vector<Polyline>{Acute(CentreX(g), -7)}; }},
     {0xF3, 'o', [](const HersheyGlyph& g) { return std::vector<Polyline>{Acute(CentreX(g), -7)}; }},
     {0x9C, 's', [](const HersheyGlyph& g) { return std::vector<Polyline>{Acute(CentreX(g), -7)}; }},
     {0x9F, 'z', [](const HersheyGlyph& g) { return std::vector<Polyline>{Acute(CentreX(g), -7)}; }},
-    {0xBF, 'z', [](const HersheyGlyph& g) { return std::vector<Polyline>{DotAbove(CentreX(g), -8)}; }},
+    {0xBF, 'z',
+     [](const HersheyGlyph& g) { return std::vector<Polyline>{DotAbove(CentreX(g), -8)}; }},
     {0xA5, 'A', [](const HersheyGlyph&) { return std::vector<Polyline>{Ogonek(8)}; }},
-    {0xC6, 'C', [](const HersheyGlyph& g) { return std::vector<Polyline>{Acute(CentreX(g), -14)}; }},
+    {0xC6, 'C',
+     [](const HersheyGlyph& g) { return std::vector<Polyline>{Acute(CentreX(g), -14)}; }},
     {0xCA, 'E', [](const HersheyGlyph&) { return std::vector<Polyline>{Ogonek(5)}; }},
-    {0xA3, 'L', [](const HersheyGlyph&) { return std::vector<Polyline>{{{-9, 0}, {-2, -5}}}; }},
-    {0xD1, 'N', [](const HersheyGlyph& g) { return std::vector<Polyline>{Acute(CentreX(g), -14)}; }},
-    {0xD3, 'O', [](const HersheyGlyph& g) { return std::vector<Polyline>{Acute(CentreX(g), -14)}; }},
-    {0x8C, 'S', [](const HersheyGlyph& g) { return std::vector<Polyline>{Acute(CentreX(g), -14)}; }},
-    {0x8F, 'Z', [](const HersheyGlyph& g) { return std::vector<Polyline>{Acute(CentreX(g), -14)}; }},
-    {0xAF, 'Z', [](const HersheyGlyph& g) { return std::vector<Polyline>{DotAbove(CentreX(g), -15)}; }},
+    {0xA3, 'L',
+     [](const HersheyGlyph&) {
+         return std::vector<Polyline>{{{-9, 0}, {-2, -5}}};
+     }},
+    {0xD1, 'N',
+     [](const HersheyGlyph& g) { return std::vector<Polyline>{Acute(CentreX(g), -14)}; }},
+    {0xD3, 'O',
+     [](const HersheyGlyph& g) { return std::vector<Polyline>{Acute(CentreX(g), -14)}; }},
+    {0x8C, 'S',
+     [](const HersheyGlyph& g) { return std::vector<Polyline>{Acute(CentreX(g), -14)}; }},
+    {0x8F, 'Z',
+     [](const HersheyGlyph& g) { return std::vector<Polyline>{Acute(CentreX(g), -14)}; }},
+    {0xAF, 'Z',
+     [](const HersheyGlyph& g) { return std::vector<Polyline>{DotAbove(CentreX(g), -15)}; }},
 };
 
 struct Record {
@@ -211,7 +228,8 @@ Record Convert(int code, int left, int right, const std::vector<Polyline>& lines
 }
 
 void PutLe32(std::uint32_t v, std::string& out) {
-    for (int k = 0; k < 4; ++k) out += static_cast<char>((v >> (8 * k)) & 0xFF);
+    for (int k = 0; k < 4; ++k)
+        out += static_cast<char>((v >> (8 * k)) & 0xFF);
 }
 
 std::string Serialise(const std::array<Record, kCodes>& records) {
@@ -240,7 +258,8 @@ void Run(const std::string& inPath, const std::string& outPath) {
     for (int i = 0; i < kAsciiGlyphs; ++i) {
         ascii[static_cast<char>(kFirstAscii + i)] = &glyphs[static_cast<std::size_t>(i)];
         for (const auto& l : glyphs[static_cast<std::size_t>(i)].lines)
-            for (const auto& p : l) lowest = std::max(lowest, p.y);
+            for (const auto& p : l)
+                lowest = std::max(lowest, p.y);
     }
 
     std::array<Record, kCodes> records{};
@@ -250,16 +269,19 @@ void Run(const std::string& inPath, const std::string& outPath) {
             Convert(kFirstAscii + i, g.left, g.right, g.lines, lowest);
     }
 
-    const auto degree = std::find_if(glyphs.begin(), glyphs.end(),
-                                     [](const HersheyGlyph& g) { return g.id == kDegreeHersheyId; });
+    const auto degree = std::find_if(glyphs.begin(), glyphs.end(), [](const HersheyGlyph& g) {
+        return g.id == kDegreeHersheyId;
+    });
     if (degree == glyphs.end()) Fail(inPath + " has no degree sign (Hershey glyph 718)");
     records[kDegreeCode] = Convert(kDegreeCode, degree->left, degree->right, degree->lines, lowest);
 
     for (const Composite& c : kPolish) {
         const HersheyGlyph& base = *ascii.at(c.base);
         std::vector<Polyline> lines = base.lines;
-        for (Polyline& m : c.marks(base)) lines.push_back(std::move(m));
-        records[static_cast<std::size_t>(c.code)] = Convert(c.code, base.left, base.right, lines, lowest);
+        for (Polyline& m : c.marks(base))
+            lines.push_back(std::move(m));
+        records[static_cast<std::size_t>(c.code)] =
+            Convert(c.code, base.left, base.right, lines, lowest);
     }
 
     const std::string bytes = Serialise(records);

@@ -74,7 +74,8 @@ QString GetText(WindowFixture& fx, const QString& name) {
 }
 
 void SetText(WindowFixture& fx, const QString& name, const QString& text) {
-    if (name.startsWith("Wsp")) return fx.w().SetCell(name.mid(4, 1).toInt(), name.mid(6, 1).toInt(), text);
+    if (name.startsWith("Wsp"))
+        return fx.w().SetCell(name.mid(4, 1).toInt(), name.mid(6, 1).toInt(), text);
     if (auto* c = fx.w().findChild<QComboBox*>(name)) {
         QSignalBlocker block(c); // the design-speed handler is a handler of its own
         return c->setEditText(text);
@@ -141,7 +142,7 @@ void VerifyNoNonNumbers(WindowFixture& fx) {
 
 class BadInputTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void everyField_data();
     void everyField();
     void eitherSeparator_data();

@@ -16,7 +16,7 @@ using vz::test::WindowFixture;
 
 class CommandWindowTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void controls();
     void objectsDrawnFirstWhenChecked();
     void edycjaShowsModallyAndRedrawsAfter();
@@ -39,11 +39,13 @@ void CommandWindowTest::objectsDrawnFirstWhenChecked() {
     WindowFixture fx(',');
     fx.w().Komendy()->Polecenia()->setPlainText("k(czerwony)\nL(0,0)-(100,100)\n");
     const auto unchecked = fx.Record().Segments();
-    QVERIFY(std::none_of(unchecked.begin(), unchecked.end(), [](const Segment& s) { return s.colour == kRed; }));
+    QVERIFY(std::none_of(unchecked.begin(), unchecked.end(),
+                         [](const Segment& s) { return s.colour == kRed; }));
     fx.f().Obiekty->setChecked(true);
     const RecordingCanvas rec = fx.Record();
     const auto segments = rec.Segments();
-    auto red = std::find_if(segments.begin(), segments.end(), [](const Segment& s) { return s.colour == kRed; });
+    auto red = std::find_if(segments.begin(), segments.end(),
+                            [](const Segment& s) { return s.colour == kRed; });
     QVERIFY(red != segments.end());
     // (X 0, Y 0) → (X 100, Y 100) at the factory view.
     QCOMPARE(red->a.x, Pixel(390));
@@ -51,7 +53,8 @@ void CommandWindowTest::objectsDrawnFirstWhenChecked() {
     QCOMPARE(red->b.x, Pixel(590));
     QCOMPARE(red->b.y, Pixel(254));
     // Under everything else: before the first yellow tangent.
-    auto yellow = std::find_if(segments.begin(), segments.end(), [](const Segment& s) { return s.colour == kYellow; });
+    auto yellow = std::find_if(segments.begin(), segments.end(),
+                               [](const Segment& s) { return s.colour == kYellow; });
     QVERIFY(red < yellow);
 }
 

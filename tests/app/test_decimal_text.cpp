@@ -14,7 +14,7 @@
 
 class DecimalTextTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void separatorFromLocale_data();
     void separatorFromLocale();
     void normaliseQString();
@@ -59,7 +59,8 @@ void DecimalTextTest::normaliseQString() {
 void DecimalTextTest::systemLocaleIsRead() {
     // The suite runs under a comma locale and under a point locale.
     const QByteArray lcAll = qgetenv("LC_ALL");
-    if (!lcAll.startsWith("pl_PL") && !lcAll.startsWith("C")) QSKIP("run under LC_ALL=pl_PL.* or C.*");
+    if (!lcAll.startsWith("pl_PL") && !lcAll.startsWith("C"))
+        QSKIP("run under LC_ALL=pl_PL.* or C.*");
     QLocale::setDefault(QLocale::system());
     QCOMPARE(vz::ReadLocaleDecimalSeparator(), lcAll.startsWith("pl_PL") ? ',' : '.');
 }

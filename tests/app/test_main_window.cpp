@@ -1,11 +1,11 @@
 // The main window: factory state, scroll pairs, the redraw pipeline and its layers, the
 // criteria display, error handling and the font failure.
-#include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QDialog>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpontaneKeyEvent>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "app/paint_box.h"
@@ -31,13 +31,15 @@ void AddSeparators() {
 
 int CountPolygons(const RecordingCanvas& rec) {
     int n = 0;
-    for (const CanvasOp& op : rec.Ops()) n += op.kind == CanvasOp::Kind::Polygon;
+    for (const CanvasOp& op : rec.Ops())
+        n += op.kind == CanvasOp::Kind::Polygon;
     return n;
 }
 
 int CountSegmentsOfColour(const RecordingCanvas& rec, Colour c) {
     int n = 0;
-    for (const Segment& s : rec.Segments()) n += s.colour == c;
+    for (const Segment& s : rec.Segments())
+        n += s.colour == c;
     return n;
 }
 
@@ -45,8 +47,10 @@ int CountSegmentsOfColour(const RecordingCanvas& rec, Colour c) {
 
 class MainWindowTest : public QObject {
     Q_OBJECT
-private slots:
-    void freshStart_data() { AddSeparators(), QTest::newRow("comma") << ',', QTest::newRow("point") << '.'; }
+  private slots:
+    void freshStart_data() {
+        AddSeparators(), QTest::newRow("comma") << ',', QTest::newRow("point") << '.';
+    }
     void freshStart();
     void scrollPairs_data();
     void scrollPairs();
@@ -94,10 +98,11 @@ void MainWindowTest::freshStart() {
     QFETCH(char, sep);
     WindowFixture fx(sep);
     auto& f = fx.f();
-    const QStringList grid = {"",        "   X",   "   Y",   "Punkt 1", "-265,32", "-181,58",
-                              "Punkt W", "47,50",  "-5,56",  "Punkt 2", "75,08",   "87,56"};
+    const QStringList grid = {"",        "   X",  "   Y",  "Punkt 1", "-265,32", "-181,58",
+                              "Punkt W", "47,50", "-5,56", "Punkt 2", "75,08",   "87,56"};
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 3; ++c) QCOMPARE(fx.w().Cell(c, r), Loc(qPrintable(grid[r * 3 + c]), sep));
+        for (int c = 0; c < 3; ++c)
+            QCOMPARE(fx.w().Cell(c, r), Loc(qPrintable(grid[r * 3 + c]), sep));
     QCOMPARE(f.promien->text(), QStringLiteral("120"));
     QCOMPARE(f.ParametrA1->text(), QStringLiteral("100"));
     QCOMPARE(f.ParametrA2->text(), QStringLiteral("100"));
@@ -127,8 +132,10 @@ void MainWindowTest::freshStart() {
     QVERIFY(f.CB_RysujKrawezniki->isChecked() && f.CB_RysujSkarpe->isChecked() &&
             f.CB_RysujRampe->isChecked() && f.siatka->isChecked());
     QVERIFY(!f.CB_RysujWsp->isChecked() && !f.WspolLuk->isChecked() && !f.PikLuk->isChecked() &&
-            !f.Obiekty->isChecked() && !f.CB_WykopNasyp->isChecked() && !f.WlaczKlikanie->isChecked());
-    QVERIFY(f.CB_W1->isChecked() && !f.CB_W1->isEnabled() && f.CB_W6->isChecked() && !f.CB_W6->isEnabled());
+            !f.Obiekty->isChecked() && !f.CB_WykopNasyp->isChecked() &&
+            !f.WlaczKlikanie->isChecked());
+    QVERIFY(f.CB_W1->isChecked() && !f.CB_W1->isEnabled() && f.CB_W6->isChecked() &&
+            !f.CB_W6->isEnabled());
     QVERIFY(f.RB_WGora_S->isChecked() && f.RB_WGora_K->isChecked() && f.RB_Dasz1->isChecked() &&
             f.RB_Dasz2->isChecked() && f.Punkt1->isChecked() && !f.Punkt1->isEnabled());
     QCOMPARE(fx.w().windowTitle(), QStringLiteral("Vuzazoz v3"));
@@ -151,13 +158,13 @@ void MainWindowTest::scrollPairs_data() {
         const char *bar, *edit;
         int pos;
         const char* text;
-    } rows[] = {{"ScrollR", "promien", 150, "150"},        {"ScrollA1", "ParametrA1", 90, "90"},
-                {"ScrollA2", "ParametrA2", 80, "80"},      {"ScrollSzer", "Szerokosc", 9, "9"},
-                {"ScrollPo", "Poszerzenie", 4, "0,20"},    {"ScrollPo", "Poszerzenie", 50, "2,50"},
-                {"ScrollPo", "Poszerzenie", 0, "0,00"},    {"SB_Odl_Os", "E_OdlOs", 7, "3,5"},
-                {"SB_Odl_Os", "E_OdlOs", 1, "0,5"},        {"SB_SzerS", "E_SzerS", 6, "6"},
-                {"SB_OdlKres", "E_OdlKres", 5, "2,5"},     {"SB_SkosS", "E_SkosS", 3, "1,5"},
-                {"SB_SkosK", "E_SkosK", 10, "5,0"},        {"SB_SpLuk", "E_SpLuk", 55, "5,5"}};
+    } rows[] = {{"ScrollR", "promien", 150, "150"},     {"ScrollA1", "ParametrA1", 90, "90"},
+                {"ScrollA2", "ParametrA2", 80, "80"},   {"ScrollSzer", "Szerokosc", 9, "9"},
+                {"ScrollPo", "Poszerzenie", 4, "0,20"}, {"ScrollPo", "Poszerzenie", 50, "2,50"},
+                {"ScrollPo", "Poszerzenie", 0, "0,00"}, {"SB_Odl_Os", "E_OdlOs", 7, "3,5"},
+                {"SB_Odl_Os", "E_OdlOs", 1, "0,5"},     {"SB_SzerS", "E_SzerS", 6, "6"},
+                {"SB_OdlKres", "E_OdlKres", 5, "2,5"},  {"SB_SkosS", "E_SkosS", 3, "1,5"},
+                {"SB_SkosK", "E_SkosK", 10, "5,0"},     {"SB_SpLuk", "E_SpLuk", 55, "5,5"}};
     for (char sep : {',', '.'}) {
         for (const auto& r : rows) {
             QTest::addRow("%s=%d %s", r.bar, r.pos, sep == ',' ? "comma" : "point")
@@ -211,7 +218,8 @@ void MainWindowTest::factoryRedraw() {
     }
     // Frame black, field grey, the plan copied to the paint box.
     QCOMPARE(fx.Image().pixel(0, 0), ToQColor(kBlack).rgb());
-    QCOMPARE(fx.Image().pixel(780, 300), ToQColor(kBlack).rgb()); // the bitmap has the screen's size
+    QCOMPARE(fx.Image().pixel(780, 300),
+             ToQColor(kBlack).rgb()); // the bitmap has the screen's size
     QCOMPARE(fx.Image().pixel(700, 500), ToQColor(kBackground).rgb());
     QVERIFY(!fx.w().State().slopes.segments.empty());
 }
@@ -296,7 +304,8 @@ void MainWindowTest::invalidInputShowsEmptyField() {
         fx.w().SetCell(column, row, text);
         if (text == "-93,57") fx.w().SetCell(1, 3, "-108,91");
     } else {
-        for (int r = 1; r <= 3; ++r) fx.w().SetCell(1, r, "10");
+        for (int r = 1; r <= 3; ++r)
+            fx.w().SetCell(1, r, "10");
     }
     RecordingCanvas rec = fx.Record();
     QVERIFY(!fx.w().State().geometryValid);
@@ -305,7 +314,8 @@ void MainWindowTest::invalidInputShowsEmptyField() {
     QCOMPARE(CountSegmentsOfColour(rec, kAxisColour), 0);
     QCOMPARE(CountPolygons(rec), 0);
     QCOMPARE(rec.Texts(), (std::vector<std::string>{"X", "Y"}));
-    QCOMPARE(fx.w().Cell(column < 0 ? 1 : column, row < 0 ? 1 : row), column < 0 ? QString("10") : text);
+    QCOMPARE(fx.w().Cell(column < 0 ? 1 : column, row < 0 ? 1 : row),
+             column < 0 ? QString("10") : text);
 }
 
 void MainWindowTest::crossFallFallbackIsRoofTwo() {
@@ -333,7 +343,8 @@ void MainWindowTest::everyLayerOff() {
     WindowFixture fx(',');
     auto& f = fx.f();
     fx.w().RecomputeSlopes();
-    for (QCheckBox* cb : {f.siatka, f.Obiekty, f.CB_RysujKrawezniki, f.CB_RysujSkarpe, f.CB_RysujRampe})
+    for (QCheckBox* cb :
+         {f.siatka, f.Obiekty, f.CB_RysujKrawezniki, f.CB_RysujSkarpe, f.CB_RysujRampe})
         cb->setChecked(false);
     RecordingCanvas rec = fx.Record();
     QCOMPARE(CountSegmentsOfColour(rec, kGridColour), 0);
@@ -367,7 +378,8 @@ void MainWindowTest::badSpLukGivesOneMessage() {
     const long runs = fx.w().RedrawCount();
     fx.f().E_SpLuk->setText("abc");
     fx.w().RecomputeSlopes();
-    for (int k = 0; k < 5; ++k) fx.w().RedrawPlan(); // repaints while the text stays wrong
+    for (int k = 0; k < 5; ++k)
+        fx.w().RedrawPlan(); // repaints while the text stays wrong
     fx.Settle();
     QCOMPARE(fx.errors.size(), 1);
     QVERIFY(fx.errors[0].contains("abc"));
@@ -498,7 +510,8 @@ void MainWindowTest::missingFontStart() {
     WindowFixture fx(',', QStringLiteral("/nonexistent/Dane/Romans.Lzs"));
     QVERIFY(!fx.w().FontLoadError().isEmpty());
     QVERIFY(!(fx.w().windowState() & Qt::WindowMaximized));
-    for (const GlyphRecord& g : fx.w().State().glyphs) QCOMPARE(g.strokeCount, 0);
+    for (const GlyphRecord& g : fx.w().State().glyphs)
+        QCOMPARE(g.strokeCount, 0);
     // The program still runs and draws its plan.
     fx.w().RecomputeSlopes();
     QVERIFY(fx.w().State().geometryValid);

@@ -13,7 +13,7 @@ using vz::test::WindowFixture;
 
 class NavigationTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void zoomSteps_data();
     void zoomSteps();
     void zoomRoundTrip();
@@ -52,9 +52,12 @@ void NavigationTest::zoomSteps() {
     QFETCH(float, expected);
     WindowFixture fx(',');
     const long runs = fx.w().RedrawCount();
-    if (step == "wheelUp") fx.w().FormMouseWheelUp();
-    else if (step == "wheelDown") fx.w().FormMouseWheelDown();
-    else fx.w().ZoomMenu()->findChild<QAction*>(step)->trigger();
+    if (step == "wheelUp")
+        fx.w().FormMouseWheelUp();
+    else if (step == "wheelDown")
+        fx.w().FormMouseWheelDown();
+    else
+        fx.w().ZoomMenu()->findChild<QAction*>(step)->trigger();
     QCOMPARE(fx.w().State().view.scale, expected);
     QCOMPARE(fx.w().State().view.centreU, 0.0f); // the centre stays
     QCOMPARE(fx.w().RedrawCount(), runs + 1);
@@ -93,7 +96,8 @@ void NavigationTest::statusText() {
     fx.w().rysMouseMove(x, y);
     auto labels = fx.f().StatusBar1->findChildren<QLabel*>();
     QStringList texts;
-    for (QLabel* l : labels) texts << l->text();
+    for (QLabel* l : labels)
+        texts << l->text();
     QVERIFY2(texts.contains(expected), qPrintable(texts.join(" | ")));
 }
 
@@ -106,7 +110,7 @@ void NavigationTest::panFollowsMouse() {
     fx.w().rysMouseDown(Qt::LeftButton, 100, 100);
     const long runs = fx.w().RedrawCount();
     fx.w().rysMouseMove(150, 120);
-    QCOMPARE(fx.w().RedrawCount(), runs + 1); // one pipeline per mouse move
+    QCOMPARE(fx.w().RedrawCount(), runs + 1);      // one pipeline per mouse move
     QCOMPARE(fx.w().State().view.centreU, -25.0f); // (100 - 150) px at 0.5 m
     QCOMPARE(fx.w().State().view.centreV, 10.0f);  // 20 px down moves the plan down
     fx.w().rysMouseUp(Qt::LeftButton, 160, 130);
@@ -125,7 +129,7 @@ void NavigationTest::middleButtonPansInOneGesture() {
     fx.w().rysMouseMove(190, 210);
     fx.w().rysMouseUp(Qt::MiddleButton, 180, 220);
     QCOMPARE(fx.w().State().view.centreU, 10.0f); // dragged 20 px left: the view moves right
-    QCOMPARE(fx.w().State().view.centreV, 10.0f);  // dragged 20 px down: the view moves up
+    QCOMPARE(fx.w().State().view.centreV, 10.0f); // dragged 20 px down: the view moves up
     QVERIFY(!fx.w().State().navigation.panArmed);
 }
 
@@ -139,7 +143,7 @@ void NavigationTest::windowZoomClickWithoutDrag() {
     QCOMPARE(v.scale, float(12.5f * 781 / 908.0f));
     QVERIFY(qAbs(v.scale - 10.75f) < 0.01f);
     QCOMPARE(v.centreU, 54.75f - 6.25f); // 12.5 px left of the press at 0.5 m per pixel
-    QCOMPARE(v.centreV, 77.0f - 6.25f); // and 12.5 px below it
+    QCOMPARE(v.centreV, 77.0f - 6.25f);  // and 12.5 px below it
     QVERIFY(!fx.w().State().navigation.windowZoomArmed);
 }
 
@@ -167,7 +171,7 @@ void NavigationTest::pickingWritesGridAndRedraws() {
     fx.w().rysMouseDown(Qt::LeftButton, 400, 300);
     QCOMPARE(fx.w().Cell(2, 2), QStringLiteral("4,75"));  // Y = (400 - 390.5) * 0.5
     QCOMPARE(fx.w().Cell(1, 2), QStringLiteral("77,00")); // X = (608 - 454) * 0.5
-    QCOMPARE(fx.w().RedrawCount(), runs + 2); // the redraw and the recompute's redraw
+    QCOMPARE(fx.w().RedrawCount(), runs + 2);             // the redraw and the recompute's redraw
     QCOMPARE(fx.w().State().punktW.u, 4.75);
     // Without picking a left press still redraws twice and writes nothing.
     f.WlaczKlikanie->click();
@@ -223,10 +227,12 @@ void NavigationTest::wszystkoBadCellShowsOneError() {
 
 void NavigationTest::zoomNeverReachesUnusableScale() {
     WindowFixture fx(',');
-    for (int k = 0; k < 400; ++k) fx.w().Powiksz1Click();
+    for (int k = 0; k < 400; ++k)
+        fx.w().Powiksz1Click();
     float s = fx.w().State().view.scale;
     QVERIFY(std::isnormal(s) && s > 0);
-    for (int k = 0; k < 800; ++k) fx.w().Pomniejsz1Click();
+    for (int k = 0; k < 800; ++k)
+        fx.w().Pomniejsz1Click();
     s = fx.w().State().view.scale;
     QVERIFY(std::isfinite(s) && s > 0);
     fx.w().RedrawPlan(); // still draws
@@ -236,7 +242,8 @@ void NavigationTest::zoomNeverReachesUnusableScale() {
 void NavigationTest::zoomMenuItems() {
     WindowFixture fx(',');
     QStringList items;
-    for (QAction* a : fx.w().ZoomMenu()->actions()) items << (a->isSeparator() ? "-" : a->text());
+    for (QAction* a : fx.w().ZoomMenu()->actions())
+        items << (a->isSeparator() ? "-" : a->text());
     QCOMPARE(items, (QStringList{"Rączka", "Okno", "Wszystko", "-", "Powiększ", "Pomniejsz", "-",
                                  "Przerysuj"}));
 }

@@ -1,4 +1,5 @@
-// The command interpreter on a recording canvas: lines, circles, colours, line counting and malformed input.
+// The command interpreter on a recording canvas: lines, circles, colours, line counting and
+// malformed input.
 #include <QtTest>
 
 #include <cmath>
@@ -42,7 +43,8 @@ struct Run {
     }
     QStringList Log() const {
         QStringList out;
-        for (const std::string& s : canvas.Log()) out << QString::fromStdString(s);
+        for (const std::string& s : canvas.Log())
+            out << QString::fromStdString(s);
         return out;
     }
 };
@@ -55,7 +57,8 @@ QStringList CircleLog(float u, float v, float r) {
     const DrawContext ctx{canvas, ScreenMap(ViewTransform{}, 781, 908), kNoGlyphs, ','};
     DrawArcCounterClockwise(ctx, u, v, r, 0.0f, 6.28318f);
     QStringList out;
-    for (const std::string& s : canvas.Log()) out << QString::fromStdString(s);
+    for (const std::string& s : canvas.Log())
+        out << QString::fromStdString(s);
     return out;
 }
 
@@ -74,7 +77,8 @@ QStringList CommandCircleLog(float u, float v, float r) {
 
 int LineCount(const QStringList& log) {
     int n = 0;
-    for (const QString& s : log) n += s.startsWith(QLatin1String("line ")) ? 1 : 0;
+    for (const QString& s : log)
+        n += s.startsWith(QLatin1String("line ")) ? 1 : 0;
     return n;
 }
 
@@ -82,7 +86,7 @@ int LineCount(const QStringList& log) {
 
 class RunCommandsTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void lines_data();
     void lines();
     void penStateComesFromCanvas();
@@ -109,19 +113,24 @@ void RunCommandsTest::lines_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QStringList>("log");
 
-    const QStringList diagonal{"move 390 254", "line 590 454"};  // X 100, Y 0 to X 0, Y 100
+    const QStringList diagonal{"move 390 254", "line 590 454"}; // X 100, Y 0 to X 0, Y 100
     QTest::newRow("new line") << QByteArray("L(100,0)-(0,100)") << diagonal;
     QTest::newRow("lower case as upper") << QByteArray("l(100,0)-(0,100)") << diagonal;
     QTest::newRow("spaces inside") << QByteArray("L ( 100 , 0 ) - ( 0 , 100 )") << diagonal;
     QTest::newRow("leading blank ignored") << QByteArray(" L(100,0)-(0,100)") << QStringList{};
     QTest::newRow("leading tab ignored") << QByteArray("\tL(100,0)-(0,100)") << QStringList{};
     QTest::newRow("other letter ignored") << QByteArray("M(100,0)-(0,100)") << QStringList{};
-    QTest::newRow("lines between comments") << QByteArray("uwaga\nL(100,0)-(0,100)\n -- koniec\n") << diagonal;
-    QTest::newRow("decimal comma in Y") << QByteArray("L(1.5,2,5)-(3,4)") << QStringList{"move 395 451", "line 398 448"};
-    QTest::newRow("comma after X ends X") << QByteArray("L(1,5,2)-(3,4)") << QStringList{"move 400 452", "line 398 448"};
-    QTest::newRow("pen carried to next line") << QByteArray("L(0,0)-(0,100)\nL-(100,100)")
-                                              << QStringList{"move 390 454", "line 590 454", "line 590 254"};
-    QTest::newRow("no second point, none earlier") << QByteArray("L(0,0)(10,10)") << QStringList{"move 390 454"};
+    QTest::newRow("lines between comments")
+        << QByteArray("uwaga\nL(100,0)-(0,100)\n -- koniec\n") << diagonal;
+    QTest::newRow("decimal comma in Y")
+        << QByteArray("L(1.5,2,5)-(3,4)") << QStringList{"move 395 451", "line 398 448"};
+    QTest::newRow("comma after X ends X")
+        << QByteArray("L(1,5,2)-(3,4)") << QStringList{"move 400 452", "line 398 448"};
+    QTest::newRow("pen carried to next line")
+        << QByteArray("L(0,0)-(0,100)\nL-(100,100)")
+        << QStringList{"move 390 454", "line 590 454", "line 590 254"};
+    QTest::newRow("no second point, none earlier")
+        << QByteArray("L(0,0)(10,10)") << QStringList{"move 390 454"};
     QTest::newRow("no second point, earlier line")
         << QByteArray("L(100,0)-(0,100)\nL(0,0)(10,10)")
         << QStringList{"move 390 254", "line 590 454", "move 390 454", "line 590 454"};
@@ -130,12 +139,14 @@ void RunCommandsTest::lines_data() {
         << QStringList{"move 390 254", "line 590 454", "move 390 354", "line 590 454"};
     QTest::newRow("most recent second point")
         << QByteArray("L(0,0)-(0,100)\nL(0,0)-(100,0)\nL(0,0)")
-        << QStringList{"move 390 454", "line 590 454", "move 390 454", "line 390 254", "move 390 454", "line 390 254"};
+        << QStringList{"move 390 454", "line 590 454", "move 390 454",
+                       "line 390 254", "move 390 454", "line 390 254"};
     QTest::newRow("failed line leaves no second point")
         << QByteArray("L(0,0)-(0,100)\nL(0,0)-(50,Q)\nL(0,0)")
         << QStringList{"move 390 454", "line 590 454", "move 390 454", "line 590 454"};
     QTest::newRow("CRLF breaks") << QByteArray("L(100,0)-(0,100)\r\nL(0,0)(1,1)\r\n")
-                                 << QStringList{"move 390 254", "line 590 454", "move 390 454", "line 590 454"};
+                                 << QStringList{"move 390 254", "line 590 454", "move 390 454",
+                                                "line 590 454"};
     QTest::newRow("empty text") << QByteArray("") << QStringList{};
     QTest::newRow("one character") << QByteArray("L") << QStringList{};
     QTest::newRow("only a break") << QByteArray("\n") << QStringList{};
@@ -186,7 +197,8 @@ void RunCommandsTest::colours() {
     QFETCH(QByteArray, command);
     QFETCH(uint, colour);
     const Run run(Text(command) + "\nL(0,0)-(0,100)\nO(0,0),5\nL-(100,0)");
-    for (const Segment& s : run.canvas.Segments()) QCOMPARE(uint(s.colour), colour);
+    for (const Segment& s : run.canvas.Segments())
+        QCOMPARE(uint(s.colour), colour);
     // Two lines and the 10-pixel circle in chords of about a pixel (72 of them).
     QVERIFY(run.canvas.Segments().size() > 60);
     QCOMPARE(uint(run.canvas.PenColour()), colour);
@@ -204,7 +216,8 @@ void RunCommandsTest::circleAboutOrigin() {
         for (const Segment& s : run.canvas.Segments()) {
             const double dx = double(s.b.x) + 0.5 - 390.5;
             const double dy = double(s.b.y) + 0.5 - 454.0;
-            QVERIFY2(std::abs(std::hypot(dx, dy) - 100.0) < 1.5, qPrintable(QString("%1 %2").arg(s.b.x).arg(s.b.y)));
+            QVERIFY2(std::abs(std::hypot(dx, dy) - 100.0) < 1.5,
+                     qPrintable(QString("%1 %2").arg(s.b.x).arg(s.b.y)));
         }
     }
 }
@@ -223,7 +236,7 @@ void RunCommandsTest::circleCentreIsXThenY() {
 
 void RunCommandsTest::circles_data() {
     QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<int>("circles");  // number of full circles drawn, each the one of "O(0,0),50"
+    QTest::addColumn<int>("circles"); // number of full circles drawn, each the one of "O(0,0),50"
 
     QTest::newRow("one circle") << QByteArray("O(0,0),50") << 1;
     QTest::newRow("bare O repeats") << QByteArray("O(0,0),50\nO\n") << 2;
@@ -234,7 +247,8 @@ void RunCommandsTest::circles_data() {
     QTest::newRow("last two-character line read") << QByteArray("O(0,0),50\nOO") << 2;
     QTest::newRow("one-character line in the middle read") << QByteArray("O(0,0),50\nO\nX") << 2;
     QTest::newRow("CRLF breaks") << QByteArray("O(0,0),50\r\nO(0,0),50\r\n") << 2;
-    QTest::newRow("failed circle leaves no centre") << QByteArray("O(0,0),50\nO(100,0),R\nO\n") << 2;
+    QTest::newRow("failed circle leaves no centre")
+        << QByteArray("O(0,0),50\nO(100,0),R\nO\n") << 2;
     QTest::newRow("missing radius") << QByteArray("O(0,0)\nO(0,0),\n") << 0;
     QTest::newRow("one character") << QByteArray("O") << 0;
 }
@@ -244,7 +258,8 @@ void RunCommandsTest::circles() {
     QFETCH(int, circles);
     const QStringList one = CircleLog(0, 0, 50);
     QStringList expected;
-    for (int k = 0; k < circles; ++k) expected << one;
+    for (int k = 0; k < circles; ++k)
+        expected << one;
     for (char sep : kSeparators) {
         const Run run(Text(text), sep);
         QCOMPARE(run.Log(), expected);
@@ -256,16 +271,16 @@ void RunCommandsTest::lineContinuesFromCircleTop() {
     const std::vector<Segment> segs = run.canvas.Segments();
     QVERIFY(!segs.empty());
     const Segment& last = segs.back();
-    QCOMPARE(last.a.x, Pixel(390));  // top of the circle, where the arc routine leaves the pen
+    QCOMPARE(last.a.x, Pixel(390)); // top of the circle, where the arc routine leaves the pen
     QCOMPARE(last.a.y, Pixel(434));
-    QCOMPARE(last.b.x, Pixel(590));  // end point of the earlier line
+    QCOMPARE(last.b.x, Pixel(590)); // end point of the earlier line
     QCOMPARE(last.b.y, Pixel(454));
 }
 
 void RunCommandsTest::farLineKeepsItsCourse_data() {
     QTest::addColumn<QByteArray>("far");
     QTest::addColumn<QByteArray>("near"); // the same course with ends a thousand kilometres off
-    QTest::addColumn<int>("dx"); // the course's pixel direction from the middle of the box
+    QTest::addColumn<int>("dx");          // the course's pixel direction from the middle of the box
     QTest::addColumn<int>("dy");
     QTest::newRow("diagonal 1e30") << QByteArray("L(1e30,1e30)-(-1e30,-1e30)\n")
                                    << QByteArray("L(1e6,1e6)-(-1e6,-1e6)\n") << 1 << -1;
@@ -322,12 +337,14 @@ void RunCommandsTest::hugeValuesSaturate() {
         const Run run(text);
         QCOMPARE(LineCount(run.Log()), expected);
         for (const CanvasOp& op : run.canvas.Ops()) {
-            for (Pixel p : {op.x, op.y, op.x2, op.y2}) QVERIFY(p == kNoPixel || (p >= -kPixelLimit && p <= kPixelLimit));
+            for (Pixel p : {op.x, op.y, op.x2, op.y2})
+                QVERIFY(p == kNoPixel || (p >= -kPixelLimit && p <= kPixelLimit));
         }
     }
     const QString limit = QString::number(kPixelLimit);
     const Run line("L(1E300,-1E300)-(-1E300,1E300)");
-    QCOMPARE(line.Log(), (QStringList{"move -" + limit + " -" + limit, "line " + limit + " " + limit}));
+    QCOMPARE(line.Log(),
+             (QStringList{"move -" + limit + " -" + limit, "line " + limit + " " + limit}));
     QCOMPARE(Run("L(1E400,0)-(0,0)").Log(), QStringList{});
 }
 
@@ -453,7 +470,8 @@ void RunCommandsTest::malformedDrawNothing() {
 void RunCommandsTest::everyTruncationOfACommand() {
     // Cut anywhere, even inside a Polish letter, a command draws what its parser accepts
     // and nothing when the parser rejects it.
-    const std::string commands[] = {"L(1.5,2,5)Ż(3,4)", "O(10,-20,5)Ł12,5", "K(ŻÓŁTY)", "L(0,0)-(100,0)"};
+    const std::string commands[] = {"L(1.5,2,5)Ż(3,4)", "O(10,-20,5)Ł12,5", "K(ŻÓŁTY)",
+                                    "L(0,0)-(100,0)"};
     int rejected = 0;
     for (const std::string& full : commands) {
         for (std::size_t cut = 0; cut <= full.size(); ++cut) {

@@ -30,7 +30,7 @@ struct Design {
 
 class E2eTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void cleanupTestCase();
     void mainWindowTitle();
@@ -43,7 +43,9 @@ private slots:
 
   private:
     QImage Grab() const;
-    QImage PlanArea() const { return Grab().copy(rysOrigin_.x(), rysOrigin_.y(), rysSize_.width(), rysSize_.height()); }
+    QImage PlanArea() const {
+        return Grab().copy(rysOrigin_.x(), rysOrigin_.y(), rysSize_.width(), rysSize_.height());
+    }
     QPoint ToRys(double u, double v) const;
     bool ColourNear(const QImage& plan, QPoint p, QRgb colour, int radius = 2) const;
     void CheckAxis(const QImage& plan, const Alignment& a);
@@ -54,17 +56,19 @@ private slots:
     QImage WaitForChange(const QImage& before);
 
     QProcess app_;
-    QPoint window_;       // top-left of the window on the screen
+    QPoint window_; // top-left of the window on the screen
     QSize windowSize_;
-    QPoint rysOrigin_;    // top-left of the paint box on the screen
+    QPoint rysOrigin_; // top-left of the paint box on the screen
     QSize rysSize_;
-    int dx_ = 0;          // shift of the right-hand controls from their design place
+    int dx_ = 0; // shift of the right-hand controls from their design place
     float scale_ = 500;
     Design design_;
     char sep_ = ',';
 };
 
-QImage E2eTest::Grab() const { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
+QImage E2eTest::Grab() const {
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+}
 
 QPoint E2eTest::ToRys(double u, double v) const {
     const float fu = static_cast<float>(u), fv = static_cast<float>(v);
@@ -75,7 +79,8 @@ QPoint E2eTest::ToRys(double u, double v) const {
 bool E2eTest::ColourNear(const QImage& plan, QPoint p, QRgb colour, int radius) const {
     for (int y = p.y() - radius; y <= p.y() + radius; ++y)
         for (int x = p.x() - radius; x <= p.x() + radius; ++x)
-            if (plan.valid(x, y) && (plan.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) return true;
+            if (plan.valid(x, y) && (plan.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF))
+                return true;
     return false;
 }
 
@@ -141,7 +146,8 @@ void E2eTest::initTestCase() {
     for (int k = 0; k < 100 && geometry.isEmpty(); ++k) {
         QTest::qWait(100);
         QProcess p;
-        p.start("xdotool", {"search", "--onlyvisible", "--name", "Vuzazoz v3", "getwindowgeometry", "--shell"});
+        p.start("xdotool", {"search", "--onlyvisible", "--name", "Vuzazoz v3", "getwindowgeometry",
+                            "--shell"});
         p.waitForFinished(5000);
         if (p.exitCode() == 0) geometry = QString::fromUtf8(p.readAllStandardOutput());
     }
@@ -162,7 +168,8 @@ void E2eTest::initTestCase() {
     bool painted = false;
     for (int k = 0; k < 100 && !painted; ++k) {
         QTest::qWait(100);
-        painted = ColourNear(PlanArea(), QPoint(rysSize_.width() - 10, rysSize_.height() - 10), kField, 0);
+        painted = ColourNear(PlanArea(), QPoint(rysSize_.width() - 10, rysSize_.height() - 10),
+                             kField, 0);
     }
     QVERIFY2(painted, "the first paint shows the plan");
     QTest::qWait(300);
@@ -187,7 +194,8 @@ void E2eTest::factoryPlan() {
     // The clothoid report in the top left holds text.
     int ink = 0;
     for (int y = 185; y < 420; ++y)
-        for (int x = 10; x < 150; ++x) ink += (plan.pixel(x, y) & 0xFFFFFF) == 0;
+        for (int x = 10; x < 150; ++x)
+            ink += (plan.pixel(x, y) & 0xFFFFFF) == 0;
     QVERIFY2(ink > 500, qPrintable(QString("report ink %1").arg(ink)));
 
     // The factory picture against the kept reference: at most 0.2 % of the pixels may differ
@@ -218,8 +226,11 @@ void E2eTest::factoryPlan() {
         actual.save(QStringLiteral(VZ_TEST_BINARY_DIR "/actual_") + name);
         diff.save(QStringLiteral(VZ_TEST_BINARY_DIR "/diff_") + name);
     }
-    QVERIFY2(differing <= allowed, qPrintable(QString("%1 pixels differ (allowed %2); actual and diff written to %3")
-                                                  .arg(differing).arg(allowed).arg(VZ_TEST_BINARY_DIR)));
+    QVERIFY2(differing <= allowed,
+             qPrintable(QString("%1 pixels differ (allowed %2); actual and diff written to %3")
+                            .arg(differing)
+                            .arg(allowed)
+                            .arg(VZ_TEST_BINARY_DIR)));
 }
 
 void E2eTest::radiusScrollBarStep() {

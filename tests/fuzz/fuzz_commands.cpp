@@ -97,10 +97,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         vz::RunCommands(vz::DrawContext{canvas, map, glyphs, sep}, text);
         for (const vz::CanvasOp& op : canvas.Ops()) {
             switch (op.kind) {
-            case vz::CanvasOp::Kind::PenColour: CheckColour(op.colour); break;
+            case vz::CanvasOp::Kind::PenColour:
+                CheckColour(op.colour);
+                break;
             case vz::CanvasOp::Kind::MoveTo:
-            case vz::CanvasOp::Kind::LineTo: break;
-            default: NotALine();
+            case vz::CanvasOp::Kind::LineTo:
+                break;
+            default:
+                NotALine();
             }
         }
         (void)canvas.Segments();

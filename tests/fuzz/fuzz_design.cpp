@@ -43,29 +43,58 @@ class Reader {
 
     double Number() {
         switch (Byte() % 4) {
-        case 0: return Raw<double, std::uint64_t>();
-        case 1: return static_cast<double>(Raw<float, std::uint32_t>());
+        case 0:
+            return Raw<double, std::uint64_t>();
+        case 1:
+            return static_cast<double>(Raw<float, std::uint32_t>());
         case 2: {
             const auto lo = Byte();
             const auto hi = Byte();
             return static_cast<std::int16_t>(lo | hi << 8) / 100.0;
         }
         default: {
-            static const double kAwkward[] = {
-                0.0, -0.0, 0.01, 0.1, 1, -1, 2, 1e-300, 4.9e-324, FLT_MIN, FLT_MAX, -FLT_MAX,
-                DBL_MAX, -DBL_MAX, 1e7, -1e7, 1e15, 1e30, 1e38, 3e38, 0.0099999, 0.0100001,
-                std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                std::numeric_limits<double>::quiet_NaN(), 120, 100, 3.5, 50, 0.5, 1e-7, 6.28318};
+            static const double kAwkward[] = {0.0,
+                                              -0.0,
+                                              0.01,
+                                              0.1,
+                                              1,
+                                              -1,
+                                              2,
+                                              1e-300,
+                                              4.9e-324,
+                                              FLT_MIN,
+                                              FLT_MAX,
+                                              -FLT_MAX,
+                                              DBL_MAX,
+                                              -DBL_MAX,
+                                              1e7,
+                                              -1e7,
+                                              1e15,
+                                              1e30,
+                                              1e38,
+                                              3e38,
+                                              0.0099999,
+                                              0.0100001,
+                                              std::numeric_limits<double>::infinity(),
+                                              -std::numeric_limits<double>::infinity(),
+                                              std::numeric_limits<double>::quiet_NaN(),
+                                              120,
+                                              100,
+                                              3.5,
+                                              50,
+                                              0.5,
+                                              1e-7,
+                                              6.28318};
             return kAwkward[Byte() % (sizeof kAwkward / sizeof kAwkward[0])];
         }
         }
     }
 
   private:
-    template <typename T, typename Bits>
-    T Raw() {
+    template <typename T, typename Bits> T Raw() {
         Bits bits = 0;
-        for (std::size_t k = 0; k < sizeof(Bits); ++k) bits |= static_cast<Bits>(Byte()) << (8 * k);
+        for (std::size_t k = 0; k < sizeof(Bits); ++k)
+            bits |= static_cast<Bits>(Byte()) << (8 * k);
         T value;
         std::memcpy(&value, &bits, sizeof value);
         return value;
@@ -125,14 +154,17 @@ std::string Typed(double v, char sep) {
     return NormaliseSeparators(buf, sep);
 }
 
-float F(double v) { return static_cast<float>(v); }
+float F(double v) {
+    return static_cast<float>(v);
+}
 
 // Reports whether the main window would have let this design through its validation, so that a
 // finding can be told apart from inputs the program never solves.
 void Describe(bool accepted) {
     static const bool verbose = std::getenv("VZ_FUZZ_VERBOSE") != nullptr;
-    if (verbose) std::fprintf(stderr, "fuzz_design: the main window %s these points and R, A1, A2\n",
-                              accepted ? "accepts" : "rejects");
+    if (verbose)
+        std::fprintf(stderr, "fuzz_design: the main window %s these points and R, A1, A2\n",
+                     accepted ? "accepts" : "rejects");
 }
 
 } // namespace
@@ -178,7 +210,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double halfWidth = in.Number() * 0.5;
     const double widening = in.Number();
     double slope[5];
-    for (double& s : slope) s = in.Number();
+    for (double& s : slope)
+        s = in.Number();
     const double crossFall1 = in.Number(), crossFall2 = in.Number(), spLuk = in.Number();
     const double station = in.Number();
 
@@ -219,7 +252,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (rawSlopeTexts) {
             // A short text of the input's own bytes: typing that is no number takes the fallback.
             const std::size_t n = in.Byte() % 6;
-            for (std::size_t j = 0; j < n; ++j) texts[k] += static_cast<char>(in.Byte());
+            for (std::size_t j = 0; j < n; ++j)
+                texts[k] += static_cast<char>(in.Byte());
         } else {
             texts[k] = Typed(slope[k], sep);
         }
@@ -280,7 +314,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const CrossFallPair after = ReadCrossFallPair(roof2, cf2, cf2, sep);
     const float i = ArcCrossFall(F(spLuk), a.layout.ArcBlock.RightTurn);
     const float ramp = F(0.5 * halfWidth);
-    const RampRecord ramps = ComputeRamps(a.layout, ramp, ramp, before.a, before.b, i, after.a, after.b);
+    const RampRecord ramps =
+        ComputeRamps(a.layout, ramp, ramp, before.a, before.b, i, after.a, after.b);
     DrawRamps(ctx, a, ramps, before.a, before.b, i, after.a, after.b, halfWidth, widening);
     DrawEndCrossFallSymbols(ctx, a, halfWidth, before.a, before.b, after.a, after.b);
     DrawAxisArrows(canvas, H);

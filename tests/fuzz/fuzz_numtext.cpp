@@ -18,8 +18,8 @@ namespace {
 
 // Every mask the program prints with.
 constexpr std::array<std::string_view, 13> kProgramMasks = {
-    "#0.0",      "##0.0",      "##0.00",      "###0.00",      "####0.00",
-    "####0.000", "####0.00###", "#####.##",   "######0.00",   "#######0.00",
+    "#0.0",         "##0.0",         "##0.00",         "###0.00",    "####0.00",
+    "####0.000",    "####0.00###",   "#####.##",       "######0.00", "#######0.00",
     "########0.00", "#########0.00", "###########0.00"};
 
 [[noreturn]] void Fail(const char* what, std::string_view text, long double value) {
@@ -54,7 +54,8 @@ void CheckReadsBack(const std::string& text, long double value, int places, char
     if (std::fabs(value) > static_cast<long double>(DBL_MAX) * (1 - 1e-15L)) return;
     const std::optional<double> back = vz::ParseDecimal(text, sep);
     if (!back) Fail("formatted text does not parse", text, value);
-    long double tolerance = 0.5L * std::pow(10.0L, -places) * (1 + 1e-9L) + std::fabs(value) * 1e-15L;
+    long double tolerance =
+        0.5L * std::pow(10.0L, -places) * (1 + 1e-9L) + std::fabs(value) * 1e-15L;
     if (significant > 0) tolerance += std::fabs(value) * 0.5L * std::pow(10.0L, 1 - significant);
     if (std::fabs(static_cast<long double>(*back) - value) > tolerance)
         Fail("formatted text reads back as another value", text, value);
@@ -91,7 +92,8 @@ void FuzzFormat(FuzzedDataProvider& in, char sep) {
     // A mask made of the mask characters, of any length.
     const std::string mask = in.ConsumeRandomLengthString(24);
     bool maskOk = true;
-    for (char c : mask) maskOk = maskOk && (c == '#' || c == '0' || c == '.');
+    for (char c : mask)
+        maskOk = maskOk && (c == '#' || c == '0' || c == '.');
     if (maskOk && std::count(mask.begin(), mask.end(), '.') <= 1) {
         const std::string s = vz::FormatMask(lv, mask, sep);
         if (std::isfinite(lv)) CheckReadsBack(s, lv, MaskPlaces(mask), sep);
@@ -103,7 +105,8 @@ void FuzzFormat(FuzzedDataProvider& in, char sep) {
     (void)vz::FormatFixed(lv, 2, 6, sep);
     (void)vz::FormatFixed(lv, 2, 10, sep);
     // Fixed notation with 15 significant digits and 2 places reads back for moderate values.
-    if (std::isfinite(v) && std::fabs(v) < 1e13) CheckReadsBack(vz::FormatFixed(v, 2, 15, sep), v, 2, sep, 15);
+    if (std::isfinite(v) && std::fabs(v) < 1e13)
+        CheckReadsBack(vz::FormatFixed(v, 2, 15, sep), v, 2, sep, 15);
 }
 
 } // namespace

@@ -13,7 +13,7 @@ using vz::ParseDecimal;
 
 class NumTextTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void normalise_data();
     void normalise();
     void parseAccepts_data();
@@ -114,34 +114,62 @@ void NumTextTest::mask_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QString>("comma");
-    QTest::newRow("scroll half") << 3.5 << "##0.0" << "3,5";
-    QTest::newRow("widening 0.20") << 4 * 0.05 << "########0.00" << "0,20";
-    QTest::newRow("widening 2.50") << 50 * 0.05 << "########0.00" << "2,50";
-    QTest::newRow("widening zero") << 0.0 << "########0.00" << "0,00";
-    QTest::newRow("range low") << 72.93252 << "###########0.00" << "72,93";
-    QTest::newRow("range high") << 100.9076 << "###########0.00" << "100,91";
-    QTest::newRow("optional integer half") << 0.5 << "#####.##" << ",5";
-    QTest::newRow("optional integer zero") << 0.0 << "#####.##" << "";
-    QTest::newRow("optional decimals trimmed") << 48.6489 << "#####.##" << "48,65";
-    QTest::newRow("negative rounds to zero") << -0.001 << "####0.00" << "0,00";
-    QTest::newRow("negative crossfall zero") << -0.04 << "#0.0" << "0,0";
-    QTest::newRow("negative kept") << -3.0 << "#0.0" << "-3,0";
-    QTest::newRow("degrees") << 57.295827908797776 << "####0.00" << "57,30";
-    QTest::newRow("radians") << 1.0 << "####0.000" << "1,000";
-    QTest::newRow("gamma optional places") << 0.770318 << "####0.00###" << "0,77032";
-    QTest::newRow("gamma trailing zeros") << 0.5 << "####0.00###" << "0,50";
-    QTest::newRow("exact tie away from zero") << 0.125 << "##0.00" << "0,13";
-    QTest::newRow("negative exact tie") << -0.125 << "##0.00" << "-0,13";
-    QTest::newRow("binary below tie") << 2.675 << "##0.00" << "2,67";
-    QTest::newRow("carry into integer") << 9.996 << "#0.00" << "10,00";
-    QTest::newRow("more digits than mask") << 123456.0 << "#0.0" << "123456,0";
-    QTest::newRow("no grouping") << 1234567.891 << "#######0.00" << "1234567,89";
-    QTest::newRow("huge") << 1e20 << "####0.00" << "100000000000000000000,00";
-    QTest::newRow("tiny rounds to zero") << 1e-30 << "#0.0" << "0,0";
-    QTest::newRow("tiny tie below a cent") << 0.005 << "##0.00" << "0,01"; // 0.005000000000000000104
-    QTest::newRow("station") << 420.2649 << "###0.00" << "420,26";
-    QTest::newRow("ten places") << -181.58 << "#########0.00" << "-181,58";
-    QTest::newRow("nan") << std::nan("") << "####0.00" << "NAN";
+    QTest::newRow("scroll half") << 3.5 << "##0.0"
+                                 << "3,5";
+    QTest::newRow("widening 0.20") << 4 * 0.05 << "########0.00"
+                                   << "0,20";
+    QTest::newRow("widening 2.50") << 50 * 0.05 << "########0.00"
+                                   << "2,50";
+    QTest::newRow("widening zero") << 0.0 << "########0.00"
+                                   << "0,00";
+    QTest::newRow("range low") << 72.93252 << "###########0.00"
+                               << "72,93";
+    QTest::newRow("range high") << 100.9076 << "###########0.00"
+                                << "100,91";
+    QTest::newRow("optional integer half") << 0.5 << "#####.##"
+                                           << ",5";
+    QTest::newRow("optional integer zero") << 0.0 << "#####.##"
+                                           << "";
+    QTest::newRow("optional decimals trimmed") << 48.6489 << "#####.##"
+                                               << "48,65";
+    QTest::newRow("negative rounds to zero") << -0.001 << "####0.00"
+                                             << "0,00";
+    QTest::newRow("negative crossfall zero") << -0.04 << "#0.0"
+                                             << "0,0";
+    QTest::newRow("negative kept") << -3.0 << "#0.0"
+                                   << "-3,0";
+    QTest::newRow("degrees") << 57.295827908797776 << "####0.00"
+                             << "57,30";
+    QTest::newRow("radians") << 1.0 << "####0.000"
+                             << "1,000";
+    QTest::newRow("gamma optional places") << 0.770318 << "####0.00###"
+                                           << "0,77032";
+    QTest::newRow("gamma trailing zeros") << 0.5 << "####0.00###"
+                                          << "0,50";
+    QTest::newRow("exact tie away from zero") << 0.125 << "##0.00"
+                                              << "0,13";
+    QTest::newRow("negative exact tie") << -0.125 << "##0.00"
+                                        << "-0,13";
+    QTest::newRow("binary below tie") << 2.675 << "##0.00"
+                                      << "2,67";
+    QTest::newRow("carry into integer") << 9.996 << "#0.00"
+                                        << "10,00";
+    QTest::newRow("more digits than mask") << 123456.0 << "#0.0"
+                                           << "123456,0";
+    QTest::newRow("no grouping") << 1234567.891 << "#######0.00"
+                                 << "1234567,89";
+    QTest::newRow("huge") << 1e20 << "####0.00"
+                          << "100000000000000000000,00";
+    QTest::newRow("tiny rounds to zero") << 1e-30 << "#0.0"
+                                         << "0,0";
+    QTest::newRow("tiny tie below a cent") << 0.005 << "##0.00"
+                                           << "0,01"; // 0.005000000000000000104
+    QTest::newRow("station") << 420.2649 << "###0.00"
+                             << "420,26";
+    QTest::newRow("ten places") << -181.58 << "#########0.00"
+                                << "-181,58";
+    QTest::newRow("nan") << std::nan("") << "####0.00"
+                         << "NAN";
     QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity() << "#0.0"
                                     << "-INF";
 }

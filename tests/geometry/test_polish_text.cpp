@@ -5,7 +5,7 @@
 
 class PolishTextTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void upperCase_data();
     void upperCase();
     void cp1250Codes_data();
@@ -17,12 +17,18 @@ private slots:
 void PolishTextTest::upperCase_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("ascii") << "l(0,0)-(1,1)" << "L(0,0)-(1,1)";
-    QTest::newRow("polish lower") << "ąćęłńóśźż" << "ĄĆĘŁŃÓŚŹŻ";
-    QTest::newRow("colour name") << "k(żółty)" << "K(ŻÓŁTY)";
-    QTest::newRow("already upper") << "ŁUK KOŁOWY" << "ŁUK KOŁOWY";
-    QTest::newRow("other script kept") << "днём 東京" << "днём 東京";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("ascii") << "l(0,0)-(1,1)"
+                           << "L(0,0)-(1,1)";
+    QTest::newRow("polish lower") << "ąćęłńóśźż"
+                                  << "ĄĆĘŁŃÓŚŹŻ";
+    QTest::newRow("colour name") << "k(żółty)"
+                                 << "K(ŻÓŁTY)";
+    QTest::newRow("already upper") << "ŁUK KOŁOWY"
+                                   << "ŁUK KOŁOWY";
+    QTest::newRow("other script kept") << "днём 東京"
+                                       << "днём 東京";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void PolishTextTest::upperCase() {
@@ -38,13 +44,14 @@ void PolishTextTest::cp1250Codes_data() {
         const char* name;
         char32_t cp;
         int code;
-    } rows[] = {{"Ł", U'Ł', 163}, {"ł", U'ł', 179}, {"Ą", U'Ą', 165}, {"ą", U'ą', 185},
-                {"Ć", U'Ć', 198}, {"ć", U'ć', 230}, {"Ę", U'Ę', 202}, {"ę", U'ę', 234},
-                {"Ń", U'Ń', 209}, {"ń", U'ń', 241}, {"Ó", U'Ó', 211}, {"ó", U'ó', 243},
-                {"Ś", U'Ś', 140}, {"ś", U'ś', 156}, {"Ź", U'Ź', 143}, {"ź", U'ź', 159},
-                {"Ż", U'Ż', 175}, {"ż", U'ż', 191}, {"degree", U'°', 176}, {"A", U'A', 65},
+    } rows[] = {{"Ł", U'Ł', 163},      {"ł", U'ł', 179}, {"Ą", U'Ą', 165},      {"ą", U'ą', 185},
+                {"Ć", U'Ć', 198},      {"ć", U'ć', 230}, {"Ę", U'Ę', 202},      {"ę", U'ę', 234},
+                {"Ń", U'Ń', 209},      {"ń", U'ń', 241}, {"Ó", U'Ó', 211},      {"ó", U'ó', 243},
+                {"Ś", U'Ś', 140},      {"ś", U'ś', 156}, {"Ź", U'Ź', 143},      {"ź", U'ź', 159},
+                {"Ż", U'Ż', 175},      {"ż", U'ż', 191}, {"degree", U'°', 176}, {"A", U'A', 65},
                 {"no code", U'東', -1}};
-    for (const auto& r : rows) QTest::newRow(r.name) << uint(r.cp) << r.code;
+    for (const auto& r : rows)
+        QTest::newRow(r.name) << uint(r.cp) << r.code;
 }
 
 void PolishTextTest::cp1250Codes() {
@@ -66,8 +73,8 @@ void PolishTextTest::cp1250RoundTrip() {
 
 void PolishTextTest::utf8ToCp1250() {
     auto codes = vz::Utf8ToCp1250("ŁUK Pik=12,50°\xff東");
-    std::vector<unsigned char> expected = {163, 'U', 'K', ' ', 'P', 'i', 'k', '=', '1',
-                                           '2', ',', '5', '0', 176, '?', '?'};
+    std::vector<unsigned char> expected = {163, 'U', 'K', ' ', 'P', 'i', 'k', '=',
+                                           '1', '2', ',', '5', '0', 176, '?', '?'};
     QCOMPARE(codes, expected);
 }
 

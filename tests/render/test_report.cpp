@@ -1,4 +1,5 @@
-// Element report and point labels: leaders and their texts, the centre note, label sets, report texts.
+// Element report and point labels: leaders and their texts, the centre note, label sets, report
+// texts.
 #include <QImage>
 #include <QLocale>
 #include <QtTest>
@@ -27,7 +28,9 @@ using test::LayOut;
 namespace {
 
 // The locale's decimal separator, as the main window passes it.
-char LocaleSeparator() { return QLocale().decimalPoint() == QStringLiteral(",") ? ',' : '.'; }
+char LocaleSeparator() {
+    return QLocale().decimalPoint() == QStringLiteral(",") ? ',' : '.';
+}
 
 // Expected texts name the decimal separator "|".
 std::string WithSeparator(const QString& text) {
@@ -38,7 +41,8 @@ std::string WithSeparator(const QString& text) {
 
 QStringList LogOf(const RecordingCanvas& canvas) {
     QStringList out;
-    for (const std::string& line : canvas.Log()) out << QString::fromStdString(line);
+    for (const std::string& line : canvas.Log())
+        out << QString::fromStdString(line);
     return out;
 }
 
@@ -46,7 +50,7 @@ QStringList LogOf(const RecordingCanvas& canvas) {
 
 class ReportTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void labelLeader_data();
     void labelLeader();
@@ -59,12 +63,12 @@ private slots:
     void factoryPlanPicture_data();
     void factoryPlanPicture();
 
-private:
-  DrawContext Context(Canvas& canvas, const ViewTransform& view,
-                      const PlanPoint& origin = {}) const {
-      return DrawContext{canvas, ScreenMap(view, canvas.Width(), canvas.Height()), *glyphs_,
-                         LocaleSeparator(), origin};
-  }
+  private:
+    DrawContext Context(Canvas& canvas, const ViewTransform& view,
+                        const PlanPoint& origin = {}) const {
+        return DrawContext{canvas, ScreenMap(view, canvas.Width(), canvas.Height()), *glyphs_,
+                           LocaleSeparator(), origin};
+    }
 
     std::unique_ptr<GlyphTable> glyphs_ = std::make_unique<GlyphTable>();
 };
@@ -101,7 +105,8 @@ void ReportTest::labelLeader_data() {
     // Half a metre per pixel at survey coordinates.
     const PlanPoint survey{6500300, 5600350};
     QTest::newRow("survey point at the factory zoom")
-        << true << pi << survey << survey << 35.0f << 500.0f << QPoint(390, 384) << QPoint(383, 384);
+        << true << pi << survey << survey << 35.0f << 500.0f << QPoint(390, 384)
+        << QPoint(383, 384);
 }
 
 void ReportTest::labelLeader() {
@@ -132,8 +137,8 @@ void ReportTest::labelLeader() {
     expected.LineTo(leaderEnd.x(), leaderEnd.y());
     DrawVectorText(expected, *glyphs_, expected.Width(), "X=5|10", sx, sy, float(leaderEnd.x()),
                    float(leaderEnd.y()), angle);
-    DrawVectorText(expected, *glyphs_, expected.Width(), "Pik=12|34", sx, sy,
-                   float(secondText.x()), float(secondText.y()), angle);
+    DrawVectorText(expected, *glyphs_, expected.Width(), "Pik=12|34", sx, sy, float(secondText.x()),
+                   float(secondText.y()), angle);
     QCOMPARE(LogOf(canvas), LogOf(expected));
     QCOMPARE(canvas.PenColour(), kRed);
 }
@@ -173,21 +178,22 @@ void ReportTest::centreMark() {
     expected.LineTo(ctx.ToScreen({c.u, c.v + 3}));
     const PixelPoint p = ctx.ToScreen(c);
     DrawVectorText(expected, *glyphs_, expected.Width(), WithSeparator(note),
-                   float(25.0 / scale * 50), float(25.0 / scale * 60), float(p.x),
-                   float(p.y + 0.5), 0.0f);
+                   float(25.0 / scale * 50), float(25.0 / scale * 60), float(p.x), float(p.y + 0.5),
+                   0.0f);
     expected.SetPenColour(kBlack);
 
     const QStringList log = LogOf(canvas);
     const QStringList want = LogOf(expected);
     QCOMPARE(log.mid(0, want.size()), want);
     // Nothing but the report's texts follow, and the pen stays black.
-    for (const QString& line : log.mid(want.size())) QVERIFY2(line.startsWith("text "), qPrintable(line));
+    for (const QString& line : log.mid(want.size()))
+        QVERIFY2(line.startsWith("text "), qPrintable(line));
     QCOMPARE(canvas.PenColour(), kBlack);
 }
 
 void ReportTest::reportTexts_data() {
     QTest::addColumn<float>("A");
-    QTest::addColumn<float>("deflection"); // replaces the layout's deflection angle when >= 0
+    QTest::addColumn<float>("deflection");  // replaces the layout's deflection angle when >= 0
     QTest::addColumn<bool>("shortLengths"); // T = 0.5, B = 0, Ł = 0.25
     QTest::addColumn<QStringList>("texts"); // "x y text", separator "|"
 
@@ -209,10 +215,10 @@ void ReportTest::reportTexts_data() {
         }
     }
     QTest::newRow("factory: two clothoid columns") << 100.0f << -1.0f << false << clothoids;
-    QTest::newRow("plain arc")
-        << 0.0f << -1.0f << false
-        << QStringList{"10 10 ŁUK KOŁOWY:", "10 25 Styczna T=48|65", "10 40 Strzałka B=9|49",
-                       "10 55 Dł. Łuku Ł=92|44", "10 70 Kąt zwrotu &=44|14[st.];  0|770[rd]"};
+    QTest::newRow("plain arc") << 0.0f << -1.0f << false
+                               << QStringList{"10 10 ŁUK KOŁOWY:", "10 25 Styczna T=48|65",
+                                              "10 40 Strzałka B=9|49", "10 55 Dł. Łuku Ł=92|44",
+                                              "10 70 Kąt zwrotu &=44|14[st.];  0|770[rd]"};
     QTest::newRow("deflection of one radian")
         << 0.0f << 1.0f << false
         << QStringList{"10 10 ŁUK KOŁOWY:", "10 25 Styczna T=48|65", "10 40 Strzałka B=9|49",
@@ -221,8 +227,9 @@ void ReportTest::reportTexts_data() {
     // for zero.
     QTest::newRow("short lengths drop their zeros")
         << 0.0f << -1.0f << true
-        << QStringList{"10 10 ŁUK KOŁOWY:", "10 25 Styczna T=|5", "10 40 Strzałka B=",
-                       "10 55 Dł. Łuku Ł=|25", "10 70 Kąt zwrotu &=44|14[st.];  0|770[rd]"};
+        << QStringList{"10 10 ŁUK KOŁOWY:", "10 25 Styczna T=|5",
+                       "10 40 Strzałka B=", "10 55 Dł. Łuku Ł=|25",
+                       "10 70 Kąt zwrotu &=44|14[st.];  0|770[rd]"};
 }
 
 void ReportTest::reportTexts() {
@@ -246,7 +253,8 @@ void ReportTest::reportTexts() {
         if (line.startsWith("text ")) written << line.mid(5);
     }
     QStringList expected;
-    for (const QString& t : texts) expected << QString::fromStdString(WithSeparator(t));
+    for (const QString& t : texts)
+        expected << QString::fromStdString(WithSeparator(t));
     // Which column is written first is of no consequence.
     written.sort();
     expected.sort();
@@ -264,7 +272,8 @@ void ReportTest::labelSets_data() {
     QTest::addColumn<PlanPoint>("origin"); // of the local frame the layout lies in
 
     const QStringList points = {"points/P1/x1 = -265|32/y1 = -181|58",
-                                "points/W/xw = 47|50/yw = -5|56", "points/P2/x2 = 75|08/y2 = 87|56"};
+                                "points/W/xw = 47|50/yw = -5|56",
+                                "points/P2/x2 = 75|08/y2 = 87|56"};
     const QStringList coords = {"coords/PK1/X=-31|91/Y=-50|24", "coords/PLK/X=35|15/Y=-1|54",
                                 "coords/SLK/X=38|06/Y=1|97", "coords/KLK/X=40|83/Y=5|58",
                                 "coords/KK2/X=73|38/Y=81|81"};
@@ -334,7 +343,7 @@ void ReportTest::labelSets() {
         const std::string text2 = WithSeparator(f[3]);
         if (set == "points") {
             const PlanPoint& p = at == "P1" ? a.p1 : at == "W" ? a.w : a.p2;
-            const double station = at == "P1" ? a.startStation
+            const double station = at == "P1"  ? a.startStation
                                    : at == "W" ? double(l.ArcMidStation)
                                                : a.endStation;
             DrawLabelLeft(expectedCtx, text1, text2, p, 35.0f, DirectionAtStation(a, station),
@@ -355,7 +364,8 @@ void ReportTest::labelSets() {
     const QStringList log = LogOf(canvas);
     const qsizetype begin = log.indexOf(QStringLiteral("pen 0")) + 1;
     qsizetype end = begin;
-    while (end < log.size() && !log[end].startsWith(QStringLiteral("text "))) ++end;
+    while (end < log.size() && !log[end].startsWith(QStringLiteral("text ")))
+        ++end;
     QVERIFY(begin > 0 && end < log.size());
     QCOMPARE(log.mid(begin, end - begin), LogOf(expected));
     QCOMPARE(canvas.PenColour(), labels.isEmpty() ? kBlack : expected.PenColour());
@@ -370,8 +380,8 @@ void ReportTest::factoryPlanPicture_data() {
 
     QTest::newRow("factory view") << 500.0f << PlanPoint{0, 0} << 0.5 << PlanPoint{-150, -150}
                                   << "factory_plan.png";
-    QTest::newRow("zoomed on the curve") << 150.0f << PlanPoint{20, 20} << 0.9
-                                         << PlanPoint{50, 0} << "factory_plan_curve.png";
+    QTest::newRow("zoomed on the curve")
+        << 150.0f << PlanPoint{20, 20} << 0.9 << PlanPoint{50, 0} << "factory_plan_curve.png";
 }
 
 void ReportTest::factoryPlanPicture() {
@@ -415,8 +425,8 @@ void ReportTest::factoryPlanPicture() {
     bool onAxis = false;
     for (int dx = -1; dx <= 1; ++dx) {
         for (int dy = -1; dy <= 1; ++dy) {
-            onAxis = onAxis ||
-                     image.pixel(int(m.x) + dx, int(m.y) + dy) == ToQColor(kAxisColour).rgb();
+            onAxis =
+                onAxis || image.pixel(int(m.x) + dx, int(m.y) + dy) == ToQColor(kAxisColour).rgb();
         }
     }
     QVERIFY(onAxis);
@@ -428,7 +438,8 @@ void ReportTest::factoryPlanPicture() {
     // The report's first line darkens the corner; the field elsewhere stays grey.
     int dark = 0;
     for (int y = 185; y < 200; ++y) {
-        for (int x = 10; x < 70; ++x) dark += qGray(image.pixel(x, y)) < 100;
+        for (int x = 10; x < 70; ++x)
+            dark += qGray(image.pixel(x, y)) < 100;
     }
     QVERIFY(dark > 20);
     QCOMPARE(image.pixel(width - 5, 5), ToQColor(kBackground).rgb());

@@ -123,10 +123,10 @@ const unsigned char kPolishCodes[] = {0xB9, 0xE6, 0xEA, 0xB3, 0xF1, 0xF3, 0x9C, 
 class TestStrokeFont : public QObject {
     Q_OBJECT
 
-private:
+  private:
     GlyphTable font_{};
 
-private slots:
+  private slots:
     void initTestCase();
 
     void decodesLittleEndianLayout();
@@ -164,15 +164,15 @@ void TestStrokeFont::initTestCase() {
 
 void TestStrokeFont::decodesLittleEndianLayout() {
     unsigned char bytes[kGlyphRecordSize] = {};
-    bytes[0] = 3;                         // strokeCount 3
+    bytes[0] = 3;                                          // strokeCount 3
     const unsigned char adv[4] = {0x00, 0x00, 0x48, 0x41}; // 12.5f
     std::memcpy(bytes + 4, adv, 4);
-    bytes[8] = 7;     // startX[0]
-    bytes[157] = 17;  // startX[149]
-    bytes[158] = 9;   // startY[0]
-    bytes[308] = 11;  // endX[0]
-    bytes[458] = 13;  // endY[0]
-    bytes[607] = 19;  // endY[149]
+    bytes[8] = 7;    // startX[0]
+    bytes[157] = 17; // startX[149]
+    bytes[158] = 9;  // startY[0]
+    bytes[308] = 11; // endX[0]
+    bytes[458] = 13; // endY[0]
+    bytes[607] = 19; // endY[149]
     const GlyphRecord g = DecodeGlyphRecord(bytes);
     QCOMPARE(g.strokeCount, 3);
     QCOMPARE(g.advance, 12.5f);
@@ -268,7 +268,8 @@ void TestStrokeFont::loadTable() {
     if (!r.ok()) QVERIFY2(r.message.find(path) != std::string::npos, r.message.c_str());
     for (int k = 0; k < kGlyphCount; ++k) {
         const GlyphRecord expected = k < expectedRead ? SyntheticRecord(k) : GlyphRecord{};
-        if (!(table[std::size_t(k)] == expected)) QFAIL(qPrintable(QString("record %1 differs").arg(k)));
+        if (!(table[std::size_t(k)] == expected))
+            QFAIL(qPrintable(QString("record %1 differs").arg(k)));
     }
 }
 
@@ -333,8 +334,8 @@ void TestStrokeFont::textTurnsWithAngle() {
         // Truncation moves a pixel by less than one toward zero (a value a hair below a
         // whole number drops to the one below).
         QVERIFY2(std::abs(double(p.x) - ex) <= 1.0 && std::abs(double(p.y) - ey) <= 1.0,
-                 qPrintable(QString("(%1, %2) expected near (%3, %4)")
-                                .arg(p.x).arg(p.y).arg(ex).arg(ey)));
+                 qPrintable(
+                     QString("(%1, %2) expected near (%3, %4)").arg(p.x).arg(p.y).arg(ex).arg(ey)));
     };
     check(lines[0].from, 2, 1);
     check(lines[0].to, 12, 21);
@@ -348,14 +349,15 @@ void TestStrokeFont::penAdvance_data() {
     QTest::addColumn<int>("strokes");
 
     QTest::newRow("sx 50: width 20 plus gap 1") << "AA" << 50.0f << 20.0f << 123LL << 2;
-    QTest::newRow("sx 2.5: gap 0, width 20 advances 1 pixel") << "AA" << 2.5f << 20.0f << 103LL << 2;
+    QTest::newRow("sx 2.5: gap 0, width 20 advances 1 pixel")
+        << "AA" << 2.5f << 20.0f << 103LL << 2;
     // 75 * 20.6 / 50 = 30.9 -> 30 and 75 / 50 = 1.5 -> 1: 31, where trunc(32.4) would be 32.
     QTest::newRow("width and gap truncated separately") << "AA" << 75.0f << 20.6f << 133LL << 2;
     QTest::newRow("space moves the pen without drawing") << " A" << 50.0f << 20.0f << 128LL << 1;
     QTest::newRow("unloaded glyph moves by the gap only") << "BBA" << 100.0f << 20.0f << 106LL << 1;
     QTest::newRow("non-finite advance counts as 0") << "CDA" << 100.0f << 20.0f << 106LL << 1;
-    QTest::newRow("a two-byte letter is one glyph") << QStringLiteral(u"ŁA") << 50.0f << 20.0f
-                                                    << 123LL << 1;
+    QTest::newRow("a two-byte letter is one glyph")
+        << QStringLiteral(u"ŁA") << 50.0f << 20.0f << 123LL << 1;
     QTest::newRow("a character without a code draws the '?' glyph")
         << QStringLiteral(u"жA") << 50.0f << 20.0f << 123LL << 1;
 }
@@ -404,7 +406,8 @@ void TestStrokeFont::originOutsidePaintBox() {
 
 void TestStrokeFont::drawsAtMost255Characters() {
     RecordingCanvas canvas;
-    DrawVectorText(canvas, TestTable(), 781, std::string(256, 'A'), 2.5f, 2.5f, 10.0f, 100.0f, 0.0f);
+    DrawVectorText(canvas, TestTable(), 781, std::string(256, 'A'), 2.5f, 2.5f, 10.0f, 100.0f,
+                   0.0f);
     QCOMPARE(Lines(canvas).size(), std::size_t(255));
 }
 
@@ -445,7 +448,8 @@ void TestStrokeFont::drawsOnlyLinesInCurrentPen() {
     QVERIFY(!canvas.Ops().empty());
     for (const CanvasOp& op : canvas.Ops())
         QVERIFY(op.kind == CanvasOp::Kind::MoveTo || op.kind == CanvasOp::Kind::LineTo);
-    for (const Segment& s : canvas.Segments()) QCOMPARE(s.colour, kAxisColour);
+    for (const Segment& s : canvas.Segments())
+        QCOMPARE(s.colour, kAxisColour);
     QCOMPARE(canvas.PenColour(), kAxisColour);
 }
 
@@ -513,8 +517,10 @@ void TestStrokeFont::generatedFileLoads() {
 
 void TestStrokeFont::generatedGlyphCoverage() {
     std::vector<bool> expected(256, false);
-    for (int c = 32; c <= 126; ++c) expected[std::size_t(c)] = true;
-    for (unsigned char c : kPolishCodes) expected[c] = true;
+    for (int c = 32; c <= 126; ++c)
+        expected[std::size_t(c)] = true;
+    for (unsigned char c : kPolishCodes)
+        expected[c] = true;
     expected[176] = true; // degree sign
 
     for (int c = 0; c < 256; ++c) {
@@ -559,7 +565,8 @@ void TestStrokeFont::generatedFontMetrics() {
     QCOMPARE(yRange('p').first, 0);
     int lowest = 255;
     for (int c = 0; c < 256; ++c)
-        if (font_[std::size_t(c)].strokeCount > 0) lowest = std::min(lowest, yRange(std::uint8_t(c)).first);
+        if (font_[std::size_t(c)].strokeCount > 0)
+            lowest = std::min(lowest, yRange(std::uint8_t(c)).first);
     QCOMPARE(lowest, 0);
     // x-height between baseline and cap line, 'W' wider than 'i'.
     const int xTop = yRange('x').second;
@@ -579,17 +586,18 @@ void TestStrokeFont::polishLetterComposed_data() {
         const char* mark;
     };
     const Row rows[] = {
-        {"ą from a", 0xB9, 'a', "below"}, {"ć from c", 0xE6, 'c', "above"},
-        {"ę from e", 0xEA, 'e', "below"}, {"ł from l", 0xB3, 'l', "across"},
-        {"ń from n", 0xF1, 'n', "above"}, {"ó from o", 0xF3, 'o', "above"},
-        {"ś from s", 0x9C, 's', "above"}, {"ź from z", 0x9F, 'z', "above"},
-        {"ż from z", 0xBF, 'z', "above"}, {"Ą from A", 0xA5, 'A', "below"},
-        {"Ć from C", 0xC6, 'C', "above"}, {"Ę from E", 0xCA, 'E', "below"},
+        {"ą from a", 0xB9, 'a', "below"},  {"ć from c", 0xE6, 'c', "above"},
+        {"ę from e", 0xEA, 'e', "below"},  {"ł from l", 0xB3, 'l', "across"},
+        {"ń from n", 0xF1, 'n', "above"},  {"ó from o", 0xF3, 'o', "above"},
+        {"ś from s", 0x9C, 's', "above"},  {"ź from z", 0x9F, 'z', "above"},
+        {"ż from z", 0xBF, 'z', "above"},  {"Ą from A", 0xA5, 'A', "below"},
+        {"Ć from C", 0xC6, 'C', "above"},  {"Ę from E", 0xCA, 'E', "below"},
         {"Ł from L", 0xA3, 'L', "across"}, {"Ń from N", 0xD1, 'N', "above"},
-        {"Ó from O", 0xD3, 'O', "above"}, {"Ś from S", 0x8C, 'S', "above"},
-        {"Ź from Z", 0x8F, 'Z', "above"}, {"Ż from Z", 0xAF, 'Z', "above"},
+        {"Ó from O", 0xD3, 'O', "above"},  {"Ś from S", 0x8C, 'S', "above"},
+        {"Ź from Z", 0x8F, 'Z', "above"},  {"Ż from Z", 0xAF, 'Z', "above"},
     };
-    for (const Row& r : rows) QTest::newRow(r.name) << r.code << int(r.base) << QString(r.mark);
+    for (const Row& r : rows)
+        QTest::newRow(r.name) << r.code << int(r.base) << QString(r.mark);
 }
 
 void TestStrokeFont::polishLetterComposed() {
@@ -651,7 +659,8 @@ void TestStrokeFont::rendersPolishSampleOnImage() {
 
     QImageCanvas canvas(600, 120);
     canvas.SetPenColour(kBlack);
-    DrawVectorText(canvas, font_, 600, text.toStdString(), factor, factor, float(x0), float(y0), 0.0f);
+    DrawVectorText(canvas, font_, 600, text.toStdString(), factor, factor, float(x0), float(y0),
+                   0.0f);
     const QImage image = canvas.Image().copy();
     image.save(QString(VZ_TEST_BINARY_DIR) + "/actual_stroke_font_sample.png");
 
@@ -668,7 +677,8 @@ void TestStrokeFont::rendersPolishSampleOnImage() {
     const double baseline = rowOf(baselineOrdinate), capLine = rowOf(baselineOrdinate + 50);
 
     // Walk the characters: each has its cell from its pen position.
-    const std::vector<unsigned char> codes = {0xA3, 'U', 'K', ' ', 'P', 'i', 'k', '=', '1', '2', ',', '5', '0'};
+    const std::vector<unsigned char> codes = {0xA3, 'U', 'K', ' ', 'P', 'i', 'k',
+                                              '=',  '1', '2', ',', '5', '0'};
     int pen = x0 + 2;
     std::vector<int> cellStart;
     for (unsigned char c : codes) {
@@ -694,9 +704,11 @@ void TestStrokeFont::rendersPolishSampleOnImage() {
         if (codes[i] == ',') {
             QVERIFY2(cell.bottom > baseline + 2, "the comma reaches below the baseline");
         } else if (codes[i] != '=') {
-            QVERIFY2(std::abs(cell.bottom - baseline) <= 1.5, where.constData()); // stands on the baseline
+            QVERIFY2(std::abs(cell.bottom - baseline) <= 1.5,
+                     where.constData()); // stands on the baseline
         }
-        if (codes[i] >= 'A' && codes[i] <= 'Z') QVERIFY2(std::abs(cell.top - capLine) <= 1.5, where.constData());
+        if (codes[i] >= 'A' && codes[i] <= 'Z')
+            QVERIFY2(std::abs(cell.top - capLine) <= 1.5, where.constData());
     }
 
     // Ł: the stem is a vertical line from the cap line to the baseline, crossed by a bar
@@ -736,7 +748,7 @@ void TestStrokeFont::rendersPolishSampleOnImage() {
     QVERIFY(!t.empty());
     QVERIFY(std::abs((t.bottom - t.top) - (all.right - all.left)) <= 2);
     QVERIFY(std::abs((t.right - t.left) - (all.bottom - all.top)) <= 2);
-    QVERIFY(std::abs((620 - t.bottom) - (all.left - x0)) <= 2); // starts 2 pixels along
+    QVERIFY(std::abs((620 - t.bottom) - (all.left - x0)) <= 2);  // starts 2 pixels along
     QVERIFY(std::abs((150 - t.right) - (y0 - all.bottom)) <= 2); // descenders toward the right
 }
 

@@ -12,7 +12,7 @@ using namespace vz;
 
 class ViewTransformTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void toScreen_data();
     void toScreen();
     void toPlan_data();
@@ -52,11 +52,10 @@ void ViewTransformTest::toScreen_data() {
     // 5 000 000.2 is 5 000 000 as a 32-bit float (spacing 0.5 m there); at 10 pixels per
     // metre the unrounded value would land two pixels further.
     QTest::newRow("survey coordinates are rounded to 32 bits first")
-        << 100.0f << 5000000.0f << 5000000.0f << 781 << 908 << 5000000.2 << 5000000.2
-        << qint64(390) << qint64(454);
-    QTest::newRow("far outside the paint box")
-        << 500.0f << 0.0f << 0.0f << 781 << 908 << 1.0e7 << -1.0e7 << qint64(20000390)
-        << qint64(20000454);
+        << 100.0f << 5000000.0f << 5000000.0f << 781 << 908 << 5000000.2 << 5000000.2 << qint64(390)
+        << qint64(454);
+    QTest::newRow("far outside the paint box") << 500.0f << 0.0f << 0.0f << 781 << 908 << 1.0e7
+                                               << -1.0e7 << qint64(20000390) << qint64(20000454);
 }
 
 void ViewTransformTest::toScreen() {
@@ -86,12 +85,14 @@ void ViewTransformTest::toPlan_data() {
     QTest::addColumn<float>("u");
     QTest::addColumn<float>("v");
 
-    QTest::newRow("factory view, middle pixel") << 500.0f << 0.0f << 0.0f << 390 << 454 << -0.25f << 0.0f;
+    QTest::newRow("factory view, middle pixel")
+        << 500.0f << 0.0f << 0.0f << 390 << 454 << -0.25f << 0.0f;
     QTest::newRow("factory view, top left corner")
         << 500.0f << 0.0f << 0.0f << 0 << 908 << -195.25f << 227.0f;
     QTest::newRow("factory view, bottom right corner")
         << 500.0f << 0.0f << 0.0f << 781 << 0 << 195.25f << -227.0f;
-    QTest::newRow("moved centre and zoom") << 10.0f << 100.0f << -40.0f << 400 << 500 << 100.095f << -39.54f;
+    QTest::newRow("moved centre and zoom")
+        << 10.0f << 100.0f << -40.0f << 400 << 500 << 100.095f << -39.54f;
 }
 
 void ViewTransformTest::toPlan() {

@@ -11,7 +11,7 @@ using namespace vz;
 
 class SlopeDrawingTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void farSegmentsAreNotMapped();
     void pictureEqualsEverySegmentDrawn_data();
     void pictureEqualsEverySegmentDrawn();
@@ -22,12 +22,12 @@ void SlopeDrawingTest::farSegmentsAreNotMapped() {
     RecordingCanvas rec(781, 908);
     const DrawContext ctx{rec, ScreenMap(ViewTransform{}, 781, 908), glyphs, ','};
     const std::vector<SlopeSegment> segments = {
-        {{0, 0}, {10, 0}},            // visible
-        {{5000, 0}, {5010, 3}},       // far east
-        {{-5000, 10}, {-4000, 20}},   // far west
-        {{0, 9000}, {1, 9100}},       // far north
-        {{-5000, 0}, {5000, 0}},      // crosses the whole view: kept
-        {{200, 0}, {200, 10}},        // just beyond the right edge, within the margin: kept
+        {{0, 0}, {10, 0}},          // visible
+        {{5000, 0}, {5010, 3}},     // far east
+        {{-5000, 10}, {-4000, 20}}, // far west
+        {{0, 9000}, {1, 9100}},     // far north
+        {{-5000, 0}, {5000, 0}},    // crosses the whole view: kept
+        {{200, 0}, {200, 10}},      // just beyond the right edge, within the margin: kept
     };
     DrawSlopes(ctx, segments, kSlopeColour);
     QCOMPARE(rec.Segments().size(), std::size_t(3));

@@ -247,10 +247,12 @@ void SlopesTest::topLineOffsets() {
     QVERIFY(std::fabs(SideOffset(top[1].point, a.p1, a.w) - D) < tol);
     // KK2 is clothoid 2's last sample, moved across the chord from the sample before it.
     QVERIFY(std::fabs(SideOffset(top[10].point, a.w, a.p2) - D) < 1e-3);
-    QVERIFY(std::fabs(Dist(top[10].point, {l.Clothoid2StartU, l.Clothoid2StartV}) - std::fabs(D)) < tol);
+    QVERIFY(std::fabs(Dist(top[10].point, {l.Clothoid2StartU, l.Clothoid2StartV}) - std::fabs(D)) <
+            tol);
     QVERIFY(std::fabs(SideOffset(top[11].point, a.w, a.p2) - D) < tol);
     // The first tangent vertices stand across Punkt 1 and PK1.
-    QVERIFY(std::fabs(Dist(top[1].point, {l.Clothoid1StartU, l.Clothoid1StartV}) - std::fabs(D)) < tol);
+    QVERIFY(std::fabs(Dist(top[1].point, {l.Clothoid1StartU, l.Clothoid1StartV}) - std::fabs(D)) <
+            tol);
     // The arc end, offset across the chord from PLK: radially within a centimetre of D + Wd
     // (a right turn: the right-hand side is the inner side).
     const ArcBlock& arc = l.ArcBlock;
@@ -789,7 +791,8 @@ void SlopesTest::lookupMatchesScan() {
         double direction = 0;
         lookup.PointAndDirection(s, r, direction);
         QVERIFY2(r.u == p.u && r.v == p.v, qPrintable(QString::number(s, 'g', 17)));
-        QVERIFY2(direction == DirectionAtChainage(line, s), qPrintable(QString::number(s, 'g', 17)));
+        QVERIFY2(direction == DirectionAtChainage(line, s),
+                 qPrintable(QString::number(s, 'g', 17)));
     }
 }
 
@@ -1159,20 +1162,30 @@ void SlopesTest::overflowingInputBounded_data() {
     QTest::addColumn<QString>("startSlope");
     QTest::addColumn<QString>("endSlope");
     QTest::newRow("start Wy. góra, skos 1/1e39")
-        << 1e5f << SlopeEnd::ExtendTop << SlopeEnd::ExtendTop << "4" << "1e39" << "2";
+        << 1e5f << SlopeEnd::ExtendTop << SlopeEnd::ExtendTop << "4"
+        << "1e39"
+        << "2";
     QTest::newRow("start Wy. dół, skos 1/-1e39")
-        << 1e5f << SlopeEnd::ExtendBottom << SlopeEnd::ExtendTop << "4" << "-1e39" << "2";
+        << 1e5f << SlopeEnd::ExtendBottom << SlopeEnd::ExtendTop << "4"
+        << "-1e39"
+        << "2";
     QTest::newRow("end Wy. góra, skos 1/3e38, reach beyond a float")
-        << 1e5f << SlopeEnd::SlantTop << SlopeEnd::ExtendTop << "4" << "2" << "3e38";
+        << 1e5f << SlopeEnd::SlantTop << SlopeEnd::ExtendTop << "4"
+        << "2"
+        << "3e38";
     QTest::newRow("end Wy. dół, skos 1/1e39")
-        << 1e5f << SlopeEnd::ExtendTop << SlopeEnd::ExtendBottom << "4" << "2" << "1e39";
+        << 1e5f << SlopeEnd::ExtendTop << SlopeEnd::ExtendBottom << "4"
+        << "2"
+        << "1e39";
     QTest::newRow("slope width 5e120 at R 1 000 000: bottom line not a number")
-        << 1e6f << SlopeEnd::ExtendTop << SlopeEnd::ExtendTop << "5e120" << "2" << "2";
+        << 1e6f << SlopeEnd::ExtendTop << SlopeEnd::ExtendTop << "5e120"
+        << "2"
+        << "2";
 }
 
-// On the thousands of pieces of a huge radius, inputs beyond the float range used to make every hatch
-// position search every piece (seconds of work). An end slope whose reach g·n overflows puts an
-// end of the top line at infinity: the hatch spacing becomes infinite and no position but the
+// On the thousands of pieces of a huge radius, inputs beyond the float range used to make every
+// hatch position search every piece (seconds of work). An end slope whose reach g·n overflows puts
+// an end of the top line at infinity: the hatch spacing becomes infinite and no position but the
 // first lies on the line. A slope width that overflows leaves a bottom line that is not a
 // number, which no hatch line crosses.
 void SlopesTest::overflowingInputBounded() {
@@ -1224,16 +1237,18 @@ static double DistanceToBottom(const SlopeLine& bottom, const PlanPoint& x) {
         }
         segment(cur, {v.fillet.ArcStartU, v.fillet.ArcStartV});
         double from = v.angleFrom, to = v.angleTo;
-        while (from > 2 * M_PI) from -= 2 * M_PI;
-        while (to > 2 * M_PI) to -= 2 * M_PI;
+        while (from > 2 * M_PI)
+            from -= 2 * M_PI;
+        while (to > 2 * M_PI)
+            to -= 2 * M_PI;
         double beta = std::atan2(x.u - v.filletCentreU, x.v - v.filletCentreV);
         if (beta < 0) beta += 2 * M_PI;
         const bool within = from <= to ? from - 1e-9 <= beta && beta <= to + 1e-9
                                        : beta >= from - 1e-9 || beta <= to + 1e-9;
         if (within) {
-            best = std::min(best, std::fabs(std::hypot(x.u - v.filletCentreU,
-                                                       x.v - v.filletCentreV) -
-                                            std::fabs(v.filletRadius)));
+            best =
+                std::min(best, std::fabs(std::hypot(x.u - v.filletCentreU, x.v - v.filletCentreV) -
+                                         std::fabs(v.filletRadius)));
         }
         cur = {v.fillet.ArcEndU, v.fillet.ArcEndV};
     }
@@ -1274,27 +1289,31 @@ void SlopesTest::hatchEndsOnBottomLine() {
         for (std::size_t k = 0; k < s.hatch.size(); k += step) {
             const SlopeSegment& h = s.hatch[k];
             const PlanPoint whole{2 * h.b.u - h.a.u, 2 * h.b.v - h.a.v};
-            const double tolerance = 1e-6 * (1 + std::fabs(width) + std::fabs(h.b.u) + std::fabs(h.b.v));
-            const double d = std::min(DistanceToBottom(s.bottom, h.b), DistanceToBottom(s.bottom, whole));
-            QVERIFY2(d < tolerance, qPrintable(QStringLiteral("hatch %1 ends %2 m off").arg(k).arg(d)));
+            const double tolerance =
+                1e-6 * (1 + std::fabs(width) + std::fabs(h.b.u) + std::fabs(h.b.v));
+            const double d =
+                std::min(DistanceToBottom(s.bottom, h.b), DistanceToBottom(s.bottom, whole));
+            QVERIFY2(d < tolerance,
+                     qPrintable(QStringLiteral("hatch %1 ends %2 m off").arg(k).arg(d)));
         }
     }
 }
 
 void SlopesTest::indexWithoutNumbers_data() {
     QTest::addColumn<QList<QPointF>>("bottom");
-    QTest::addColumn<int>("leastFound"); // of the 303 lines
+    QTest::addColumn<int>("leastFound");     // of the 303 lines
     QTest::addColumn<bool>("northSouthEnd"); // a level line meets (30, 4) alone
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     QTest::newRow("vertices not a number between numbers")
-        << QList<QPointF>{{0, 4}, {10, 4}, {nan, nan}, {20, 4}, {30, 4}, {30.0005, nan}, {40, 4},
-                          {nan, 5}, {50, 4}, {60, nan}, {70, -4}}
+        << QList<QPointF>{{0, 4},  {10, 4},  {nan, nan}, {20, 4},   {30, 4}, {30.0005, nan},
+                          {40, 4}, {nan, 5}, {50, 4},    {60, nan}, {70, -4}}
         << 50 << true;
     QTest::newRow("no vertex a number")
         << QList<QPointF>{{nan, nan}, {nan, nan}, {nan, 1}, {1, nan}} << 0 << false;
     QTest::newRow("infinite vertices")
-        << QList<QPointF>{{0, 4}, {inf, 4}, {20, -inf}, {30, 4}, {-inf, inf}, {40, 4}} << 200 << false;
+        << QList<QPointF>{{0, 4}, {inf, 4}, {20, -inf}, {30, 4}, {-inf, inf}, {40, 4}} << 200
+        << false;
 }
 
 // Pieces that are not all numbers are left out of the index, which still finds exactly the
@@ -1304,12 +1323,13 @@ void SlopesTest::indexWithoutNumbers() {
     QFETCH(int, leastFound);
     QFETCH(bool, northSouthEnd);
     SlopeLine line;
-    for (const QPointF& p : bottom) line.push_back(PlainSlopeVertex({p.x(), p.y()}));
+    for (const QPointF& p : bottom)
+        line.push_back(PlainSlopeVertex({p.x(), p.y()}));
     const CrossingIndex index(CrossingPieces(line));
     std::mt19937 random(777);
     std::uniform_real_distribution<double> unit(0, 1);
-    std::vector<std::pair<PlanPoint, PlanPoint>> lines = {{{25, 4}, {26, 4}}, {{5, 0}, {5, 1}},
-                                                          {{35, 0}, {36, 1}}};
+    std::vector<std::pair<PlanPoint, PlanPoint>> lines = {
+        {{25, 4}, {26, 4}}, {{5, 0}, {5, 1}}, {{35, 0}, {36, 1}}};
     for (int k = 0; k < 300; ++k) {
         const PlanPoint p{80 * unit(random) - 5, 20 * unit(random) - 10};
         const double angle = 2 * M_PI * unit(random);
