@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -452,8 +453,7 @@ void TWspPlan::CommitEdit(QLineEdit* edit) {
                           {f.E_SpLuk, f.SB_SpLuk, 0.1}};
     for (const Pair& p : pairs) {
         if (p.edit != edit) continue;
-        const std::optional<double> v =
-            ParseDecimal(Std(NormaliseSeparators(edit->text(), state_.sep)), state_.sep);
+        const std::optional<double> v = ReadControl(edit->text());
         if (!v || !std::isfinite(*v)) break;
         const double position = std::round(*v / p.step);
         if (position >= p.bar->minimum() && position <= p.bar->maximum()) {
@@ -463,19 +463,15 @@ void TWspPlan::CommitEdit(QLineEdit* edit) {
     }
     QWidget* control = edit;
     if (auto* combo = qobject_cast<QComboBox*>(edit->parentWidget())) control = combo;
-    const QObject* outer = committing_;
-    committing_ = control;
+    const QScopedValueRollback<const QObject*> committed(committing_, control);
     RecomputeSlopes();
-    committing_ = outer;
 }
 
 void TWspPlan::CommitCell(QTableWidgetItem* item) {
     // Only the user's edits: the program's own writes into the grid apply nothing.
     if (settingCell_ || !item) return;
-    const QObject* outer = committing_;
-    committing_ = ui_->Wsp;
+    const QScopedValueRollback<const QObject*> committed(committing_, ui_->Wsp);
     RecomputeSlopes();
-    committing_ = outer;
 }
 
 void TWspPlan::BuildZoomMenu() {
@@ -512,15 +508,17 @@ void TWspPlan::SetCell(int column, int row, const QString& text) {
         item = new QTableWidgetItem();
         ui_->Wsp->setItem(row, column, item);
     }
-    const bool wasSetting = settingCell_;
-    settingCell_ = true;
+    const QScopedValueRollback<bool> programWrites(settingCell_, true);
     item->setText(text);
-    settingCell_ = wasSetting;
+}
+
+std::optional<double> TWspPlan::ReadControl(const QString& text) const {
+    // A text being typed has not been normalised yet; its value is the normalised one's.
+    return ParseDecimal(Std(NormaliseSeparators(text, state_.sep)), state_.sep);
 }
 
 double TWspPlan::ParseControl(const QString& text) const {
-    // A text being typed has not been normalised yet; its value is the normalised one's.
-    return ParseDecimal(Std(NormaliseSeparators(text, state_.sep)), state_.sep).value_or(0.0);
+    return ReadControl(text).value_or(0.0);
 }
 
 bool TWspPlan::BeingEdited(const QWidget* control) const {
@@ -675,7 +673,7 @@ bool TWspPlan::UpdateDesign() {
 }
 
 std::optional<double> TWspPlan::ReadArcCrossFall() const {
-    return ParseDecimal(NormaliseSeparators(Std(ui_->E_SpLuk->text()), state_.sep), state_.sep);
+    return ReadControl(ui_->E_SpLuk->text());
 }
 
 QString TWspPlan::StatusNotice() const {
@@ -704,10 +702,8 @@ void TWspPlan::MarkInput(InputField field, bool stale, bool marked) {
     auto markCell = [&](int column, int row) {
         if (QTableWidgetItem* item = f.Wsp->item(row, column)) {
             // The colour is the program's mark, not the user's edit: it applies nothing.
-            const bool wasSetting = settingCell_;
-            settingCell_ = true;
+            const QScopedValueRollback<bool> programWrites(settingCell_, true);
             item->setForeground(marked ? QBrush(kMarkColour) : QBrush());
-            settingCell_ = wasSetting;
         }
     };
     // X1, Y1, XW, YW, X2, Y2 follow each other: X in column 1, Y in column 2, rows 1 to 3.

@@ -166,6 +166,8 @@ class TWspPlan : public QMainWindow {
     // Reads the slope inputs and rebuilds both slopes from the current design.
     void RebuildSlopes();
     void DeliverError(const QString& message);
+    // The value of a control's text with either separator; nothing when it is no number.
+    std::optional<double> ReadControl(const QString& text) const;
     double ParseControl(const QString& text) const; // for texts already validated
     void AnchorControls();
     // Places the panel, the paint box and "Wskazanie" for the client area's present size.

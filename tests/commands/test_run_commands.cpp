@@ -41,38 +41,38 @@ struct Run {
         const DrawContext ctx{canvas, ScreenMap(view, 781, 908), kNoGlyphs, sep, origin};
         RunCommands(ctx, text);
     }
-    QStringList Log() const {
-        QStringList out;
-        for (const std::string& s : canvas.Log())
-            out << QString::fromStdString(s);
-        return out;
-    }
+    QStringList Log() const;
 };
 
-// What the arc routine draws for a full circle about plan (u, v), from the same pen state.
-QStringList CircleLog(float u, float v, float r) {
-    RecordingCanvas canvas;
-    canvas.SetPenColour(kStartColour);
-    canvas.Clear();
-    const DrawContext ctx{canvas, ScreenMap(ViewTransform{}, 781, 908), kNoGlyphs, ','};
-    DrawArcCounterClockwise(ctx, u, v, r, 0.0f, 6.28318f);
+QStringList LogLines(const RecordingCanvas& canvas) {
     QStringList out;
     for (const std::string& s : canvas.Log())
         out << QString::fromStdString(s);
     return out;
 }
 
-// What a command circle draws about plan (u, v) (chords of about a pixel on a small circle).
-QStringList CommandCircleLog(float u, float v, float r) {
+// What `draw` puts on a fresh recording canvas at the factory view, from the commands' pen.
+template <typename Draw> QStringList DrawnLog(Draw draw) {
     RecordingCanvas canvas;
     canvas.SetPenColour(kStartColour);
     canvas.Clear();
-    const DrawContext ctx{canvas, ScreenMap(ViewTransform{}, 781, 908), kNoGlyphs, ','};
-    DrawFullCircle(ctx, u, v, r);
-    QStringList out;
-    for (const std::string& s : canvas.Log())
-        out << QString::fromStdString(s);
-    return out;
+    draw(DrawContext{canvas, ScreenMap(ViewTransform{}, 781, 908), kNoGlyphs, ','});
+    return LogLines(canvas);
+}
+
+QStringList Run::Log() const {
+    return LogLines(canvas);
+}
+
+// What the arc routine draws for a full circle about plan (u, v), from the same pen state.
+QStringList CircleLog(float u, float v, float r) {
+    return DrawnLog(
+        [&](const DrawContext& ctx) { DrawArcCounterClockwise(ctx, u, v, r, 0.0f, 6.28318f); });
+}
+
+// What a command circle draws about plan (u, v) (chords of about a pixel on a small circle).
+QStringList CommandCircleLog(float u, float v, float r) {
+    return DrawnLog([&](const DrawContext& ctx) { DrawFullCircle(ctx, u, v, r); });
 }
 
 int LineCount(const QStringList& log) {
