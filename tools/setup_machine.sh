@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools hershey-fonts-data locales
-          fonts-dejavu-core fonts-dejavu-extra libbenchmark-dev xvfb xauth xdotool clang-format)
+          fonts-dejavu-core fonts-dejavu-extra libbenchmark-dev xvfb xauth xdotool clang-format
+          libxml2-utils python3-ezdxf python3-pdfminer qt6-translations-l10n)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
