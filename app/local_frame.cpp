@@ -1,4 +1,4 @@
-// The local frame of the plan: its origin near the vertex, and moving the design state to it.
+// Moving the design state to a new origin of the local frame: every local coordinate follows.
 #include "app/local_frame.h"
 
 #include <cmath>
@@ -6,15 +6,6 @@
 namespace vz {
 
 namespace {
-
-double RoundedToStep(double value) {
-    const double r = std::round(value / kLocalFrameStep) * kLocalFrameStep;
-    return std::fabs(r) <= kLocalFrameLimit ? r : 0.0; // NaN fails the test too
-}
-
-bool WithinReach(const PlanPoint& p) {
-    return std::fabs(p.u) <= kLocalFrameReach && std::fabs(p.v) <= kLocalFrameReach;
-}
 
 // Moves a local point, or a local coordinate pair, by (du, dv) in double precision.
 void Move(double& u, double& v, double du, double dv) {
@@ -59,11 +50,6 @@ void Move(SlopeLine& line, double du, double dv) {
 }
 
 } // namespace
-
-PlanPoint LocalOrigin(const PlanPoint& p1, const PlanPoint& w, const PlanPoint& p2) {
-    if (WithinReach(p1) && WithinReach(w) && WithinReach(p2)) return {};
-    return {RoundedToStep(w.u), RoundedToStep(w.v)};
-}
 
 void MoveLocalFrame(DesignState& state, const PlanPoint& origin) {
     const double du = origin.u - state.origin.u;

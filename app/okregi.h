@@ -1,4 +1,7 @@
 // The main window TWspPlan: every control of the design, the redraw pipeline and the handlers.
+// Its methods lie in files by concern: okregi.cpp (construction, layout, wiring),
+// form_reading, redraw_pipeline, criteria_panel, input_notice, control_handlers, navigation,
+// station_probe, documents_and_messages.
 #pragma once
 
 #include <QMainWindow>
@@ -8,7 +11,8 @@
 #include <optional>
 
 #include "app/zmienne.h"
-#include "geometry/tangent_polygon.h"
+#include "design/design.h"
+#include "design/design_inputs.h"
 
 class QScrollBar;
 class QLineEdit;
@@ -67,25 +71,30 @@ class TWspPlan : public QMainWindow {
     void UsePlanBitmap(int width, int height);
     // Number of completed runs of the redraw pipeline (for tests and measurements).
     long RedrawCount() const { return redrawCount_; }
+    // What the pipeline has done so far (for tests and measurements): readings of the form,
+    // runs of the solver, evaluations of the criteria range, completed redraws.
+    struct PipelineCounts {
+        long formReads = 0;
+        long solves = 0;
+        long criteriaEvaluations = 0;
+    };
+    const PipelineCounts& Counts() const { return counts_; }
 
     // Grid Wsp cell text (column 0..2, row 0..3).
     QString Cell(int column, int row) const;
     void SetCell(int column, int row, const QString& text);
 
-    // The pipeline: recompute everything from the controls and draw the plan.
+    // The pipeline: read the form, compute the design, draw the plan.
     void RedrawPlan();
-    // Validation of every numeric input; writes the normalised texts back and returns the
-    // first input that failed (None when the design is valid).
-    InputField CheckTangentPolygon();
-    // Brings the design up to date, rebuilds both slopes and redraws.
+    // Every input of the design as the form holds it now; the validated inputs' texts are
+    // written back normalised (not into a control being typed in).
+    const DesignInputs& ReadForm();
+    // Brings the design up to date from the form, rebuilds both slopes and redraws.
     void RecomputeSlopes();
     // The range of A, the narrowing of the A scroll bars, the criterion values and gamma.
-    void ShowCriteria();
+    void ShowCriteria(const Design& design);
 
-    // Published operations no control is bound to.
-    void PrzerysClick() { RecomputeSlopes(); }
-    void ObliczOstreliAClick();
-    void RedrawOnly() { RedrawPlan(); }
+    // The main window shows itself afresh.
     void FormPaint() { RedrawPlan(); }
 
   public slots:
@@ -145,11 +154,15 @@ class TWspPlan : public QMainWindow {
     void FormCreate(const QString& fontPath);
     void LocaliseFactoryTexts();
     void ConnectHandlers();
-    // Step 4 of the redraw: false when E_SpLuk does not read as a number.
-    bool ReadInputs();
-    // Steps 2, 4, 7, 8 and 9: validation, inputs, solver, stations, tangent ends. False
-    // when the design could not be brought up to date (invalid input or E_SpLuk).
-    bool UpdateDesign();
+    // The design of the form's inputs; counts the solve and the criteria evaluation.
+    Design ComputeFromForm(const DesignInputs& in);
+    // Copies the computed design into the state, names an invalid field, hands over the
+    // solver's messages. False when the arc cross-fall holds the plan back (nothing new is
+    // drawn); an invalid design keeps its last values and is drawn as the empty field.
+    bool AdoptDesign(const Design& design);
+    // Draws the adopted design (or the empty field) and copies it to the paint box; a
+    // recompute asked for meanwhile (a narrowed A scroll bar) runs after it.
+    void DrawDesign(const DesignInputs& in, const Design& design, const PlanPoint& centreBefore);
     // The redraw after a view change (zoom, pan): at once, or merged with the rest of a
     // burst when the change came from the window system's queue.
     void RedrawView();
@@ -157,14 +170,12 @@ class TWspPlan : public QMainWindow {
     void FocusToXxx();
     void OpenDocument(const QString& name);
     void ReportConversionError(const QString& text);
-    // The arc cross-fall typed in E_SpLuk, either separator; no value when it is no number.
-    std::optional<double> ReadArcCrossFall() const;
     // Names `invalid` (or, when `stale`, the arc cross-fall holding the plan back) in the
     // status bar and marks that field red; unchanged state touches no control.
-    void ShowInputNotice(InputField invalid, bool stale);
-    void MarkInput(InputField field, bool stale, bool marked);
-    // Reads the slope inputs and rebuilds both slopes from the current design.
-    void RebuildSlopes();
+    void ShowInputNotice(DesignField invalid, bool stale);
+    void MarkInput(DesignField field, bool stale, bool marked);
+    // Rebuilds both slopes along the current design from the slope inputs of `in`.
+    void RebuildSlopes(const DesignInputs& in);
     void DeliverError(const QString& message);
     // The value of a control's text with either separator; nothing when it is no number.
     std::optional<double> ReadControl(const QString& text) const;
@@ -196,7 +207,7 @@ class TWspPlan : public QMainWindow {
     QLabel* statusPanel0_ = nullptr;
     QLabel* statusPanel1_ = nullptr;
     QLabel* statusNotice_ = nullptr; // in panel 1, after the cursor position
-    InputField noticeField_ = InputField::None;
+    DesignField noticeField_ = DesignField::None;
     bool noticeStale_ = false;
     bool slopesBuilt_ = false; // the first computation builds the slopes too
     QString documentFolder_;
@@ -210,6 +221,9 @@ class TWspPlan : public QMainWindow {
     bool viewEventQueued_ = false; // the view handler runs for an event from the queue
     bool redrawQueued_ = false;    // a merged redraw of the view is on its way
     long redrawCount_ = 0;
+    PipelineCounts counts_;
+    DesignInputs inputs_;       // the form as last read
+    long commandRevision_ = -1; // the command text's revision copied into inputs_
     Canvas* drawObserver_ = nullptr;
     AfterRelease* afterRelease_ = nullptr;
     bool exposeWatched_ = false;

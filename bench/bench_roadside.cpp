@@ -6,6 +6,7 @@
 #include "geometry/stationing.h"
 #include "roadside/SkarpyObliczenieRysowanie.h"
 #include "tests/support/factory_design.h"
+#include "tests/support/typed_texts.h"
 
 namespace {
 

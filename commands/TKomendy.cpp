@@ -30,8 +30,10 @@ TKomendy::TKomendy(QWidget* parent) : QDialog(parent) {
     button1_->setObjectName(QStringLiteral("Button1"));
     button1_->setGeometry(440, 576, 75, 25);
     connect(button1_, &QPushButton::clicked, this, &TKomendy::Button1Click);
-    connect(polecenia_->document(), &QTextDocument::contentsChanged, this,
-            [this] { program_.reset(); });
+    connect(polecenia_->document(), &QTextDocument::contentsChanged, this, [this] {
+        program_.reset();
+        ++textRevision_;
+    });
     connect(polecenia_->document(), &QTextDocument::contentsChange, this,
             [this](int, int removed, int added) { CountUndoHistory(removed, added); });
 }

@@ -24,6 +24,8 @@ class TKomendy : public QDialog {
     // The command text read into drawing steps with the decimal separator `sep`; read again
     // only after the text has changed, so a redraw does not read it anew.
     const CommandProgram& Program(char sep);
+    // Grows with every change of the text: a reader keeps its copy until this moves on.
+    long TextRevision() const { return textRevision_; }
     // How often the text has been read into steps (for tests and measurements).
     long ProgramReads() const { return programReads_; }
 
@@ -48,6 +50,7 @@ class TKomendy : public QDialog {
     bool restartingUndo_ = false; // the text is being put back: no edit of the user
     char programSep_ = 0;
     long programReads_ = 0;
+    long textRevision_ = 0;
 };
 
 } // namespace vz

@@ -31,26 +31,20 @@ bool FartherThan(const PlanPoint& a, const PlanPoint& b, float limit) {
     return PointDistance(a, b) > limit;
 }
 
-std::optional<double> ReadNumber(std::string_view text, char sep) {
-    return ParseDecimal(NormaliseSeparators(text, sep), sep);
-}
-
-float ReadOr(std::string_view text, char sep, float fallback) {
-    const std::optional<double> value = ReadNumber(text, sep);
+float ValueOr(std::optional<double> value, float fallback) {
     return value ? RoundToSingle(*value) : fallback;
 }
 
 } // namespace
 
-SlopeInputs ReadSlopeInputs(const SlopeTexts& texts, double halfWidth, double widening, bool cut,
-                            SlopeEnd startShape, SlopeEnd endShape, char sep) {
+SlopeInputs SlopeInputsFrom(const SlopeValues& values, double halfWidth, double widening, bool cut,
+                            SlopeEnd startShape, SlopeEnd endShape) {
     SlopeInputs in;
-    const std::optional<double> distance = ReadNumber(texts.distance, sep);
-    in.a = distance ? RoundToSingle(static_cast<Ext>(*distance) + halfWidth) : 1.0f;
-    in.b = ReadOr(texts.width, sep, 4);
-    in.c = ReadOr(texts.spacing, sep, 2);
-    in.nS = ReadOr(texts.startSlope, sep, 2);
-    in.nK = ReadOr(texts.endSlope, sep, 2);
+    in.a = values.distance ? RoundToSingle(static_cast<Ext>(*values.distance) + halfWidth) : 1.0f;
+    in.b = ValueOr(values.width, 4);
+    in.c = ValueOr(values.spacing, 2);
+    in.nS = ValueOr(values.startSlope, 2);
+    in.nK = ValueOr(values.endSlope, 2);
     in.w = RoundToSingle(widening);
     in.cut = cut;
     in.startShape = startShape;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -31,20 +32,20 @@ struct SlopeInputs {
     SlopeEnd endShape = SlopeEnd::ExtendTop;
 };
 
-// The typed texts of the slope group, as they stand in the edits.
-struct SlopeTexts {
-    std::string_view distance;   // "Odl. od kraw. [m] ="
-    std::string_view width;      // "Szer. skarpy [m] ="
-    std::string_view spacing;    // "Odl. kreskowania [m] ="
-    std::string_view startSlope; // "skos 1/" at the start
-    std::string_view endSlope;   // "skos   1/" at the end
+// The values of the slope group's five inputs as read; nothing where a text did not read.
+struct SlopeValues {
+    std::optional<double> distance;   // "Odl. od kraw. [m] ="
+    std::optional<double> width;      // "Szer. skarpy [m] ="
+    std::optional<double> spacing;    // "Odl. kreskowania [m] ="
+    std::optional<double> startSlope; // "skos 1/" at the start
+    std::optional<double> endSlope;   // "skos   1/" at the end
 };
 
-// Reads the five texts with the locale's separator after turning every point and comma into
-// it. A text that is not a number takes its fallback: the distance from the axis becomes 1
-// as a whole (half width included), the width 4, the spacing 2, each end slope 2.
-SlopeInputs ReadSlopeInputs(const SlopeTexts& texts, double halfWidth, double widening, bool cut,
-                            SlopeEnd startShape, SlopeEnd endShape, char sep);
+// The slope inputs from the read values, each rounded to 32 bits. A value that was not read
+// takes its fallback: the distance from the axis becomes 1 as a whole (half width included),
+// the width 4, the spacing 2, each end slope 2.
+SlopeInputs SlopeInputsFrom(const SlopeValues& values, double halfWidth, double widening, bool cut,
+                            SlopeEnd startShape, SlopeEnd endShape);
 
 // Both slopes and their drawing list, owned by the caller: the lines of the side computed
 // last and the segments of both sides.

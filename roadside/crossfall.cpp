@@ -65,12 +65,6 @@ void WriteValue(const DrawContext& ctx, double value, Ext along, std::pair<float
                    at.second, RoundToSingle(angle * kDegreesPerRadianShortExt));
 }
 
-std::optional<float> ReadValue(std::string_view text, char sep) {
-    const std::optional<double> v = ParseDecimal(NormaliseSeparators(text, sep), sep);
-    if (!v) return std::nullopt;
-    return RoundToSingle(*v);
-}
-
 } // namespace
 
 std::string CrossFallText(double value, char sep) {
@@ -138,12 +132,13 @@ void DrawCrossFallSymbol(const DrawContext& ctx, Colour colour, const CrossFallS
                       roof.rightValue);
 }
 
-CrossFallPair ReadCrossFallPair(bool roofChecked, std::string_view roofText,
-                                std::string_view oneWayText, char sep) {
-    const std::optional<float> v = ReadValue(roofChecked ? roofText : oneWayText, sep);
-    if (!v) return {2, -2};
-    if (roofChecked) return {std::fabs(*v), -std::fabs(*v)};
-    return {*v, *v};
+CrossSection SectionCrossFalls(bool roof, std::optional<double> roofFall,
+                               std::optional<double> oneWayFall) {
+    const std::optional<double> read = roof ? roofFall : oneWayFall;
+    if (!read) return {2, -2};
+    const float v = RoundToSingle(*read);
+    if (roof) return {std::fabs(v), -std::fabs(v)};
+    return {v, v};
 }
 
 void DrawEndCrossFallSymbols(const DrawContext& ctx, const Alignment& alignment, double halfWidth,

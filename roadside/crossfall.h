@@ -1,6 +1,7 @@
 // Cross-fall symbols: wedges across the carriageway with the cross-fall in percent.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -64,14 +65,15 @@ OneWaySymbol OneWayRaised(bool raisedLeft, double width, double value);
 void DrawCrossFallSymbol(const DrawContext& ctx, Colour colour, const CrossFallSymbol& symbol,
                          const PlanPoint& C, double phi);
 
-// The cross-fall pair (left half a, right half b) of a section read from its panel: the roof
-// value gives (|v|, −|v|), the one-way value (v, v). A text that is not a number gives (2, −2).
-struct CrossFallPair {
-    float a = 0;
-    float b = 0;
+// The cross-falls of one road section (per cent): of its left half and of its right half.
+struct CrossSection {
+    float left = 0;
+    float right = 0;
 };
-CrossFallPair ReadCrossFallPair(bool roofChecked, std::string_view roofText,
-                                std::string_view oneWayText, char sep);
+// The section's cross-falls from its panel: a roof profile's fall v gives (|v|, −|v|), a
+// one-way fall v gives (v, v). A fall that is no number (nothing read) gives (2, −2).
+CrossSection SectionCrossFalls(bool roof, std::optional<double> roofFall,
+                               std::optional<double> oneWayFall);
 
 // The symbols at both ends of the axis: at the start station with the section before the arc
 // (a1, b1), at the end station with the section after it (a2, b2), in the cross-fall colour.

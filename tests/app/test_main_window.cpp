@@ -652,7 +652,7 @@ void MainWindowTest::surveyCoordinatesDrawLikeFactory() {
         f.ParametrA1->setText(A1);
         f.Obiekty->setChecked(true);
         d.fx->w().Komendy()->Polecenia()->setPlainText(QString::fromUtf8(d.commands));
-        d.fx->w().PrzerysClick();
+        d.fx->w().Button3Click();
         d.fx->w().Wszystko1Click();
     }
     QCOMPARE(factory.w().State().origin.u, 0.0);

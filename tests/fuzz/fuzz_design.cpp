@@ -23,6 +23,7 @@
 #include "roadside/crossfall.h"
 #include "roadside/curbs.h"
 #include "roadside/ramps.h"
+#include "tests/support/typed_texts.h"
 
 namespace {
 
@@ -310,14 +311,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DrawCurbs(ctx, a, halfWidth, widening);
     DrawSlopes(ctx, slopes.segments, kSlopeColour);
     const std::string cf1 = Typed(crossFall1, sep), cf2 = Typed(crossFall2, sep);
-    const CrossFallPair before = ReadCrossFallPair(roof1, cf1, cf1, sep);
-    const CrossFallPair after = ReadCrossFallPair(roof2, cf2, cf2, sep);
+    const CrossSection before = ReadCrossSection(roof1, cf1, cf1, sep);
+    const CrossSection after = ReadCrossSection(roof2, cf2, cf2, sep);
     const float i = ArcCrossFall(F(spLuk), a.layout.ArcBlock.RightTurn);
     const float ramp = F(0.5 * halfWidth);
     const RampRecord ramps =
-        ComputeRamps(a.layout, ramp, ramp, before.a, before.b, i, after.a, after.b);
-    DrawRamps(ctx, a, ramps, before.a, before.b, i, after.a, after.b, halfWidth, widening);
-    DrawEndCrossFallSymbols(ctx, a, halfWidth, before.a, before.b, after.a, after.b);
+        ComputeRamps(a.layout, ramp, ramp, before.left, before.right, i, after.left, after.right);
+    DrawRamps(ctx, a, ramps, before.left, before.right, i, after.left, after.right, halfWidth, widening);
+    DrawEndCrossFallSymbols(ctx, a, halfWidth, before.left, before.right, after.left, after.right);
     DrawAxisArrows(canvas, H);
     return 0;
 }

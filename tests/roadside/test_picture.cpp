@@ -12,6 +12,7 @@
 #include "roadside/curbs.h"
 #include "roadside/ramps.h"
 #include "tests/support/factory_design.h"
+#include "tests/support/typed_texts.h"
 
 using namespace vz;
 using test::FactoryAlignment;
@@ -35,13 +36,15 @@ QImage Render(const ViewTransform& view, const GlyphTable& glyphs, const SlopeSt
     DrawAlignmentCurve(ctx, a.layout, kAxisColour, kAxisColour);
     DrawCurbs(ctx, a, halfWidth, widening);
     DrawSlopes(ctx, slopes.segments, kSlopeColour);
-    const CrossFallPair before = ReadCrossFallPair(true, "2", "2", ',');
-    const CrossFallPair after = ReadCrossFallPair(true, "2", "2", ',');
+    const CrossSection before = ReadCrossSection(true, "2", "2", ',');
+    const CrossSection after = ReadCrossSection(true, "2", "2", ',');
     const float i = ArcCrossFall(4, a.layout.ArcBlock.RightTurn);
     const float e = float(0.5 * halfWidth);
-    const RampRecord ramps = ComputeRamps(a.layout, e, e, before.a, before.b, i, after.a, after.b);
-    DrawRamps(ctx, a, ramps, before.a, before.b, i, after.a, after.b, halfWidth, widening);
-    DrawEndCrossFallSymbols(ctx, a, halfWidth, before.a, before.b, after.a, after.b);
+    const RampRecord ramps =
+        ComputeRamps(a.layout, e, e, before.left, before.right, i, after.left, after.right);
+    DrawRamps(ctx, a, ramps, before.left, before.right, i, after.left, after.right, halfWidth,
+              widening);
+    DrawEndCrossFallSymbols(ctx, a, halfWidth, before.left, before.right, after.left, after.right);
     return canvas.Image().copy();
 }
 

@@ -13,6 +13,7 @@
 #include "roadside/crossfall.h"
 #include "roadside/ramps.h"
 #include "tests/support/factory_design.h"
+#include "tests/support/typed_texts.h"
 
 using namespace vz;
 using test::FactoryAlignment;
@@ -315,10 +316,10 @@ void RampsTest::readCrossFall() {
     QFETCH(float, b);
     const std::string t = text.toStdString();
     // The edit of the other kind holds something unreadable: only the checked one is read.
-    const CrossFallPair p =
-        roof ? ReadCrossFallPair(true, t, "x", sep) : ReadCrossFallPair(false, "x", t, sep);
-    QCOMPARE(p.a, a);
-    QCOMPARE(p.b, b);
+    const CrossSection p =
+        roof ? ReadCrossSection(true, t, "x", sep) : ReadCrossSection(false, "x", t, sep);
+    QCOMPARE(p.left, a);
+    QCOMPARE(p.right, b);
 }
 
 void RampsTest::chooseSymbol_data() {

@@ -13,6 +13,7 @@
 #include "roadside/SkarpyObliczenieRysowanie.h"
 #include "tests/support/factory_design.h"
 #include "tests/support/plan_measures.h"
+#include "tests/support/typed_texts.h"
 
 using namespace vz;
 using test::Dist;

@@ -1,11 +1,56 @@
-// Tangent polygon check: separator normalisation, parsing of every input, usable tangents.
+// Validation of a design's inputs: separator normalisation, parsing of every input, usable
+// tangents.
 #include <QtTest>
 
-#include "geometry/tangent_polygon.h"
+#include "design/design_validation.h"
 
 using namespace vz;
 
 namespace {
+
+// The texts of the validated inputs, as typed (X northing, Y easting).
+struct TangentPolygonTexts {
+    std::string X1, Y1, XW, YW, X2, Y2;
+    std::string promien, Poszerzenie, Szerokosc, ParametrA1, ParametrA2;
+    std::string VP_predkosc, param_k, param_b, Param_i, Odsun_Hmin, Odsun_Hmax;
+};
+
+struct TangentPolygonCheck {
+    TangentPolygonTexts texts; // as the form shows them after reading
+    bool geometryValid = false;
+    DesignField firstInvalid = DesignField::None;
+};
+
+// Reads the texts as the main window reads its validated fields, then validates the design
+// (the ramp gradient p of the factory speed).
+TangentPolygonCheck CheckTangentPolygon(const TangentPolygonTexts& t, char sep) {
+    DesignInputs in;
+    auto read = [sep](const std::string& text) { return ReadValidatedInput(text, sep); };
+    in.point1 = {read(t.X1), read(t.Y1)};
+    in.vertex = {read(t.XW), read(t.YW)};
+    in.point2 = {read(t.X2), read(t.Y2)};
+    in.radius = read(t.promien);
+    in.widening = read(t.Poszerzenie);
+    in.width = read(t.Szerokosc);
+    in.a1 = read(t.ParametrA1);
+    in.a2 = read(t.ParametrA2);
+    in.speed = read(t.VP_predkosc);
+    in.k = read(t.param_k);
+    in.b = read(t.param_b);
+    in.crossFall = read(t.Param_i);
+    in.hmin = read(t.Odsun_Hmin);
+    in.hmax = read(t.Odsun_Hmax);
+    in.rampGradient = ReadNumberInput(sep == ',' ? "0,009" : "0.009", sep);
+    TangentPolygonCheck out;
+    out.texts = {in.point1.x.text, in.point1.y.text, in.vertex.x.text,  in.vertex.y.text,
+                 in.point2.x.text, in.point2.y.text, in.radius.text,    in.widening.text,
+                 in.width.text,    in.a1.text,       in.a2.text,        in.speed.text,
+                 in.k.text,        in.b.text,        in.crossFall.text, in.hmin.text,
+                 in.hmax.text};
+    out.firstInvalid = FirstInvalidInput(in);
+    out.geometryValid = out.firstInvalid == DesignField::None;
+    return out;
+}
 
 // The main window's texts at start-up (Polish settings, decimal comma).
 TangentPolygonTexts FactoryTexts() {
@@ -51,9 +96,9 @@ TangentPolygonTexts FactoryTextsWith(std::string TangentPolygonTexts::*text, con
 
 } // namespace
 
-Q_DECLARE_METATYPE(vz::InputField)
+Q_DECLARE_METATYPE(vz::DesignField)
 
-class TangentPolygonTest : public QObject {
+class DesignValidationTest : public QObject {
     Q_OBJECT
   private slots:
     void validity_data();
@@ -64,7 +109,7 @@ class TangentPolygonTest : public QObject {
     void pointTextsOnAPointLocale();
 };
 
-void TangentPolygonTest::validity_data() {
+void DesignValidationTest::validity_data() {
     QTest::addColumn<TangentPolygonTexts>("texts");
     QTest::addColumn<char>("sep");
     QTest::addColumn<bool>("valid");
@@ -112,14 +157,14 @@ void TangentPolygonTest::validity_data() {
         << FactoryTextsWith(&T::VP_predkosc, "50 km/h") << ',' << false;
 }
 
-void TangentPolygonTest::validity() {
+void DesignValidationTest::validity() {
     QFETCH(TangentPolygonTexts, texts);
     QFETCH(char, sep);
     QFETCH(bool, valid);
     QCOMPARE(CheckTangentPolygon(texts, sep).geometryValid, valid);
 }
 
-void TangentPolygonTest::normalisesEveryText() {
+void DesignValidationTest::normalisesEveryText() {
     TangentPolygonTexts in = FactoryTexts();
     in.X1 = "-265.32";
     in.YW = "-5.56";
@@ -149,57 +194,56 @@ void TangentPolygonTest::normalisesEveryText() {
     QCOMPARE(QString::fromStdString(out.texts.param_b), QString("3,00"));
     QCOMPARE(QString::fromStdString(out.texts.Param_i), QString("0,05"));
     QVERIFY(out.geometryValid);
-    QCOMPARE(out.firstInvalid, InputField::None);
+    QCOMPARE(out.firstInvalid, DesignField::None);
 }
 
-void TangentPolygonTest::firstInvalidField_data() {
+void DesignValidationTest::firstInvalidField_data() {
     using T = TangentPolygonTexts;
     QTest::addColumn<TangentPolygonTexts>("texts");
-    QTest::addColumn<InputField>("named");
-    QTest::newRow("empty X1") << FactoryTextsWith(&T::X1, "") << InputField::X1;
-    QTest::newRow("Y2 beyond 32 bits") << FactoryTextsWith(&T::Y2, "1e39") << InputField::Y2;
+    QTest::addColumn<DesignField>("named");
+    QTest::newRow("empty X1") << FactoryTextsWith(&T::X1, "") << DesignField::X1;
+    QTest::newRow("Y2 beyond 32 bits") << FactoryTextsWith(&T::Y2, "1e39") << DesignField::Y2;
     QTest::newRow("negative radius")
-        << FactoryTextsWith(&T::promien, "-120") << InputField::promien;
+        << FactoryTextsWith(&T::promien, "-120") << DesignField::Radius;
     QTest::newRow("radius rounding to 0 in 32 bits")
-        << FactoryTextsWith(&T::promien, "1e-50") << InputField::promien;
+        << FactoryTextsWith(&T::promien, "1e-50") << DesignField::Radius;
     QTest::newRow("radius beyond 32 bits")
-        << FactoryTextsWith(&T::promien, "1e39") << InputField::promien;
-    QTest::newRow("speed 0") << FactoryTextsWith(&T::VP_predkosc, "0") << InputField::VP_predkosc;
-    QTest::newRow("k negative") << FactoryTextsWith(&T::param_k, "-0,5") << InputField::param_k;
-    QTest::newRow("b negative") << FactoryTextsWith(&T::param_b, "-3") << InputField::param_b;
-    QTest::newRow("i negative") << FactoryTextsWith(&T::Param_i, "-0,05") << InputField::Param_i;
-    QTest::newRow("Hmin 0") << FactoryTextsWith(&T::Odsun_Hmin, "0") << InputField::Odsun_Hmin;
-    QTest::newRow("Hmax negative")
-        << FactoryTextsWith(&T::Odsun_Hmax, "-2,5") << InputField::Odsun_Hmax;
+        << FactoryTextsWith(&T::promien, "1e39") << DesignField::Radius;
+    QTest::newRow("speed 0") << FactoryTextsWith(&T::VP_predkosc, "0") << DesignField::Speed;
+    QTest::newRow("k negative") << FactoryTextsWith(&T::param_k, "-0,5") << DesignField::K;
+    QTest::newRow("b negative") << FactoryTextsWith(&T::param_b, "-3") << DesignField::B;
+    QTest::newRow("i negative") << FactoryTextsWith(&T::Param_i, "-0,05") << DesignField::CrossFall;
+    QTest::newRow("Hmin 0") << FactoryTextsWith(&T::Odsun_Hmin, "0") << DesignField::Hmin;
+    QTest::newRow("Hmax negative") << FactoryTextsWith(&T::Odsun_Hmax, "-2,5") << DesignField::Hmax;
     QTest::newRow("negative A, width and widening are numbers") << [] {
         TangentPolygonTexts t = FactoryTexts();
         t.ParametrA1 = "-100";
         t.Szerokosc = "-7";
         t.Poszerzenie = "-0,5";
         return t;
-    }() << InputField::None;
+    }() << DesignField::None;
     QTest::newRow("the first of two in field order") << [] {
         TangentPolygonTexts t = FactoryTexts();
         t.Odsun_Hmax = "x";
         t.Szerokosc = "0";
         t.promien = "0";
         return t;
-    }() << InputField::promien;
+    }() << DesignField::Radius;
     QTest::newRow("parallel tangents")
-        << Points("0", "0", "10", "10", "30", "30") << InputField::Tangents;
+        << Points("0", "0", "10", "10", "30", "30") << DesignField::Tangents;
     QTest::newRow("three equal X")
-        << Points("10", "-100", "10", "0", "10", "50") << InputField::Tangents;
+        << Points("10", "-100", "10", "0", "10", "50") << DesignField::Tangents;
 }
 
-void TangentPolygonTest::firstInvalidField() {
+void DesignValidationTest::firstInvalidField() {
     QFETCH(TangentPolygonTexts, texts);
-    QFETCH(InputField, named);
+    QFETCH(DesignField, named);
     const TangentPolygonCheck out = CheckTangentPolygon(texts, ',');
     QCOMPARE(out.firstInvalid, named);
-    QCOMPARE(out.geometryValid, named == InputField::None);
+    QCOMPARE(out.geometryValid, named == DesignField::None);
 }
 
-void TangentPolygonTest::pointTextsOnAPointLocale() {
+void DesignValidationTest::pointTextsOnAPointLocale() {
     // On a point locale the factory comma texts become point texts and parse.
     TangentPolygonCheck out = CheckTangentPolygon(FactoryTexts(), '.');
     QCOMPARE(QString::fromStdString(out.texts.X1), QString("-265.32"));
@@ -216,5 +260,5 @@ void TangentPolygonTest::pointTextsOnAPointLocale() {
     QVERIFY(out.geometryValid);
 }
 
-QTEST_APPLESS_MAIN(TangentPolygonTest)
-#include "test_tangent_polygon.moc"
+QTEST_APPLESS_MAIN(DesignValidationTest)
+#include "test_design_validation.moc"

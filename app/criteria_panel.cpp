@@ -1,0 +1,57 @@
+// The criteria panel: the range of A with the narrowing of the A scroll bars, gamma, W1..W6.
+#include "app/okregi.h"
+
+#include <QLabel>
+#include <QScrollBar>
+
+#include "app/widget_text.h"
+#include "design/criteria_display.h"
+#include "ui_okregi.h"
+
+namespace vz {
+
+void TWspPlan::ShowCriteria(const Design& d) {
+    auto& f = *ui_;
+    const CriteriaDisplay shown = DisplayCriteria(d, state_.sep);
+    SetCaption(f.ZakresA, Q(shown.range));
+    if (shown.admissible) {
+        SetLabelColour(f.ZakresA, QColor(0, 0, 128));
+        // A scroll bar refuses a maximum below its minimum (and the reverse); the limits
+        // set before such a refusal stay until the fallback below. Moving a bar's position
+        // into a narrowed range runs its handler: the recompute it asks for follows this
+        // redraw.
+        bool ok = true;
+        auto setMax = [&](QScrollBar* bar) {
+            if (!ok) return;
+            if (shown.scrollMax < bar->minimum())
+                ok = false;
+            else if (bar->maximum() != shown.scrollMax)
+                bar->setMaximum(shown.scrollMax);
+        };
+        auto setMin = [&](QScrollBar* bar) {
+            if (!ok) return;
+            if (shown.scrollMin > bar->maximum())
+                ok = false;
+            else if (bar->minimum() != shown.scrollMin)
+                bar->setMinimum(shown.scrollMin);
+        };
+        setMax(f.ScrollA1);
+        setMin(f.ScrollA1);
+        setMax(f.ScrollA2);
+        setMin(f.ScrollA2);
+        if (!ok) {
+            f.ScrollA1->setRange(50, 200);
+            f.ScrollA2->setRange(50, 200);
+        }
+    } else {
+        SetLabelColour(f.ZakresA, QColor(255, 0, 0));
+    }
+    SetCaption(f.gamma, Q(shown.gamma));
+    SetCaption(f.gammagrad, Q(shown.gammaGrads));
+    QLabel* const labels[6] = {f.W1_Dynamiki,    f.W2_Kszt_Rampy,   f.W3_Estetyki_I,
+                               f.W4_Estetyki_II, f.W5_Estetyki_III, f.W6_Geometrii};
+    for (int k = 0; k < 6; ++k)
+        SetCaption(labels[k], Q(shown.w[k]));
+}
+
+} // namespace vz

@@ -1,0 +1,118 @@
+// The notice naming the input that holds the plan back, and the red mark of that field.
+#include "app/okregi.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QTableWidgetItem>
+#include <iterator>
+
+#include "app/widget_text.h"
+#include "ui_okregi.h"
+
+namespace vz {
+
+namespace {
+
+// The name of an input as its caption shows it (without unit and "=").
+QString InputCaption(DesignField field) {
+    switch (field) {
+    case DesignField::X1:
+        return QStringLiteral("Punkt 1 X");
+    case DesignField::Y1:
+        return QStringLiteral("Punkt 1 Y");
+    case DesignField::XW:
+        return QStringLiteral("Punkt W X");
+    case DesignField::YW:
+        return QStringLiteral("Punkt W Y");
+    case DesignField::X2:
+        return QStringLiteral("Punkt 2 X");
+    case DesignField::Y2:
+        return QStringLiteral("Punkt 2 Y");
+    case DesignField::Radius:
+        return QStringLiteral("R");
+    case DesignField::Widening:
+        return QStringLiteral("Poszerzenie");
+    case DesignField::Width:
+        return QStringLiteral("Szerokość");
+    case DesignField::A1:
+        return QStringLiteral("A1");
+    case DesignField::A2:
+        return QStringLiteral("A2");
+    case DesignField::Speed:
+        return QStringLiteral("Pręd. proj.");
+    case DesignField::K:
+        return QStringLiteral("k");
+    case DesignField::B:
+        return QStringLiteral("b");
+    case DesignField::CrossFall:
+        return QStringLiteral("i");
+    case DesignField::Hmin:
+        return QStringLiteral("Hmin");
+    case DesignField::Hmax:
+        return QStringLiteral("Hmax");
+    case DesignField::Tangents:
+        return QStringLiteral("Punkt 1, Punkt W, Punkt 2 (styczne)");
+    case DesignField::None:
+        break;
+    }
+    return QString();
+}
+
+// Red text in an edit or an editable combo box; `marked` false gives the inherited colour.
+void MarkTextColour(QWidget* w, bool marked) {
+    // An empty palette resolves every role from the parent; the mark sets the text alone.
+    QPalette pal;
+    if (marked) pal.setColor(QPalette::Text, kMarkColour);
+    w->setPalette(pal);
+}
+
+} // namespace
+
+QString TWspPlan::StatusNotice() const {
+    return statusNotice_->text();
+}
+
+void TWspPlan::ShowInputNotice(DesignField invalid, bool stale) {
+    // Runs on every redraw, a pan's mouse moves included: only a change touches a control.
+    if (invalid == noticeField_ && stale == noticeStale_) return;
+    MarkInput(noticeField_, noticeStale_, false);
+    MarkInput(invalid, stale, true);
+    noticeField_ = invalid;
+    noticeStale_ = stale;
+    QString text;
+    if (stale) {
+        text = QStringLiteral("Rysunek nieaktualny: popraw pole «Spadek na łuku»");
+    } else if (invalid != DesignField::None) {
+        text = QStringLiteral("Błędna wartość: ") + InputCaption(invalid);
+    }
+    statusNotice_->setText(text);
+}
+
+void TWspPlan::MarkInput(DesignField field, bool stale, bool marked) {
+    auto& f = *ui_;
+    if (stale) MarkTextColour(f.E_SpLuk, marked);
+    auto markCell = [&](int column, int row) {
+        if (QTableWidgetItem* item = f.Wsp->item(row, column)) {
+            // The colour is the program's mark, not the user's edit: it applies nothing.
+            const QScopedValueRollback<bool> programWrites(settingCell_, true);
+            item->setForeground(marked ? QBrush(kMarkColour) : QBrush());
+        }
+    };
+    // X1, Y1, XW, YW, X2, Y2 follow each other: X in column 1, Y in column 2, rows 1 to 3.
+    const int cell = static_cast<int>(field) - static_cast<int>(DesignField::X1);
+    if (cell >= 0 && cell < 6) markCell(1 + cell % 2, 1 + cell / 2);
+    if (field == DesignField::Tangents) {
+        for (int k = 0; k < 6; ++k)
+            markCell(1 + k % 2, 1 + k / 2);
+    }
+    // R to Hmax, in the order of DesignField.
+    QWidget* const fields[] = {f.promien,    f.Poszerzenie, f.Szerokosc, f.ParametrA1,
+                               f.ParametrA2, f.VP_predkosc, f.param_k,   f.param_b,
+                               f.Param_i,    f.Odsun_Hmin,  f.Odsun_Hmax};
+    const int edit = static_cast<int>(field) - static_cast<int>(DesignField::Radius);
+    if (edit >= 0 && edit < static_cast<int>(std::size(fields)))
+        MarkTextColour(fields[edit], marked);
+}
+
+} // namespace vz

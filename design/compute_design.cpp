@@ -1,0 +1,111 @@
+// The design computed from its inputs: validation, solver, stations, criteria, ramps, slopes.
+#include <cmath>
+
+#include "design/design.h"
+#include "design/local_origin.h"
+#include "geometry/solver.h"
+#include "render/draw_context.h"
+
+namespace vz {
+
+namespace {
+
+float Single(const NumberInput& n) {
+    return static_cast<float>(n.value.value_or(0.0));
+}
+
+PlanPoint Survey(const SurveyPointInput& p) {
+    // The grid holds X (northing) and Y (easting); a plan point is (easting u, northing v).
+    return {p.y.value.value_or(0.0), p.x.value.value_or(0.0)};
+}
+
+void ReadValues(const DesignInputs& in, Design& d) {
+    const PlanPoint typed[3] = {Survey(in.point1), Survey(in.vertex), Survey(in.point2)};
+    d.origin = LocalOrigin(typed[0], typed[1], typed[2]);
+    d.point1 = LocalPoint(typed[0], d.origin);
+    d.vertex = LocalPoint(typed[1], d.origin);
+    d.point2 = LocalPoint(typed[2], d.origin);
+    d.radius = Single(in.radius);
+    d.a1 = Single(in.a1);
+    d.a2 = Single(in.a2);
+    CriteriaInput& c = d.criteria;
+    c.V = Single(in.speed);
+    c.R = d.radius;
+    c.k = Single(in.k);
+    c.p = Single(in.rampGradient);
+    c.b = Single(in.b);
+    c.i = Single(in.crossFall);
+    c.Hmin = Single(in.hmin);
+    c.Hmax = Single(in.hmax);
+    c.useW1 = true;
+    c.useW2 = in.useW2;
+    c.useW3 = in.useW3;
+    c.useW4 = in.useW4;
+    c.useW5 = in.useW5;
+    c.useW6 = true;
+    d.halfWidth = in.width.value.value_or(0.0) * 0.5;
+    d.widening = in.widening.value.value_or(0.0);
+}
+
+void LayOutAxis(Design& d) {
+    auto f = [](double v) { return static_cast<float>(v); };
+    const PlanPoint &p1 = d.point1, &w = d.vertex, &p2 = d.point2;
+    MessageSink notify = [&d](std::string_view message) { d.messages.emplace_back(message); };
+    const SolverResult solved =
+        SolveTransitionCurve(f(p1.u), f(p1.v), f(w.u), f(w.v), f(w.u), f(w.v), f(p2.u), f(p2.v),
+                             d.radius, d.a1, d.a2, d.criteria, notify);
+    d.alignment = ExtendTangentEnds(AssignStations(solved.layout, p1, w, p2, 0.0));
+    // The range beside the criteria is the one of the laid-out curve's deflection angle: the
+    // solver's own when it limited A with that angle.
+    d.criteria.gamma = d.alignment.layout.ArcBlock.DeflectionAngle;
+    d.range = solved.criteriaEvaluated ? solved.criteriaRange : EvaluateCriteria(d.criteria);
+}
+
+void LayOutRamps(const DesignInputs& in, Design& d) {
+    d.before =
+        SectionCrossFalls(in.before.roof, in.before.roofFall.value, in.before.oneWayFall.value);
+    d.after = SectionCrossFalls(in.after.roof, in.after.roofFall.value, in.after.oneWayFall.value);
+    const CurveLayout& layout = d.alignment.layout;
+    d.arcCrossFall = ArcCrossFall(Single(in.arcCrossFall), layout.ArcBlock.RightTurn);
+    const float e = static_cast<float>(0.5 * d.halfWidth);
+    d.ramps = ComputeRamps(layout, e, e, d.before.left, d.before.right, d.arcCrossFall,
+                           d.after.left, d.after.right);
+}
+
+} // namespace
+
+Design ComputeAxis(const DesignInputs& in, bool withRamps) {
+    Design d;
+    d.firstInvalid = FirstInvalidInput(in);
+    d.geometryValid = d.firstInvalid == DesignField::None;
+    if (!d.geometryValid) return d;
+    ReadValues(in, d);
+    d.arcCrossFallReads = in.arcCrossFall.value.has_value();
+    if (!d.arcCrossFallReads) return d;
+    LayOutAxis(d);
+    if (withRamps) LayOutRamps(in, d);
+    d.computed = true;
+    return d;
+}
+
+SlopeInputs SlopeInputsOf(const DesignInputs& in, double halfWidth, double widening) {
+    const SlopeValues values{in.slopeDistance.value, in.slopeWidth.value, in.hatchSpacing.value,
+                             in.startSlope.value, in.endSlope.value};
+    return SlopeInputsFrom(values, halfWidth, widening, in.cut, in.startShape, in.endShape);
+}
+
+SlopeState ComputeSlopes(const SlopeInputs& inputs, const Alignment& alignment) {
+    SlopeState slopes;
+    RecomputeSlopeLines(alignment, inputs, slopes);
+    return slopes;
+}
+
+DesignWithSlopes ComputeDesign(const DesignInputs& in) {
+    DesignWithSlopes out{ComputeAxis(in, in.switches.ramps), {}};
+    const Design& d = out.design;
+    if (d.computed)
+        out.slopes = ComputeSlopes(SlopeInputsOf(in, d.halfWidth, d.widening), d.alignment);
+    return out;
+}
+
+} // namespace vz

@@ -1,0 +1,24 @@
+// The criteria panel of a computed design: the range of A, the deflection angle, W1..W6.
+#pragma once
+
+#include <string>
+
+#include "design/design.h"
+
+namespace vz {
+
+struct CriteriaDisplay {
+    std::string range;       // "Amin < Amax", two decimals
+    bool admissible = false; // Amin < Amax: the A scroll bars are narrowed to the range
+    int scrollMin = 0;       // trunc(Amin) − 1
+    int scrollMax = 0;       // trunc(Amax) + 1
+    std::string gamma;       // the deflection angle, radians
+    std::string gammaGrads;  // the same in grads
+    std::string w[6];        // W1..W6, two decimals
+};
+
+// The panel's texts with the locale's separator `sep`. W6 is computed from the angle as the
+// panel shows it (rounded to five decimals), as the engineer would recompute it by hand.
+CriteriaDisplay DisplayCriteria(const Design& design, char sep);
+
+} // namespace vz

@@ -1,0 +1,69 @@
+// Design: what one design's inputs compute — validation, the laid-out axis, criteria, roadside.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "design/design_inputs.h"
+#include "design/design_validation.h"
+#include "geometry/criteria.h"
+#include "geometry/stationing.h"
+#include "roadside/SkarpyObliczenieRysowanie.h"
+#include "roadside/crossfall.h"
+#include "roadside/ramps.h"
+
+namespace vz {
+
+struct Design {
+    // Validation: geometryValid exactly when firstInvalid is None. A valid design whose arc
+    // cross-fall does not read is held back (`computed` false): nothing below is laid out.
+    DesignField firstInvalid = DesignField::Tangents;
+    bool geometryValid = false;
+    bool arcCrossFallReads = false;
+    bool computed = false; // geometryValid and arcCrossFallReads
+
+    // The values read, in the local frame whose survey origin is `origin` (set whenever
+    // geometryValid). R, A and the criteria are 32-bit as the solver takes them.
+    PlanPoint origin;
+    PlanPoint point1, vertex, point2; // as typed, local
+    float radius = 0;
+    float a1 = 0;
+    float a2 = 0;
+    CriteriaInput criteria; // gamma: the deflection angle of the laid-out curve
+    double halfWidth = 0;
+    double widening = 0;
+
+    // The laid-out axis with its stations and extended tangent ends, the admissible range of
+    // A shown beside the criteria, and the solver's messages in the order it gave them.
+    Alignment alignment;
+    CriteriaRange range;
+    std::vector<std::string> messages;
+
+    // Superelevation: the cross-fall on the arc (signed by the turn), the sections before and
+    // after the arc, and the ramps (computed only when the plan shows them).
+    float arcCrossFall = 0;
+    CrossSection before, after;
+    RampRecord ramps;
+};
+
+// Validation, the solver, stations, tangent-end extension, the criteria range and (when
+// `withRamps`) the ramps: everything of the design but its slopes, which a redraw of the view
+// takes from the last recompute. The criteria are evaluated once: by the solver when it limits
+// A, otherwise here.
+Design ComputeAxis(const DesignInputs& in, bool withRamps);
+
+// The slope inputs of `in` for a carriageway of `halfWidth` and `widening` (those of the
+// design the slopes are built along).
+SlopeInputs SlopeInputsOf(const DesignInputs& in, double halfWidth, double widening);
+
+// Both slopes along `alignment`.
+SlopeState ComputeSlopes(const SlopeInputs& inputs, const Alignment& alignment);
+
+// The whole design with its slopes (empty when the design is not computed).
+struct DesignWithSlopes {
+    Design design;
+    SlopeState slopes;
+};
+DesignWithSlopes ComputeDesign(const DesignInputs& in);
+
+} // namespace vz

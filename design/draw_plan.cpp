@@ -1,0 +1,55 @@
+// The plan of a computed design: grid, commands, tangents, axis and report, roadside layers.
+#include "design/draw_plan.h"
+
+#include "render/plan_drawing.h"
+#include "render/report.h"
+#include "roadside/curbs.h"
+
+namespace vz {
+
+namespace {
+
+// The grid's nodes lie on survey multiples of 50 m over the extents (local).
+void DrawGrid(const DrawContext& ctx, const PlanExtents& e) {
+    ctx.canvas.SetPenColour(kGridColour);
+    auto su = [&](float u) { return static_cast<double>(ctx.SurveyU(u)); };
+    auto sv = [&](float v) { return static_cast<double>(ctx.SurveyV(v)); };
+    DrawGridCrosses(ctx, su(e.minU), su(e.maxU), sv(e.minV), sv(e.maxV), 50, 2);
+}
+
+void DrawTangents(const DrawContext& ctx, const Alignment& a) {
+    ctx.canvas.SetPenColour(kYellow);
+    ctx.MoveTo(a.p1);
+    ctx.LineTo(a.w);
+    ctx.LineTo(a.p2);
+}
+
+} // namespace
+
+void DrawPlan(const DrawContext& ctx, const PlanScene& scene, const DrawingSwitches& switches) {
+    const Design& d = scene.design;
+    const Alignment& a = d.alignment;
+    if (switches.grid) DrawGrid(ctx, scene.gridExtents);
+    if (switches.commands && scene.commands) DrawCommandProgram(ctx, *scene.commands);
+    DrawTangents(ctx, a);
+    DrawAlignmentCurve(ctx, a.layout, kAxisColour, kAxisColour);
+    DrawElementReport(
+        ctx, a,
+        ReportOptions{switches.pointCoordinates, switches.arcCoordinates, switches.arcStations});
+    // Curbs, right side then left.
+    if (switches.curbs) DrawCurbs(ctx, a, d.halfWidth, d.widening);
+    if (switches.slopes && !scene.slopes.top.empty())
+        DrawSlopes(ctx, scene.slopes.segments, kSlopeColour);
+    // With ramps off the end symbols show level sections (all cross-falls 0).
+    CrossSection before, after;
+    if (switches.ramps) {
+        before = d.before;
+        after = d.after;
+        DrawRamps(ctx, a, d.ramps, before.left, before.right, d.arcCrossFall, after.left,
+                  after.right, d.halfWidth, d.widening);
+    }
+    DrawEndCrossFallSymbols(ctx, a, d.halfWidth, before.left, before.right, after.left,
+                            after.right);
+}
+
+} // namespace vz
