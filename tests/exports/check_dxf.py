@@ -11,7 +11,8 @@
 #   "lines":    [{layer, a, b}]         LINEs that must exist (either direction)
 #   "extents":  [[xmin, ymin], [xmax, ymax]]    $EXTMIN and $EXTMAX of the header
 #   "plan":     {layer, tangent_layer, P1, W, P2, R, A1, A2, points: {PK1, PŁK, ŚŁK, KŁK, KK2}}
-#               the axis of a transition curve, checked against the clothoids integrated here
+#               the axis of a transition curve (PK1 and KK2 left out for a plain arc), checked
+#               against the clothoids integrated here
 # Prints every failure and exits with 1 when there is one.
 import json
 import math
@@ -80,7 +81,10 @@ def check_polyline_on_curve(name, vertices, curve):
     worst_vertex = max(min(seg_dist(v, curve[j], curve[j + 1])
                            for j in range(max(0, k - 1), min(len(curve) - 1, k + 1)))
                        for v, k in zip(vertices, index))
-    worst_chord = max(seg_dist(curve[j], vertices[i], vertices[i + 1])
+    # A curve point near a vertex may lie just beyond the chord's end: take the nearer chord.
+    last = len(vertices) - 2
+    worst_chord = max(min(seg_dist(curve[j], vertices[m], vertices[m + 1])
+                          for m in range(max(0, i - 1), min(last, i + 1) + 1))
                       for i in range(len(vertices) - 1)
                       for j in range(index[i], index[i + 1] + 1))
     if worst_vertex > TOL:
@@ -116,9 +120,13 @@ def check_plan(msp, plan):
 
     polylines = [[(v.dxf.location.x, v.dxf.location.y) for v in e.vertices]
                  for e in msp.query("POLYLINE") if e.dxf.layer == plan["layer"]]
-    for name, start, toward, a_param, end, bend in (
-            ("clothoid 1", pts["PK1"], w, plan["A1"], pts["PŁK"], 1 if left else -1),
-            ("clothoid 2", pts["KK2"], w, plan["A2"], pts["KŁK"], -1 if left else 1)):
+    plain = "PK1" not in pts  # a plain arc
+    clothoids = () if plain else (
+        ("clothoid 1", pts["PK1"], w, plan["A1"], pts["PŁK"], 1 if left else -1),
+        ("clothoid 2", pts["KK2"], w, plan["A2"], pts["KŁK"], -1 if left else 1))
+    if plain and polylines:
+        fail(f"plan: {len(polylines)} polylines on the axis of a plain arc")
+    for name, start, toward, a_param, end, bend in clothoids:
         heading = math.atan2(toward[1] - start[1], toward[0] - start[0])
         curve = clothoid(start, heading, a_param, a_param * a_param / plan["R"], bend)
         if dist(curve[-1], end) > TOL:
@@ -130,11 +138,16 @@ def check_plan(msp, plan):
         else:
             check_polyline_on_curve(name, mine[0], curve)
 
-    tangent_lines = [((e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y))
-                     for e in msp.query("LINE") if e.dxf.layer == plan["tangent_layer"]]
+    def has_line(layer, a, b):
+        return any(min(dist(s, a) + dist(t, b), dist(s, b) + dist(t, a)) <= 2 * TOL
+                   for s, t in (((e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y))
+                                for e in msp.query("LINE") if e.dxf.layer == layer))
+
+    for a, b in ((p1, pts["PŁK" if plain else "PK1"]), (pts["KŁK" if plain else "KK2"], p2)):
+        if not has_line(plan["layer"], a, b):
+            fail(f"plan: no straight LINE of the axis from {a} to {b}")
     for a, b in ((p1, w), (w, p2)):
-        if not any(min(dist(s, a) + dist(t, b), dist(s, b) + dist(t, a)) <= 2 * TOL
-                   for s, t in tangent_lines):
+        if not has_line(plan["tangent_layer"], a, b):
             fail(f"plan: no tangent LINE from {a} to {b}")
 
 

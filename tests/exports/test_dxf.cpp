@@ -7,12 +7,18 @@
 #include <limits>
 #include <locale>
 
+#include "exports/dxf_plan.h"
 #include "exports/dxf_writer.h"
+#include "geometry/exact_alignment.h"
+#include "tests/support/factory_design.h"
 
 namespace {
 
 QJsonArray Xy(double x, double y) {
     return QJsonArray{x, y};
+}
+QJsonArray Xy(vz::PlanPoint p) {
+    return QJsonArray{p.u, p.v};
 }
 
 // Writes the drawing and the expectations beside each other and runs the checker on them;
@@ -78,6 +84,9 @@ class DxfTest : public QObject {
     void entitiesWithoutFiniteValuesAreLeftOut();
     void layerNames_data();
     void layerNames();
+    void planOfTheAxis_data();
+    void planOfTheAxis();
+    void commandObjectsInSurveyCoordinates();
 };
 
 void DxfTest::numbers_data() {
@@ -209,6 +218,92 @@ void DxfTest::layerNames() {
     QFETCH(QString, name);
     QFETCH(QString, expected);
     QCOMPARE(QString::fromStdString(vz::dxf::LayerName(name.toStdString())), expected);
+}
+
+void DxfTest::planOfTheAxis_data() {
+    QTest::addColumn<bool>("left");
+    QTest::addColumn<double>("du"); // survey offset added to the factory polygon, m
+    QTest::addColumn<double>("dv");
+    QTest::addColumn<float>("A");
+    QTest::newRow("factory, right turn") << false << 0.0 << 0.0 << 100.0f;
+    QTest::newRow("factory mirrored, left turn") << true << 0.0 << 0.0 << 100.0f;
+    QTest::newRow("national grid, right turn") << false << 6500000.0 << 5800000.0 << 100.0f;
+    QTest::newRow("national grid, left turn") << true << 6500000.0 << 5800000.0 << 100.0f;
+    QTest::newRow("national grid, plain arc") << false << 6500000.0 << 5800000.0 << 0.0f;
+}
+
+// The axis of the solved design read back: the arc ends on PŁK and KŁK of the exact axis, the
+// clothoid polylines on the clothoids the checker integrates itself, tangents, layers, names.
+void DxfTest::planOfTheAxis() {
+    QFETCH(bool, left);
+    QFETCH(double, du);
+    QFETCH(double, dv);
+    QFETCH(float, A);
+    const auto g = left ? vz::test::Mirrored(vz::test::kFactoryPolygon) : vz::test::kFactoryPolygon;
+    const vz::CurveLayout layout = vz::test::SolveAsRedraw(g, 120, A, A).layout;
+    const auto survey = [&](vz::PlanPoint p) { return vz::PlanPoint{p.u + du, p.v + dv}; };
+    const auto axis = vz::ExactAlignment::Build(
+        vz::ExactDesignFromLayout(layout, survey(g.p1), survey(g.w), survey(g.p2), 0));
+    QVERIFY(axis);
+    QCOMPARE(axis->CurveTurn(), left ? vz::Turn::Left : vz::Turn::Right);
+
+    vz::dxf::PlanDrawing plan;
+    plan.AddAlignment(*axis);
+    QCOMPARE(plan.skipped(), 0);
+
+    QJsonObject points;
+    for (const vz::MainPoint& m : axis->MainPoints())
+        points[QString::fromStdString(m.name)] = Xy(m.point);
+    const bool clothoids = A > 0;
+    QCOMPARE(points.size(), clothoids ? 5 : 3);
+    QJsonArray texts{"PŁK", "ŚŁK", "KŁK", "P1", "W", "P2"};
+    if (clothoids)
+        texts << "PK1"
+              << "KK2";
+    const QJsonObject expect{
+        {"layers", QJsonObject{{"OS", 1},
+                               {"STYCZNE", 8},
+                               {"PUNKTY_GLOWNE", 5},
+                               {"RAPORT", 7},
+                               {"SIATKA", 9},
+                               {"KRAWEZNIKI", 3},
+                               {"SKARPY", 30},
+                               {"RAMPY", 6},
+                               {"KOMENDY", 7}}},
+        {"texts", texts},
+        {"counts",
+         QJsonObject{{"ARC", 1}, {"POLYLINE", clothoids ? 2 : 0}, {"TEXT", texts.size()}}},
+        {"plan", QJsonObject{{"layer", "OS"},
+                             {"tangent_layer", "STYCZNE"},
+                             {"P1", Xy(axis->StartPoint())},
+                             {"W", Xy(axis->Vertex())},
+                             {"P2", Xy(axis->EndPoint())},
+                             {"R", double(layout.ArcBlock.Radius)},
+                             {"A1", layout.Clothoid1.A},
+                             {"A2", layout.Clothoid2.A},
+                             {"points", points}}},
+    };
+    const QString report = CheckDxf(plan.Document(), expect);
+    QVERIFY2(report.isEmpty(), qPrintable(report));
+}
+
+// Lines and circles given in survey coordinates (u easting, v northing) land at DXF X = u,
+// Y = v on their layer.
+void DxfTest::commandObjectsInSurveyCoordinates() {
+    vz::dxf::PlanDrawing plan;
+    plan.AddLine(vz::dxf::PlanLayer::Commands, {6500010.25, 5800020.5}, {6500030.75, 5800000.125});
+    plan.AddCircle(vz::dxf::PlanLayer::Commands, {6500015.5, 5800025.25}, 7.5);
+    const QJsonObject expect{
+        {"counts", QJsonObject{{"LINE", 1}, {"CIRCLE", 1}}},
+        {"lines", QJsonArray{QJsonObject{{"layer", "KOMENDY"},
+                                         {"a", Xy(6500010.25, 5800020.5)},
+                                         {"b", Xy(6500030.75, 5800000.125)}}}},
+        {"circles",
+         QJsonArray{QJsonObject{{"centre", Xy(6500015.5, 5800025.25)}, {"radius", 7.5}}}},
+        {"extents", QJsonArray{Xy(6500008, 5800000.125), Xy(6500030.75, 5800032.75)}},
+    };
+    const QString report = CheckDxf(plan.Document(), expect);
+    QVERIFY2(report.isEmpty(), qPrintable(report));
 }
 
 QTEST_GUILESS_MAIN(DxfTest)
