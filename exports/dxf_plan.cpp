@@ -93,17 +93,18 @@ void PlanDrawing::AddArc(const AlignmentElement& arc) {
                 right ? to : from, right ? from : to);
 }
 
-// A leader of three text heights from the point, and the text at its end reading away from the
-// point; turned half round where it would stand on its head.
+// A leader of three text heights from the point, and the text half a height beyond its end reading
+// away from the point; turned half round where it would stand on its head.
 void PlanDrawing::AddLabel(std::string_view text, PlanPoint at, double direction, double height) {
-    const double d = 3 * height;
+    const double d = 3 * height, gap = height / 2;
     const PlanPoint end{at.u + d * std::cos(direction), at.v + d * std::sin(direction)};
     const std::string_view layer = StyleOf(PlanLayer::MainPoints).name;
     writer_.Line(layer, ToDxf(at), ToDxf(end));
     double deg = std::fmod(Degrees(direction), 360.0);
     if (deg < 0) deg += 360;
     const bool upsideDown = deg > 90 && deg <= 270;
-    writer_.Text(layer, ToDxf(end), height, upsideDown ? deg - 180 : deg, text,
+    const PlanPoint textAt{end.u + gap * std::cos(direction), end.v + gap * std::sin(direction)};
+    writer_.Text(layer, ToDxf(textAt), height, upsideDown ? deg - 180 : deg, text,
                  upsideDown ? HAlign::Right : HAlign::Left, VAlign::Middle);
 }
 

@@ -43,7 +43,8 @@ class PlanDrawing {
     // The tangent polygon Punkt 1 – W – Punkt 2 as lines; the axis: its straights as lines,
     // the circular arc as one arc, the clothoids as polylines; the names of the main points
     // and of Punkt 1, W and Punkt 2 as texts of the given height (m) on short leaders.
-    void AddAlignment(const ExactAlignment& axis, double textHeight = 2.0);
+    // The default height is 2.5 mm on paper at 1:500.
+    void AddAlignment(const ExactAlignment& axis, double textHeight = 1.25);
 
     void AddLine(PlanLayer layer, PlanPoint a, PlanPoint b);
     void AddCircle(PlanLayer layer, PlanPoint centre, double radius);
