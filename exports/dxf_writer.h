@@ -18,7 +18,8 @@ enum class HAlign { Left = 0, Centre = 1, Right = 2 };
 enum class VAlign { Baseline = 0, Bottom = 1, Middle = 2, Top = 3 };
 
 // Formats a number as DXF writes it: fixed notation with a point, the shortest digits that
-// read back as the same double, never an exponent, whatever the locale.
+// read back as the same double, never an exponent, whatever the locale. For finite values: the
+// writer leaves out an entity with any other.
 std::string FormatNumber(double value);
 
 // Turns a name into a valid R12 layer name: upper-case ASCII letters, digits, '$', '-' and
