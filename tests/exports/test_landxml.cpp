@@ -69,6 +69,7 @@ class LandXmlTest : public QObject {
 
   private:
     QTemporaryDir dir_;
+    int files_ = 0;
     QString Write(const QString& name, const std::string& xml);
 };
 
@@ -113,7 +114,7 @@ void LandXmlTest::validatesAndPassesTheGeometricCheck() {
     QFETCH(QString, rot);
     QFETCH(QString, points);
     const std::string xml = WriteLandXml(Axis(design), Meta(R"(Łuk "A" <1> & 2)"));
-    const QString path = Write(QString(QTest::currentDataTag()).replace(' ', '_') + ".xml", xml);
+    const QString path = Write(QString("design_%1.xml").arg(++files_), xml);
     QString out;
     const int valid = Run("xmllint", {"--noout", "--schema", VZ_LANDXML_XSD, path}, out);
     QVERIFY2(valid == 0, qPrintable(out));
