@@ -80,7 +80,7 @@ std::optional<ExactAlignment> ExactAlignment::Build(const ExactDesign& d) {
     const PlanPoint ahead{d.p2.u - d.w.u, d.p2.v - d.w.v};
     double e1 = std::hypot(back.u, back.v);
     double e2 = std::hypot(ahead.u, ahead.v);
-    if (!(e1 > 0) || !(e2 > 0)) return std::nullopt;
+    if (!(e1 > 0) || !(e2 > 0) || !std::isfinite(e1) || !std::isfinite(e2)) return std::nullopt;
     const double theta1 = std::atan2(-back.v, -back.u); // heading of tangent 1, towards W
     const double theta2 = std::atan2(ahead.v, ahead.u); // heading of tangent 2, from W
     const double turnAngle = std::remainder(theta2 - theta1, 2 * kPi);
@@ -191,7 +191,7 @@ std::optional<ExactAlignment> ExactAlignment::Build(const ExactDesign& d) {
     out.Add(line2);
     s += line2.length;
     out.length_ = s - d.startStation;
-    if (out.pieces_.empty()) return std::nullopt;
+    if (out.pieces_.empty() || !out.AllFinite()) return std::nullopt;
 
     if (hasCurve) {
         const auto main = [&out](const char* name, double station) {
@@ -204,6 +204,18 @@ std::optional<ExactAlignment> ExactAlignment::Build(const ExactDesign& d) {
         if (hasClothoids) main("KK2", stationKK2);
     }
     return out;
+}
+
+bool ExactAlignment::AllFinite() const {
+    if (!std::isfinite(length_ + startStation_)) return false;
+    for (const AlignmentElement& e : elements_) {
+        const double sum = e.startStation + e.length + e.startDirection + e.endDirection + e.A;
+        if (!std::isfinite(sum) || !Finite(e.start) || !Finite(e.end) || !Finite(e.centre) ||
+            !Finite(e.tangentsMeet) || std::isnan(e.startRadius) || std::isnan(e.endRadius)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 ExactAlignment::Pose ExactAlignment::Evaluate(const Piece& piece, double d) const {

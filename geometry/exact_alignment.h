@@ -72,8 +72,8 @@ class ExactAlignment {
   public:
     // Punkt 1 or Punkt 2 nearer to W than the curve's end on its tangent moves outward along
     // the tangent to 10 m beyond that end, as the plan lays it out. No alignment exists
-    // when an input is not finite, a tangent has no length, or tangent 2 folds back onto
-    // tangent 1.
+    // when an input is not finite, a tangent has no length, tangent 2 folds back onto
+    // tangent 1, or the inputs are so large that a result would not be finite.
     static std::optional<ExactAlignment> Build(const ExactDesign& design);
 
     const std::vector<AlignmentElement>& Elements() const { return elements_; }
@@ -95,6 +95,10 @@ class ExactAlignment {
     double DirectionAt(double s) const;
 
   private:
+    ExactAlignment() = default;
+    // Every point, direction, length and station of the axis is finite.
+    bool AllFinite() const;
+
     // Evaluation data of one element, relative to the vertex W.
     struct Piece {
         ElementKind kind = ElementKind::Line;
