@@ -1,0 +1,310 @@
+// DXF drawings read back by an independent reader (ezdxf): entities, layers, Polish texts, numbers.
+#include <QtTest>
+
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <limits>
+#include <locale>
+
+#include "exports/dxf_plan.h"
+#include "exports/dxf_writer.h"
+#include "geometry/exact_alignment.h"
+#include "tests/support/factory_design.h"
+
+namespace {
+
+QJsonArray Xy(double x, double y) {
+    return QJsonArray{x, y};
+}
+QJsonArray Xy(vz::PlanPoint p) {
+    return QJsonArray{p.u, p.v};
+}
+
+// Writes the drawing and the expectations beside each other and runs the checker on them;
+// returns its report (empty when the drawing passes).
+QString CheckDxf(const std::string& document, const QJsonObject& expectations) {
+    QTemporaryDir dir;
+    QFile dxf(dir.filePath("drawing.dxf"));
+    QFile json(dir.filePath("expect.json"));
+    if (!dxf.open(QIODevice::WriteOnly) || !json.open(QIODevice::WriteOnly))
+        return "cannot write the files";
+    dxf.write(document.data(), qint64(document.size()));
+    json.write(QJsonDocument(expectations).toJson());
+    dxf.close();
+    json.close();
+    QProcess checker;
+    checker.setProcessChannelMode(QProcess::MergedChannels);
+    checker.start("/usr/bin/python3",
+                  {VZ_TEST_SOURCE_DIR "/check_dxf.py", dxf.fileName(), json.fileName()});
+    if (!checker.waitForFinished(120000)) return "the checker did not finish";
+    const QString output = QString::fromUtf8(checker.readAll());
+    if (checker.exitStatus() != QProcess::NormalExit || checker.exitCode() != 0)
+        return output.isEmpty() ? "the checker failed" : output;
+    return {};
+}
+
+// The value lines of the groups that hold floating-point numbers (codes 10..59).
+QStringList NumberLines(const std::string& document) {
+    const QStringList lines =
+        QString::fromLatin1(document.data(), qsizetype(document.size())).split("\r\n");
+    QStringList numbers;
+    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
+        const int code = lines[i].trimmed().toInt();
+        if (code >= 10 && code <= 59) numbers << lines[i + 1];
+    }
+    return numbers;
+}
+
+// Sets the Polish locale (a decimal comma) for C and C++ formatting while it lives.
+class PolishLocale {
+  public:
+    PolishLocale() : cpp_(std::locale::global(std::locale("pl_PL.UTF-8"))) {
+        std::setlocale(LC_ALL, "pl_PL.UTF-8");
+    }
+    ~PolishLocale() {
+        std::locale::global(cpp_);
+        std::setlocale(LC_ALL, c_.c_str());
+    }
+
+  private:
+    std::string c_ = std::setlocale(LC_ALL, nullptr);
+    std::locale cpp_;
+};
+
+} // namespace
+
+class DxfTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void numbers_data();
+    void numbers();
+    void numbersInDocumentUnderCommaLocale();
+    void readerAcceptsEveryEntity();
+    void entitiesWithoutFiniteValuesAreLeftOut();
+    void layerNames_data();
+    void layerNames();
+    void planOfTheAxis_data();
+    void planOfTheAxis();
+    void commandObjectsInSurveyCoordinates();
+};
+
+void DxfTest::numbers_data() {
+    QTest::addColumn<double>("value");
+    QTest::newRow("national grid easting") << 6500000.123456789;
+    QTest::newRow("national grid northing") << 5800000.0;
+    QTest::newRow("negative") << -1234.5;
+    QTest::newRow("tiny") << 1e-9;
+    QTest::newRow("huge") << 1e21;
+    QTest::newRow("negative zero") << -0.0;
+    QTest::newRow("third") << 1.0 / 3.0;
+}
+
+// Fixed notation with a point and no exponent under a comma locale, reading back to the same
+// double.
+void DxfTest::numbers() {
+    QFETCH(double, value);
+    std::string text;
+    {
+        PolishLocale polish;
+        QCOMPARE(*std::localeconv()->decimal_point, ',');
+        text = vz::dxf::FormatNumber(value);
+    }
+    QVERIFY2(text.find_first_not_of("-0123456789.") == std::string::npos, text.c_str());
+    QVERIFY2(text.find('.') != std::string::npos, text.c_str());
+    QVERIFY2(text != "-0.0", text.c_str());
+    double back = std::numeric_limits<double>::quiet_NaN();
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), back);
+    QVERIFY(res.ec == std::errc{} && res.ptr == text.data() + text.size());
+    QCOMPARE(back, value);
+}
+
+void DxfTest::numbersInDocumentUnderCommaLocale() {
+    std::string document;
+    {
+        PolishLocale polish;
+        vz::dxf::Writer w;
+        w.Line("OS", {6500000.5, 5800000.25}, {6500010.75, 5800020.125});
+        w.Arc("OS", {6500005.5, 5800005.5}, 12.5, 10.5, 200.25);
+        w.Text("OS", {6500000.5, 5800000.5}, 2.5, 33.3, "PŁK");
+        document = w.Document();
+    }
+    const QStringList numbers = NumberLines(document);
+    QVERIFY(numbers.size() > 20);
+    for (const QString& n : numbers) {
+        QVERIFY2(!n.contains(',') && !n.contains('e', Qt::CaseInsensitive), qPrintable(n));
+        bool ok = false;
+        n.toDouble(&ok);
+        QVERIFY2(ok, qPrintable(n));
+    }
+}
+
+// One drawing with every entity type the writer knows, in national-grid coordinates.
+void DxfTest::readerAcceptsEveryEntity() {
+    const double x0 = 6500000, y0 = 5800000;
+    vz::dxf::Writer w;
+    w.AddLayer("OS", 1);
+    w.AddLayer("Krawężniki", 3);
+    w.AddLayer("RAPORT", 5);
+    w.Line("OS", {x0 + 0.125, y0 + 0.25}, {x0 + 100.5, y0 + 50.75});
+    // From 80° to 100°: the top of the circle lies inside the arc and bounds the drawing.
+    w.Arc("OS", {x0 + 50, y0 + 40}, 25.5, 80, 100);
+    w.Circle("KOMENDY", {x0, y0 - 10}, 2);
+    w.Polyline("Krawężniki", {{x0 + 10, y0 + 10}, {x0 + 20, y0 + 12}, {x0 + 30, y0 + 20}});
+    w.Text("RAPORT", {x0 + 5, y0 + 5}, 2.5, 0, "Zażółć gęślą jaźń ĄĆĘŁŃÓŚŹŻ 45°30′");
+    w.Text("RAPORT", {x0 + 5, y0 + 8}, 2.5, 30, "Kąt → α", vz::dxf::HAlign::Centre,
+           vz::dxf::VAlign::Middle);
+    w.Text("RAPORT", {x0 + 5, y0 + 11}, 2.5, 0, "A\nB");
+    QCOMPARE(w.skipped(), 0);
+    const QJsonObject expect{
+        {"layers", QJsonObject{{"OS", 1}, {"KRAW__NIKI", 3}, {"RAPORT", 5}, {"KOMENDY", 7}}},
+        {"texts", QJsonArray{"Zażółć gęślą jaźń ĄĆĘŁŃÓŚŹŻ 45°30?", "Kąt ? ?", "A B"}},
+        {"counts",
+         QJsonObject{{"LINE", 1}, {"ARC", 1}, {"CIRCLE", 1}, {"POLYLINE", 1}, {"TEXT", 3}}},
+        {"arcs",
+         QJsonArray{QJsonObject{
+             {"centre", Xy(x0 + 50, y0 + 40)}, {"radius", 25.5}, {"start", 80}, {"end", 100}}}},
+        {"circles", QJsonArray{QJsonObject{{"centre", Xy(x0, y0 - 10)}, {"radius", 2}}}},
+        {"lines", QJsonArray{QJsonObject{{"layer", "OS"},
+                                         {"a", Xy(x0 + 0.125, y0 + 0.25)},
+                                         {"b", Xy(x0 + 100.5, y0 + 50.75)}}}},
+        {"extents", QJsonArray{Xy(x0 - 2, y0 - 12), Xy(x0 + 100.5, y0 + 65.5)}},
+    };
+    const QString report = CheckDxf(w.Document(), expect);
+    QVERIFY2(report.isEmpty(), qPrintable(report));
+}
+
+void DxfTest::entitiesWithoutFiniteValuesAreLeftOut() {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    vz::dxf::Writer w;
+    w.Line("OS", {0, 0}, {nan, 1});
+    w.Arc("OS", {0, 0}, inf, 0, 90);
+    w.Arc("OS", {0, 0}, 5, 0, nan);
+    w.Circle("OS", {inf, 0}, 1);
+    w.Circle("OS", {0, 0}, -1);
+    w.Polyline("OS", {{0, 0}, {1, 1}, {2, -inf}});
+    w.Polyline("OS", {{0, 0}});
+    w.Text("OS", {0, 0}, nan, 0, "x");
+    w.Text("OS", {0, 0}, 0, 0, "x");
+    w.Line("OS", {1, 2}, {3, 4});
+    QCOMPARE(w.skipped(), 9);
+    const std::string document = w.Document();
+    QVERIFY(document.find("nan") == std::string::npos);
+    QVERIFY(document.find("inf") == std::string::npos);
+    const QString report = CheckDxf(
+        document,
+        {{"counts",
+          QJsonObject{{"LINE", 1}, {"ARC", 0}, {"CIRCLE", 0}, {"POLYLINE", 0}, {"TEXT", 0}}},
+         {"extents", QJsonArray{Xy(1, 2), Xy(3, 4)}}});
+    QVERIFY2(report.isEmpty(), qPrintable(report));
+}
+
+void DxfTest::layerNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("valid") << "OS_TRASY"
+                           << "OS_TRASY";
+    QTest::newRow("lower case") << "siatka"
+                                << "SIATKA";
+    QTest::newRow("polish letters") << "oś łuku"
+                                    << "O___UKU";
+    QTest::newRow("empty") << ""
+                           << "0";
+    QTest::newRow("long") << QString(40, 'a') << QString(31, 'A');
+}
+
+void DxfTest::layerNames() {
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    QCOMPARE(QString::fromStdString(vz::dxf::LayerName(name.toStdString())), expected);
+}
+
+void DxfTest::planOfTheAxis_data() {
+    QTest::addColumn<bool>("left");
+    QTest::addColumn<double>("du"); // survey offset added to the factory polygon, m
+    QTest::addColumn<double>("dv");
+    QTest::addColumn<float>("A");
+    QTest::newRow("factory, right turn") << false << 0.0 << 0.0 << 100.0f;
+    QTest::newRow("factory mirrored, left turn") << true << 0.0 << 0.0 << 100.0f;
+    QTest::newRow("national grid, right turn") << false << 6500000.0 << 5800000.0 << 100.0f;
+    QTest::newRow("national grid, left turn") << true << 6500000.0 << 5800000.0 << 100.0f;
+    QTest::newRow("national grid, plain arc") << false << 6500000.0 << 5800000.0 << 0.0f;
+}
+
+// The axis of the solved design read back: the arc ends on PŁK and KŁK of the exact axis, the
+// clothoid polylines on the clothoids the checker integrates itself, tangents, layers, names.
+void DxfTest::planOfTheAxis() {
+    QFETCH(bool, left);
+    QFETCH(double, du);
+    QFETCH(double, dv);
+    QFETCH(float, A);
+    const auto g = left ? vz::test::Mirrored(vz::test::kFactoryPolygon) : vz::test::kFactoryPolygon;
+    const vz::CurveLayout layout = vz::test::SolveAsRedraw(g, 120, A, A).layout;
+    const auto survey = [&](vz::PlanPoint p) { return vz::PlanPoint{p.u + du, p.v + dv}; };
+    const auto axis = vz::ExactAlignment::Build(
+        vz::ExactDesignFromLayout(layout, survey(g.p1), survey(g.w), survey(g.p2), 0));
+    QVERIFY(axis);
+    QCOMPARE(axis->CurveTurn(), left ? vz::Turn::Left : vz::Turn::Right);
+
+    vz::dxf::PlanDrawing plan;
+    plan.AddAlignment(*axis);
+    QCOMPARE(plan.skipped(), 0);
+
+    QJsonObject points;
+    for (const vz::MainPoint& m : axis->MainPoints())
+        points[QString::fromStdString(m.name)] = Xy(m.point);
+    const bool clothoids = A > 0;
+    QCOMPARE(points.size(), clothoids ? 5 : 3);
+    QJsonArray texts{"PŁK", "ŚŁK", "KŁK", "P1", "W", "P2"};
+    if (clothoids)
+        texts << "PK1"
+              << "KK2";
+    const QJsonObject expect{
+        {"layers", QJsonObject{{"OS", 1},
+                               {"STYCZNE", 8},
+                               {"PUNKTY_GLOWNE", 5},
+                               {"RAPORT", 7},
+                               {"SIATKA", 9},
+                               {"KRAWEZNIKI", 3},
+                               {"SKARPY", 30},
+                               {"RAMPY", 6},
+                               {"KOMENDY", 7}}},
+        {"texts", texts},
+        {"counts",
+         QJsonObject{{"ARC", 1}, {"POLYLINE", clothoids ? 2 : 0}, {"TEXT", texts.size()}}},
+        {"plan", QJsonObject{{"layer", "OS"},
+                             {"tangent_layer", "STYCZNE"},
+                             {"P1", Xy(axis->StartPoint())},
+                             {"W", Xy(axis->Vertex())},
+                             {"P2", Xy(axis->EndPoint())},
+                             {"R", double(layout.ArcBlock.Radius)},
+                             {"A1", layout.Clothoid1.A},
+                             {"A2", layout.Clothoid2.A},
+                             {"points", points}}},
+    };
+    const QString report = CheckDxf(plan.Document(), expect);
+    QVERIFY2(report.isEmpty(), qPrintable(report));
+}
+
+// Lines and circles given in survey coordinates (u easting, v northing) land at DXF X = u,
+// Y = v on their layer.
+void DxfTest::commandObjectsInSurveyCoordinates() {
+    vz::dxf::PlanDrawing plan;
+    plan.AddLine(vz::dxf::PlanLayer::Commands, {6500010.25, 5800020.5}, {6500030.75, 5800000.125});
+    plan.AddCircle(vz::dxf::PlanLayer::Commands, {6500015.5, 5800025.25}, 7.5);
+    const QJsonObject expect{
+        {"counts", QJsonObject{{"LINE", 1}, {"CIRCLE", 1}}},
+        {"lines", QJsonArray{QJsonObject{{"layer", "KOMENDY"},
+                                         {"a", Xy(6500010.25, 5800020.5)},
+                                         {"b", Xy(6500030.75, 5800000.125)}}}},
+        {"circles",
+         QJsonArray{QJsonObject{{"centre", Xy(6500015.5, 5800025.25)}, {"radius", 7.5}}}},
+        {"extents", QJsonArray{Xy(6500008, 5800000.125), Xy(6500030.75, 5800032.75)}},
+    };
+    const QString report = CheckDxf(plan.Document(), expect);
+    QVERIFY2(report.isEmpty(), qPrintable(report));
+}
+
+QTEST_GUILESS_MAIN(DxfTest)
+#include "test_dxf.moc"
