@@ -117,6 +117,27 @@ class ExactAlignment {
         int originBend = 0;
         bool fromOrigin = true;
     };
+    // The two tangents relative to W: headings of travel, distances of Punkt 1 and Punkt 2
+    // from W, and the turn (+1 left, −1 right).
+    struct Tangents {
+        double theta1 = 0;
+        double theta2 = 0;
+        double e1 = 0;
+        double e2 = 0;
+        int sigma = 1;
+    };
+    // The curve laid into a turn of α: tangent lengths T1, T2 from W to its ends, the
+    // clothoids (A, length L, end angle τ) and the arc's central angle.
+    struct CurveFit {
+        bool curve = false;
+        bool clothoids = false;
+        double R = 0;
+        double A1 = 0, A2 = 0, L1 = 0, L2 = 0, tau1 = 0;
+        double T1 = 0, T2 = 0, arcAngle = 0;
+    };
+    static CurveFit FitCurve(double alpha, double R, double A1, double A2);
+    // Appends the elements from Punkt 1 to Punkt 2 and the main points.
+    void LayOut(const Tangents& t, const CurveFit& f);
     struct Pose {
         PlanPoint p; // relative to W
         double heading = 0;
