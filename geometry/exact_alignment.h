@@ -76,6 +76,7 @@ class ExactAlignment {
     // tangent 1, or the inputs are so large that a result would not be finite.
     static std::optional<ExactAlignment> Build(const ExactDesign& design);
 
+    // In the order of the stations; never empty.
     const std::vector<AlignmentElement>& Elements() const { return elements_; }
     const std::vector<MainPoint>& MainPoints() const { return mainPoints_; }
     PlanPoint StartPoint() const { return p1_; } // Punkt 1 where the axis starts
@@ -91,7 +92,8 @@ class ExactAlignment {
     std::size_t ElementIndexAt(double s) const;
     const AlignmentElement& ElementAt(double s) const { return elements_[ElementIndexAt(s)]; }
     PlanPoint PointAt(double s) const;
-    // Direction angle of travel (towards growing stations), in [0, 2π).
+    // Direction angle of travel (towards growing stations), in [0, 2π): the reverse of the
+    // plan's DirectionAtStation, which points back towards Punkt 1.
     double DirectionAt(double s) const;
 
   private:
