@@ -78,132 +78,131 @@ std::optional<ExactAlignment> ExactAlignment::Build(const ExactDesign& d) {
     // Everything below is relative to the vertex; survey coordinates come back in Add.
     const PlanPoint back{d.p1.u - d.w.u, d.p1.v - d.w.v};
     const PlanPoint ahead{d.p2.u - d.w.u, d.p2.v - d.w.v};
-    double e1 = std::hypot(back.u, back.v);
-    double e2 = std::hypot(ahead.u, ahead.v);
-    if (!(e1 > 0) || !(e2 > 0) || !std::isfinite(e1) || !std::isfinite(e2)) return std::nullopt;
-    const double theta1 = std::atan2(-back.v, -back.u); // heading of tangent 1, towards W
-    const double theta2 = std::atan2(ahead.v, ahead.u); // heading of tangent 2, from W
-    const double turnAngle = std::remainder(theta2 - theta1, 2 * kPi);
-    if (std::fabs(turnAngle) > kPi - 1e-9) return std::nullopt;
-    const int sigma = turnAngle > 0 ? 1 : -1;
-    const double alpha = std::fabs(turnAngle);
-    const bool hasCurve = d.R > 0.1 && alpha > 0;
-    const bool hasClothoids = hasCurve && d.A1 > 0.01 && d.A2 > 0.01;
-    const double R = d.R;
-
-    // Tangent lengths T1, T2 from W to the curve's ends, the clothoids' frames and the arc.
-    double T1 = 0;
-    double T2 = 0;
-    double arcAngle = 0;
-    ClothoidFrame c1;
-    ClothoidFrame c2;
-    double A1 = d.A1;
-    double A2 = d.A2;
-    if (hasClothoids) {
-        // The criteria keep A ≤ R·√α, so τ1 + τ2 ≤ α; a bound met only to 32 bits is
-        // absorbed by shrinking both A alike until the clothoids meet at the arc's crown.
-        const double tauSum = (A1 * A1 + A2 * A2) / (2 * R * R);
-        if (tauSum > alpha) {
-            const double k = std::sqrt(alpha / tauSum);
-            A1 *= k;
-            A2 *= k;
-        }
-        c1 = FrameOf(A1, R);
-        c2 = FrameOf(A2, R);
-        // The centre lies Ys1 inside tangent 1 and Ys2 inside tangent 2; its foot on each
-        // tangent is Xs from the clothoid's start: T1 = Xs1 + (Ys2 − Ys1·cos α)/sin α.
-        const double sinA = std::sin(alpha);
-        const double cosA = std::cos(alpha);
-        T1 = c1.Xs + (c2.Ys - c1.Ys * cosA) / sinA;
-        T2 = c2.Xs + (c1.Ys - c2.Ys * cosA) / sinA;
-        arcAngle = std::max(0.0, alpha - c1.tau - c2.tau);
-    } else if (hasCurve) {
-        T1 = T2 = R * std::tan(alpha / 2);
-        arcAngle = alpha;
+    Tangents t;
+    t.e1 = std::hypot(back.u, back.v);
+    t.e2 = std::hypot(ahead.u, ahead.v);
+    if (!(t.e1 > 0) || !(t.e2 > 0) || !std::isfinite(t.e1) || !std::isfinite(t.e2)) {
+        return std::nullopt;
     }
-    if (T1 > e1) e1 = T1 + 10;
-    if (T2 > e2) e2 = T2 + 10;
+    t.theta1 = std::atan2(-back.v, -back.u); // heading of tangent 1, towards W
+    t.theta2 = std::atan2(ahead.v, ahead.u); // heading of tangent 2, from W
+    const double turnAngle = std::remainder(t.theta2 - t.theta1, 2 * kPi);
+    if (std::fabs(turnAngle) > kPi - 1e-9) return std::nullopt;
+    t.sigma = turnAngle > 0 ? 1 : -1;
+    const CurveFit fit = FitCurve(std::fabs(turnAngle), d.R, d.A1, d.A2);
+    // A Punkt nearer to W than the curve's end moves out to 10 m beyond it.
+    if (fit.T1 > t.e1) t.e1 = fit.T1 + 10;
+    if (fit.T2 > t.e2) t.e2 = fit.T2 + 10;
 
     ExactAlignment out;
     out.w_ = d.w;
     out.startStation_ = d.startStation;
-    out.turn_ = alpha == 0 ? Turn::None : (sigma > 0 ? Turn::Left : Turn::Right);
-    const PlanPoint p1{-e1 * std::cos(theta1), -e1 * std::sin(theta1)};
-    const PlanPoint p2{e2 * std::cos(theta2), e2 * std::sin(theta2)};
-    out.p1_ = Plus(d.w, p1);
-    out.p2_ = Plus(d.w, p2);
+    out.turn_ = turnAngle == 0 ? Turn::None : (t.sigma > 0 ? Turn::Left : Turn::Right);
+    out.p1_ = Plus(d.w, Along({0, 0}, t.theta1, -t.e1));
+    out.p2_ = Plus(d.w, Along({0, 0}, t.theta2, t.e2));
+    out.LayOut(t, fit);
+    if (out.pieces_.empty() || !out.AllFinite()) return std::nullopt;
+    return out;
+}
 
-    double s = d.startStation;
+ExactAlignment::CurveFit ExactAlignment::FitCurve(double alpha, double R, double A1, double A2) {
+    CurveFit f;
+    f.curve = R > 0.1 && alpha > 0;
+    f.clothoids = f.curve && A1 > 0.01 && A2 > 0.01;
+    f.R = R;
+    if (!f.curve) return f;
+    if (!f.clothoids) {
+        f.T1 = f.T2 = R * std::tan(alpha / 2);
+        f.arcAngle = alpha;
+        return f;
+    }
+    // The criteria keep A ≤ R·√α, so τ1 + τ2 ≤ α; a bound met only to 32 bits is absorbed
+    // by shrinking both A alike until the clothoids meet at the arc's crown.
+    const double tauSum = (A1 * A1 + A2 * A2) / (2 * R * R);
+    if (tauSum > alpha) {
+        const double k = std::sqrt(alpha / tauSum);
+        A1 *= k;
+        A2 *= k;
+    }
+    f.A1 = A1;
+    f.A2 = A2;
+    const ClothoidFrame c1 = FrameOf(A1, R);
+    const ClothoidFrame c2 = FrameOf(A2, R);
+    f.L1 = c1.L;
+    f.L2 = c2.L;
+    f.tau1 = c1.tau;
+    // The centre lies Ys1 inside tangent 1 and Ys2 inside tangent 2; its foot on each
+    // tangent is Xs from the clothoid's start: T1 = Xs1 + (Ys2 − Ys1·cos α)/sin α.
+    const double sinA = std::sin(alpha);
+    const double cosA = std::cos(alpha);
+    f.T1 = c1.Xs + (c2.Ys - c1.Ys * cosA) / sinA;
+    f.T2 = c2.Xs + (c1.Ys - c2.Ys * cosA) / sinA;
+    f.arcAngle = std::max(0.0, alpha - c1.tau - c2.tau);
+    return f;
+}
+
+void ExactAlignment::LayOut(const Tangents& t, const CurveFit& f) {
+    double s = startStation_;
+    const auto add = [this, &s](Piece piece) {
+        piece.s0 = s;
+        Add(piece);
+        s += piece.length;
+    };
     Piece line1;
-    line1.s0 = s;
-    line1.length = e1 - T1;
-    line1.start = p1;
-    line1.heading = theta1;
-    out.Add(line1);
-    s += line1.length;
+    line1.length = t.e1 - f.T1;
+    line1.start = Along({0, 0}, t.theta1, -t.e1);
+    line1.heading = t.theta1;
+    add(line1);
     const double stationPK1 = s;
     Piece cl1;
     cl1.kind = ElementKind::Clothoid;
-    cl1.s0 = s;
-    cl1.length = c1.L;
-    cl1.A = A1;
-    cl1.origin = Along({0, 0}, theta1, -T1);
-    cl1.originHeading = theta1;
-    cl1.originBend = sigma;
+    cl1.length = f.L1;
+    cl1.A = f.A1;
+    cl1.origin = Along({0, 0}, t.theta1, -f.T1);
+    cl1.originHeading = t.theta1;
+    cl1.originBend = t.sigma;
     cl1.fromOrigin = true;
-    if (hasClothoids) {
-        out.Add(cl1);
-        s += c1.L;
-    }
+    if (f.clothoids) add(cl1);
     const double stationPLK = s;
-    if (hasCurve) {
+    if (f.curve) {
         Piece arc;
         arc.kind = ElementKind::Arc;
-        arc.s0 = s;
-        arc.length = R * arcAngle;
-        arc.R = R;
-        arc.bend = sigma;
-        arc.heading = theta1 + sigma * c1.tau;
-        arc.start = hasClothoids ? out.Evaluate(cl1, c1.L).p : cl1.origin;
-        out.Add(arc);
-        s += arc.length;
+        arc.length = f.R * f.arcAngle;
+        arc.R = f.R;
+        arc.bend = t.sigma;
+        arc.heading = t.theta1 + t.sigma * f.tau1;
+        arc.start = f.clothoids ? Evaluate(cl1, f.L1).p : cl1.origin;
+        add(arc);
     }
     const double stationKLK = s;
-    if (hasClothoids) {
+    if (f.clothoids) {
         Piece cl2;
         cl2.kind = ElementKind::Clothoid;
-        cl2.s0 = s;
-        cl2.length = c2.L;
-        cl2.A = A2;
-        cl2.origin = Along({0, 0}, theta2, T2);
-        cl2.originHeading = theta2 + kPi;
-        cl2.originBend = -sigma;
+        cl2.length = f.L2;
+        cl2.A = f.A2;
+        cl2.origin = Along({0, 0}, t.theta2, f.T2);
+        cl2.originHeading = t.theta2 + kPi;
+        cl2.originBend = -t.sigma;
         cl2.fromOrigin = false;
-        out.Add(cl2);
-        s += c2.L;
+        add(cl2);
     }
     const double stationKK2 = s;
     Piece line2;
-    line2.s0 = s;
-    line2.length = e2 - T2;
-    line2.start = Along({0, 0}, theta2, T2);
-    line2.heading = theta2;
-    out.Add(line2);
-    s += line2.length;
-    out.length_ = s - d.startStation;
-    if (out.pieces_.empty() || !out.AllFinite()) return std::nullopt;
+    line2.length = t.e2 - f.T2;
+    line2.start = Along({0, 0}, t.theta2, f.T2);
+    line2.heading = t.theta2;
+    add(line2);
+    length_ = s - startStation_;
+    if (pieces_.empty() || !f.curve) return;
 
-    if (hasCurve) {
-        const auto main = [&out](const char* name, double station) {
-            out.mainPoints_.push_back({name, out.PointAt(station), station});
-        };
-        if (hasClothoids) main("PK1", stationPK1);
-        main("PŁK", stationPLK);
-        main("ŚŁK", (stationPLK + stationKLK) / 2);
-        main("KŁK", stationKLK);
-        if (hasClothoids) main("KK2", stationKK2);
-    }
-    return out;
+    const auto main = [this](const char* name, double station) {
+        mainPoints_.push_back({name, PointAt(station), station});
+    };
+    if (f.clothoids) main("PK1", stationPK1);
+    main("PŁK", stationPLK);
+    main("ŚŁK", (stationPLK + stationKLK) / 2);
+    main("KŁK", stationKLK);
+    if (f.clothoids) main("KK2", stationKK2);
 }
 
 bool ExactAlignment::AllFinite() const {

@@ -76,6 +76,7 @@ class ExactAlignment {
     // tangent 1, or the inputs are so large that a result would not be finite.
     static std::optional<ExactAlignment> Build(const ExactDesign& design);
 
+    // In the order of the stations; never empty.
     const std::vector<AlignmentElement>& Elements() const { return elements_; }
     const std::vector<MainPoint>& MainPoints() const { return mainPoints_; }
     PlanPoint StartPoint() const { return p1_; } // Punkt 1 where the axis starts
@@ -91,7 +92,8 @@ class ExactAlignment {
     std::size_t ElementIndexAt(double s) const;
     const AlignmentElement& ElementAt(double s) const { return elements_[ElementIndexAt(s)]; }
     PlanPoint PointAt(double s) const;
-    // Direction angle of travel (towards growing stations), in [0, 2π).
+    // Direction angle of travel (towards growing stations), in [0, 2π): the reverse of the
+    // plan's DirectionAtStation, which points back towards Punkt 1.
     double DirectionAt(double s) const;
 
   private:
@@ -117,6 +119,27 @@ class ExactAlignment {
         int originBend = 0;
         bool fromOrigin = true;
     };
+    // The two tangents relative to W: headings of travel, distances of Punkt 1 and Punkt 2
+    // from W, and the turn (+1 left, −1 right).
+    struct Tangents {
+        double theta1 = 0;
+        double theta2 = 0;
+        double e1 = 0;
+        double e2 = 0;
+        int sigma = 1;
+    };
+    // The curve laid into a turn of α: tangent lengths T1, T2 from W to its ends, the
+    // clothoids (A, length L, end angle τ) and the arc's central angle.
+    struct CurveFit {
+        bool curve = false;
+        bool clothoids = false;
+        double R = 0;
+        double A1 = 0, A2 = 0, L1 = 0, L2 = 0, tau1 = 0;
+        double T1 = 0, T2 = 0, arcAngle = 0;
+    };
+    static CurveFit FitCurve(double alpha, double R, double A1, double A2);
+    // Appends the elements from Punkt 1 to Punkt 2 and the main points.
+    void LayOut(const Tangents& t, const CurveFit& f);
     struct Pose {
         PlanPoint p; // relative to W
         double heading = 0;
