@@ -48,9 +48,13 @@ bool TWspPlan::eventFilter(QObject* watched, QEvent* event) {
 }
 
 Design TWspPlan::ComputeFromForm(const DesignInputs& in) {
-    ++counts_.solves;
     Design d = ComputeAxis(in, in.switches.ramps);
-    if (d.computed) ++counts_.criteriaEvaluations;
+    // A computed design was solved once and its criteria range evaluated once (by the solver
+    // when it limited A, otherwise beside it); an invalid or held-back one neither.
+    if (d.computed) {
+        ++counts_.solves;
+        ++counts_.criteriaEvaluations;
+    }
     return d;
 }
 

@@ -131,12 +131,17 @@ void BM_RunsPerEvent(benchmark::State& state) {
     auto w = MakeWindow(781, 908, true);
     auto& f = w->Form();
     long scroll = 0, pan = 0, paint = 0, events = 0;
+    long reads = 0, solves = 0, evaluations = 0; // per R scroll bar step
     int r = 120;
     for (auto _ : state) {
         long before = w->RedrawCount();
+        const TWspPlan::PipelineCounts counts = w->Counts();
         r = r == 120 ? 121 : 120;
         f.ScrollR->setValue(r);
         scroll += w->RedrawCount() - before;
+        reads += w->Counts().formReads - counts.formReads;
+        solves += w->Counts().solves - counts.solves;
+        evaluations += w->Counts().criteriaEvaluations - counts.criteriaEvaluations;
         w->Rczka1Click();
         w->rysMouseDown(Qt::LeftButton, 300, 300);
         before = w->RedrawCount();
@@ -153,6 +158,9 @@ void BM_RunsPerEvent(benchmark::State& state) {
     state.counters["scroll_runs"] = double(scroll) / events;
     state.counters["pan_runs"] = double(pan) / events;
     state.counters["paint_runs"] = double(paint) / events;
+    state.counters["scroll_form_reads"] = double(reads) / events;
+    state.counters["scroll_solves"] = double(solves) / events;
+    state.counters["scroll_criteria_evaluations"] = double(evaluations) / events;
 }
 
 void BM_RecomputeSlopes(benchmark::State& state) {

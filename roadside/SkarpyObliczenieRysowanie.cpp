@@ -171,6 +171,20 @@ void DrawSlopes(const DrawContext& ctx, const std::vector<SlopeSegment>& segment
     }
 }
 
+SlopeSide BuildSlopeSide(const Alignment& alignment, float D, float Wd, float o,
+                         const SlopeInputs& in, const EndPieceAzimuths& ends,
+                         std::vector<SlopeSegment>& hatch) {
+    SlopeSide side;
+    side.top = BuildSlopeLine(alignment, D, Wd);
+    FilletSlopeLine(side.top);
+    side.bottom = OffsetSlopeLine(side.top, o, ends);
+    FilletSlopeLine(side.bottom);
+    ShapeSlopeEnds(side.top, side.bottom, in.startShape, in.endShape, in.nS, in.nK, in.a);
+    ChainSlopeLine(side.top);
+    HatchSlope(side.top, side.bottom, in.c, hatch);
+    return side;
+}
+
 void RecomputeSlopeLines(const Alignment& alignment, const SlopeInputs& in, SlopeState& state) {
     struct Pass {
         float D;  // offset of the top line from the axis
@@ -189,17 +203,12 @@ void RecomputeSlopeLines(const Alignment& alignment, const SlopeInputs& in, Slop
 
     state.segments.clear();
     for (const Pass& pass : passes) {
-        SlopeLine top = BuildSlopeLine(alignment, pass.D, pass.Wd);
-        FilletSlopeLine(top);
-        SlopeLine bottom = OffsetSlopeLine(top, pass.o, ends);
-        FilletSlopeLine(bottom);
-        ShapeSlopeEnds(top, bottom, in.startShape, in.endShape, in.nS, in.nK, a);
-        ChainSlopeLine(top);
-        HatchSlope(top, bottom, in.c, state.segments);
-        AppendPolylineSegments(top, state.segments);
-        AppendPolylineSegments(bottom, state.segments);
-        state.top = std::move(top);
-        state.bottom = std::move(bottom);
+        SlopeSide side =
+            BuildSlopeSide(alignment, pass.D, pass.Wd, pass.o, in, ends, state.segments);
+        AppendPolylineSegments(side.top, state.segments);
+        AppendPolylineSegments(side.bottom, state.segments);
+        state.top = std::move(side.top);
+        state.bottom = std::move(side.bottom);
     }
 }
 

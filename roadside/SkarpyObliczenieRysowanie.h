@@ -87,6 +87,17 @@ void AppendPolylineSegments(const SlopeLine& line, std::vector<SlopeSegment>& se
 // Draws every segment with the pen in `colour`.
 void DrawSlopes(const DrawContext& ctx, const std::vector<SlopeSegment>& segments, Colour colour);
 
+// One slope beside the axis, as each pass of the recompute builds it: the top line D off the
+// axis (D + Wd on the arc) with its fillets, the bottom line o beyond it with its fillets, both
+// ends shaped, the top line chained; its hatch lines are appended to `hatch`.
+struct SlopeSide {
+    SlopeLine top;
+    SlopeLine bottom;
+};
+SlopeSide BuildSlopeSide(const Alignment& alignment, float D, float Wd, float o,
+                         const SlopeInputs& in, const EndPieceAzimuths& ends,
+                         std::vector<SlopeSegment>& hatch);
+
 // The slope part of the recompute: both sides in two passes (fill: right then left; cut: left
 // then right), each building, filleting, offsetting, closing and hatching its lines. The
 // state's lines end as the second pass's; its segments hold both sides: hatch lines, top line,

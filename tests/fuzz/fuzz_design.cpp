@@ -9,11 +9,11 @@
 #include <limits>
 #include <string>
 
+#include "design/design_validation.h"
 #include "geometry/criteria.h"
 #include "geometry/numtext.h"
 #include "geometry/solver.h"
 #include "geometry/stationing.h"
-#include "geometry/tangent_polygon.h"
 #include "render/draw_context.h"
 #include "render/plan_drawing.h"
 #include "render/report.h"
@@ -217,25 +217,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double station = in.Number();
 
     {
-        TangentPolygonTexts t;
-        t.X1 = Typed(p[0].v, sep);
-        t.Y1 = Typed(p[0].u, sep);
-        t.XW = Typed(p[1].v, sep);
-        t.YW = Typed(p[1].u, sep);
-        t.X2 = Typed(p[2].v, sep);
-        t.Y2 = Typed(p[2].u, sep);
-        t.promien = Typed(R, sep);
-        t.Poszerzenie = Typed(widening, sep);
-        t.Szerokosc = Typed(halfWidth * 2, sep);
-        t.ParametrA1 = Typed(A1, sep);
-        t.ParametrA2 = Typed(A2, sep);
-        t.VP_predkosc = Typed(c.V, sep);
-        t.param_k = Typed(c.k, sep);
-        t.param_b = Typed(c.b, sep);
-        t.Param_i = Typed(c.i, sep);
-        t.Odsun_Hmin = Typed(c.Hmin, sep);
-        t.Odsun_Hmax = Typed(c.Hmax, sep);
-        Describe(CheckTangentPolygon(t, sep).geometryValid);
+        auto t = [sep](double v) { return ReadValidatedInput(Typed(v, sep), sep); };
+        DesignInputs d;
+        d.point1 = {t(p[0].v), t(p[0].u)};
+        d.vertex = {t(p[1].v), t(p[1].u)};
+        d.point2 = {t(p[2].v), t(p[2].u)};
+        d.radius = t(R);
+        d.widening = t(widening);
+        d.width = t(halfWidth * 2);
+        d.a1 = t(A1);
+        d.a2 = t(A2);
+        d.speed = t(c.V);
+        d.k = t(c.k);
+        d.b = t(c.b);
+        d.crossFall = t(c.i);
+        d.hmin = t(c.Hmin);
+        d.hmax = t(c.Hmax);
+        d.rampGradient = t(c.p);
+        Describe(FirstInvalidInput(d) == DesignField::None);
     }
 
     // The design update of every recompute and redraw.
@@ -317,7 +316,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const float ramp = F(0.5 * halfWidth);
     const RampRecord ramps =
         ComputeRamps(a.layout, ramp, ramp, before.left, before.right, i, after.left, after.right);
-    DrawRamps(ctx, a, ramps, before.left, before.right, i, after.left, after.right, halfWidth, widening);
+    DrawRamps(ctx, a, ramps, before.left, before.right, i, after.left, after.right, halfWidth,
+              widening);
     DrawEndCrossFallSymbols(ctx, a, halfWidth, before.left, before.right, after.left, after.right);
     DrawAxisArrows(canvas, H);
     return 0;

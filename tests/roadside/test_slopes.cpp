@@ -69,7 +69,7 @@ SlopeInputs FactoryInputs(bool cut = false) {
     return ReadSlopeInputs(texts, 3.5, 0.0, cut, SlopeEnd::ExtendTop, SlopeEnd::ExtendTop, ',');
 }
 
-// One side of the recompute, built step by step as each pass does.
+// One side of the recompute with its hatch lines.
 struct Side {
     SlopeLine top;
     SlopeLine bottom;
@@ -77,13 +77,9 @@ struct Side {
 };
 Side BuildSide(const Alignment& a, float D, float Wd, float o, const SlopeInputs& in) {
     Side s;
-    s.top = BuildSlopeLine(a, D, Wd);
-    FilletSlopeLine(s.top);
-    s.bottom = OffsetSlopeLine(s.top, o, TangentAzimuths(a));
-    FilletSlopeLine(s.bottom);
-    ShapeSlopeEnds(s.top, s.bottom, in.startShape, in.endShape, in.nS, in.nK, in.a);
-    ChainSlopeLine(s.top);
-    HatchSlope(s.top, s.bottom, in.c, s.hatch);
+    SlopeSide side = BuildSlopeSide(a, D, Wd, o, in, TangentAzimuths(a), s.hatch);
+    s.top = std::move(side.top);
+    s.bottom = std::move(side.bottom);
     return s;
 }
 
