@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QWheelEvent>
-#include <algorithm>
 
 #include "app/local_frame.h"
 #include "app/paint_box.h"
@@ -20,30 +19,23 @@ ScreenMap TWspPlan::CurrentMap() const {
     return ScreenMap(state_.view, ui_->Rys->width(), ui_->Rys->height());
 }
 
-void TWspPlan::SetScale(long double scale) {
-    // A scale of zero, a denormal, infinity or NaN cannot map the plan: keep the last
-    // usable one.
-    const float s = static_cast<float>(scale);
-    if (std::isnormal(s) && s > 0) state_.view.scale = s;
-}
-
 void TWspPlan::Powiksz1Click() {
-    SetScale(static_cast<long double>(state_.view.scale) * 0.7L);
+    state_.view = ZoomedIn(state_.view, kMenuZoomFactor);
     RedrawPlan();
 }
 
 void TWspPlan::Pomniejsz1Click() {
-    SetScale(static_cast<long double>(state_.view.scale) / 0.7L);
+    state_.view = ZoomedOut(state_.view, kMenuZoomFactor);
     RedrawPlan();
 }
 
 void TWspPlan::FormMouseWheelUp() {
-    SetScale(static_cast<long double>(state_.view.scale) * 0.9L);
+    state_.view = ZoomedIn(state_.view, kWheelZoomFactor);
     RedrawView();
 }
 
 void TWspPlan::FormMouseWheelDown() {
-    SetScale(static_cast<long double>(state_.view.scale) / 0.9L);
+    state_.view = ZoomedOut(state_.view, kWheelZoomFactor);
     RedrawView();
 }
 
@@ -57,12 +49,13 @@ void TWspPlan::wheelEvent(QWheelEvent* event) {
 }
 
 void TWspPlan::Rczka1Click() {
-    state_.navigation.panArmed = true;
+    if (state_.navigation.pan == PanMode::Idle) state_.navigation.pan = PanMode::Armed;
     ui_->Rys->setCursor(Qt::OpenHandCursor);
 }
 
 void TWspPlan::Okno1Click() {
-    state_.navigation.windowZoomArmed = true;
+    if (state_.navigation.windowZoom == WindowZoomMode::Idle)
+        state_.navigation.windowZoom = WindowZoomMode::Armed;
 }
 
 QString TWspPlan::SurveyText(float local, double origin) const {
@@ -71,9 +64,8 @@ QString TWspPlan::SurveyText(float local, double origin) const {
 
 void TWspPlan::EndPan() {
     NavigationState& n = state_.navigation;
-    if (!n.panning) return;
-    n.panning = false;
-    n.panArmed = false;
+    if (n.pan != PanMode::Dragging) return;
+    n.pan = PanMode::Idle;
     ui_->Rys->setCursor(Qt::CrossCursor);
 }
 
@@ -85,32 +77,30 @@ void TWspPlan::changeEvent(QEvent* event) {
 void TWspPlan::rysMouseDown(Qt::MouseButton button, int x, int y) {
     auto& f = *ui_;
     NavigationState& n = state_.navigation;
-    const int H = f.Rys->height();
+    const ScreenSpot press{x, f.Rys->height() - y};
     FocusToXxx();
     if (button == Qt::MiddleButton) {
-        n.panArmed = true;
+        if (n.pan == PanMode::Idle) n.pan = PanMode::Armed;
         f.Rys->setCursor(Qt::OpenHandCursor);
     }
-    if (n.panArmed) {
-        n.dragStartX = x;
-        n.dragStartUp = H - y;
-        n.panning = true;
+    if (n.pan != PanMode::Idle) {
+        n.dragStart = press;
+        n.pan = PanMode::Dragging;
         n.dragCentreU = state_.view.centreU;
         n.dragCentreV = state_.view.centreV;
     } else if (button == Qt::LeftButton) {
         if (f.WlaczKlikanie->isChecked()) {
             const int row = f.Punkt1->isChecked() ? 1 : f.PunktW->isChecked() ? 2 : 3;
             const ScreenMap map = CurrentMap();
-            SetCell(2, row, SurveyText(map.ScreenXToPlanU(x), state_.origin.u));
-            SetCell(1, row, SurveyText(map.ScreenYToPlanV(H - y), state_.origin.v));
+            SetCell(2, row, SurveyText(map.ScreenXToPlanU(press.column), state_.origin.u));
+            SetCell(1, row, SurveyText(map.ScreenYToPlanV(press.up), state_.origin.v));
         }
         RedrawPlan();
         RecomputeSlopes();
     }
-    if (n.windowZoomArmed) {
-        n.dragStartX = x;
-        n.dragStartUp = H - y;
-        n.rubberBand = true;
+    if (n.windowZoom != WindowZoomMode::Idle) {
+        n.dragStart = press;
+        n.windowZoom = WindowZoomMode::Band;
     }
 }
 
@@ -118,26 +108,24 @@ void TWspPlan::rysMouseMove(int x, int y) {
     auto& f = *ui_;
     NavigationState& n = state_.navigation;
     const int H = f.Rys->height();
+    const ScreenSpot mouse{x, H - y};
     const ScreenMap map = CurrentMap();
     statusPanel1_->setText(
-        QStringLiteral("Y=") + SurveyText(map.ScreenXToPlanU(x), state_.origin.u) +
-        QStringLiteral(" X=") + SurveyText(map.ScreenYToPlanV(H - y), state_.origin.v));
-    if (n.panning) {
-        const long double s = state_.view.scale;
-        state_.view.centreU = static_cast<float>(n.dragCentreU + (n.dragStartX - x) * s / 1000);
-        state_.view.centreV =
-            static_cast<float>(n.dragCentreV + (n.dragStartUp - (H - y)) * s / 1000);
+        QStringLiteral("Y=") + SurveyText(map.ScreenXToPlanU(mouse.column), state_.origin.u) +
+        QStringLiteral(" X=") + SurveyText(map.ScreenYToPlanV(mouse.up), state_.origin.v));
+    if (n.pan == PanMode::Dragging) {
+        state_.view = PannedView(state_.view, n.dragCentreU, n.dragCentreV, n.dragStart, mouse);
         // The rubber band of a window zoom armed as well is drawn over this very picture.
-        if (n.rubberBand) {
+        if (n.windowZoom == WindowZoomMode::Band) {
             RedrawPlan();
         } else {
             RedrawView();
         }
     }
-    if (n.rubberBand) {
+    if (n.windowZoom == WindowZoomMode::Band) {
         PaintBoxOverlay overlay;
         overlay.band = true;
-        overlay.bandCorner1 = QPoint(n.dragStartX, H - n.dragStartUp);
+        overlay.bandCorner1 = QPoint(n.dragStart.column, H - n.dragStart.up);
         overlay.bandCorner2 = QPoint(x, y);
         f.Rys->CopyBitmapWithOverlay(overlay);
     }
@@ -146,44 +134,17 @@ void TWspPlan::rysMouseMove(int x, int y) {
 void TWspPlan::rysMouseUp(Qt::MouseButton, int x, int y) {
     auto& f = *ui_;
     NavigationState& n = state_.navigation;
-    const int W = f.Rys->width(), H = f.Rys->height();
-    if (n.panArmed) {
-        const long double s = state_.view.scale;
-        state_.view.centreU = static_cast<float>(n.dragCentreU + (n.dragStartX - x) * s / 1000);
-        state_.view.centreV =
-            static_cast<float>(n.dragCentreV + (n.dragStartUp - (H - y)) * s / 1000);
+    const ScreenSpot release{x, f.Rys->height() - y};
+    // With both armed the release pans first and then zooms the panned view.
+    if (n.pan != PanMode::Idle) {
+        state_.view = PannedView(state_.view, n.dragCentreU, n.dragCentreV, n.dragStart, release);
         f.Rys->setCursor(Qt::CrossCursor);
-        n.panArmed = false;
-        n.panning = false;
+        n.pan = PanMode::Idle;
         RedrawPlan();
     }
-    if (n.windowZoomArmed) {
-        int c0 = n.dragStartX, r0 = n.dragStartUp, c1 = x, r1 = H - y;
-        if (r1 < r0) std::swap(r0, r1);
-        if (c1 < c0) std::swap(c0, c1);
-        if (c1 - c0 < 50) {
-            c1 = c0;
-            c0 = c0 - 25;
-        }
-        if (r1 - r0 < 50) {
-            r1 = r0;
-            r0 = r0 - 25;
-        }
-        const ScreenMap map = CurrentMap();
-        const float u0 = map.ScreenXToPlanU(c0), u1 = map.ScreenXToPlanU(c1);
-        const float v0 = map.ScreenYToPlanV(r0), v1 = map.ScreenYToPlanV(r1);
-        const long double s = state_.view.scale;
-        const float mw = static_cast<float>((c1 - c0) * s / 1000);
-        const float mh = static_cast<float>((r1 - r0) * s / 1000);
-        state_.view.centreU = static_cast<float>(u0 + (static_cast<long double>(u1) - u0) * 0.5L);
-        state_.view.centreV = static_cast<float>(v0 - (static_cast<long double>(v0) - v1) * 0.5L);
-        if (mw > mh) {
-            SetScale(mw);
-        } else {
-            SetScale(static_cast<long double>(mh) * W / H);
-        }
-        n.windowZoomArmed = false;
-        n.rubberBand = false;
+    if (n.windowZoom != WindowZoomMode::Idle) {
+        state_.view = WindowZoomView(CurrentMap(), n.dragStart, release);
+        n.windowZoom = WindowZoomMode::Idle;
         RedrawPlan();
     }
 }
@@ -211,16 +172,7 @@ void TWspPlan::Wszystko1Click() {
     const CurveLayout& layout = state_.current.layout;
     state_.extents =
         ComputeExtents(pts, PlanPoint{layout.ArcBlock.CentreU, layout.ArcBlock.CentreV});
-    const PlanExtents& e = state_.extents;
-    state_.view.centreU =
-        static_cast<float>(e.minU + (static_cast<long double>(e.maxU) - e.minU) * 0.5L);
-    state_.view.centreV =
-        static_cast<float>(e.minV + (static_cast<long double>(e.maxV) - e.minV) * 0.5L);
-    // A paint box 50 px or less across still gets a positive scale.
-    const int W = std::max(f.Rys->width() - 50, 1), H = std::max(f.Rys->height() - 50, 1);
-    const float a = static_cast<float>((static_cast<long double>(e.maxU) - e.minU) * 1000 / W);
-    const float b = static_cast<float>((static_cast<long double>(e.maxV) - e.minV) * 1000 / H);
-    SetScale(a > b ? a : b);
+    state_.view = FitView(state_.view, state_.extents, f.Rys->width(), f.Rys->height());
     RedrawPlan();
 }
 

@@ -195,8 +195,6 @@ class TWspPlan : public QMainWindow {
     // Ends a hand drag under way (a menu opened, the window lost focus).
     void EndPan();
     void BuildZoomMenu();
-    // Sets the view scale when the new value can still map plan to pixels.
-    void SetScale(long double scale);
     ScreenMap CurrentMap() const;
     // A local plan coordinate as the survey coordinate it stands for: fixed notation with two
     // decimals and up to 10 significant digits (status bar and picking).

@@ -14,15 +14,19 @@
 
 namespace vz {
 
-// Hand pan and window zoom in progress (all false / 0 at start).
+// The hand tool: armed by "Rączka" or a middle press, dragging from a press to its release.
+enum class PanMode { Idle, Armed, Dragging };
+// The window zoom: armed by "Okno", its rubber band drawn from a press to its release.
+enum class WindowZoomMode { Idle, Armed, Band };
+
+// Hand pan and window zoom in progress (both idle at start). They are two modes and not one
+// because they run side by side: both can be armed at once, one press then starts the drag
+// and the band, the band is drawn over the panned picture and the release pans, then zooms.
 struct NavigationState {
-    bool panArmed = false;
-    bool windowZoomArmed = false;
-    bool panning = false;
-    bool rubberBand = false;
-    int dragStartX = 0;
-    int dragStartUp = 0; // height of the press above the bottom edge of the paint box
-    float dragCentreU = 0;
+    PanMode pan = PanMode::Idle;
+    WindowZoomMode windowZoom = WindowZoomMode::Idle;
+    ScreenSpot dragStart;  // the press of the drag or the band
+    float dragCentreU = 0; // the view centre at the press of a hand drag
     float dragCentreV = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "render/pixel.h"
 
@@ -73,6 +74,66 @@ bool ScreenMap::VisibleSpan(long double au, long double av, long double bu, long
     if (a1 < lo || a1 > hi) from = pixelAt(std::clamp(a1, lo, hi));
     if (b1 < lo || b1 > hi) to = pixelAt(std::clamp(b1, lo, hi));
     return true;
+}
+
+ViewTransform WithScale(ViewTransform view, long double scale) {
+    const float s = static_cast<float>(scale);
+    if (std::isnormal(s) && s > 0) view.scale = s;
+    return view;
+}
+
+ViewTransform ZoomedIn(const ViewTransform& view, long double factor) {
+    return WithScale(view, static_cast<long double>(view.scale) * factor);
+}
+
+ViewTransform ZoomedOut(const ViewTransform& view, long double factor) {
+    return WithScale(view, static_cast<long double>(view.scale) / factor);
+}
+
+ViewTransform PannedView(const ViewTransform& view, float dragCentreU, float dragCentreV,
+                         ScreenSpot press, ScreenSpot mouse) {
+    const long double s = view.scale;
+    ViewTransform panned = view;
+    panned.centreU = static_cast<float>(dragCentreU + (press.column - mouse.column) * s / 1000);
+    panned.centreV = static_cast<float>(dragCentreV + (press.up - mouse.up) * s / 1000);
+    return panned;
+}
+
+ViewTransform WindowZoomView(const ScreenMap& map, ScreenSpot press, ScreenSpot release) {
+    // (c0, r0) the lower-left and (c1, r1) the upper-right corner, in columns and heights.
+    int c0 = press.column, r0 = press.up, c1 = release.column, r1 = release.up;
+    if (r1 < r0) std::swap(r0, r1);
+    if (c1 < c0) std::swap(c0, c1);
+    if (c1 - c0 < 50) {
+        c1 = c0;
+        c0 = c0 - 25;
+    }
+    if (r1 - r0 < 50) {
+        r1 = r0;
+        r0 = r0 - 25;
+    }
+    const float u0 = map.ScreenXToPlanU(c0), u1 = map.ScreenXToPlanU(c1);
+    const float v0 = map.ScreenYToPlanV(r0), v1 = map.ScreenYToPlanV(r1);
+    const long double s = map.View().scale;
+    const float mw = static_cast<float>((c1 - c0) * s / 1000);
+    const float mh = static_cast<float>((r1 - r0) * s / 1000);
+    ViewTransform zoomed = map.View();
+    zoomed.centreU = static_cast<float>(u0 + (static_cast<long double>(u1) - u0) * 0.5L);
+    zoomed.centreV = static_cast<float>(v0 - (static_cast<long double>(v0) - v1) * 0.5L);
+    if (mw > mh) return WithScale(zoomed, mw);
+    return WithScale(zoomed, static_cast<long double>(mh) * map.Width() / map.Height());
+}
+
+ViewTransform FitView(const ViewTransform& view, const PlanExtents& e, int width, int height) {
+    ViewTransform fitted = view;
+    fitted.centreU =
+        static_cast<float>(e.minU + (static_cast<long double>(e.maxU) - e.minU) * 0.5L);
+    fitted.centreV =
+        static_cast<float>(e.minV + (static_cast<long double>(e.maxV) - e.minV) * 0.5L);
+    const int w = std::max(width - 50, 1), h = std::max(height - 50, 1);
+    const float a = static_cast<float>((static_cast<long double>(e.maxU) - e.minU) * 1000 / w);
+    const float b = static_cast<float>((static_cast<long double>(e.maxV) - e.minV) * 1000 / h);
+    return WithScale(fitted, a > b ? a : b);
 }
 
 PlanExtents ComputeExtents(const PlanPoint (&gridPoints)[3], const PlanPoint& arcCentre) {

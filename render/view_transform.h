@@ -67,6 +67,45 @@ class ScreenMap {
     int height_;
 };
 
+// A pixel of the paint box as navigation counts it: the column and the height above the
+// bottom edge (H − row), which grows with plan v.
+struct ScreenSpot {
+    int column = 0;
+    int up = 0;
+};
+
+// Navigation on the view. Each function returns the new view; a scale that cannot map the
+// plan as a 32-bit float (zero, negative, denormal, infinite, NaN) is refused and the old
+// one kept. Intermediates are extended, the stored values 32-bit.
+
+// Zoom steps of the pop-up menu ("Powiększ", "Pomniejsz") and of the wheel.
+constexpr long double kMenuZoomFactor = 0.7L;
+constexpr long double kWheelZoomFactor = 0.9L;
+
+// The view with `scale` when that can still map the plan, otherwise unchanged.
+ViewTransform WithScale(ViewTransform view, long double scale);
+// scale × factor (in) or scale / factor (out); the centre stays.
+ViewTransform ZoomedIn(const ViewTransform& view, long double factor);
+ViewTransform ZoomedOut(const ViewTransform& view, long double factor);
+
+// The view of a hand drag pressed at `press` with the centre then at `dragCentre`: the plan
+// point under the press follows the mouse at the current scale,
+//   centreU = dragCentreU + (press.column − mouse.column)·scale/1000,
+//   centreV = dragCentreV + (press.up − mouse.up)·scale/1000.
+ViewTransform PannedView(const ViewTransform& view, float dragCentreU, float dragCentreV,
+                         ScreenSpot press, ScreenSpot mouse);
+
+// The view showing the rectangle between two pixels of `map`. A side under 50 px becomes
+// the 25 px band ending at its left (lower) edge. The centre goes to the rectangle's middle;
+// the scale makes the rectangle 1000 px wide when it is wider than high (mw, metres), else
+// 1000·H/W px high (mh·W/H).
+ViewTransform WindowZoomView(const ScreenMap& map, ScreenSpot press, ScreenSpot release);
+
+// The view of the whole design: the centre at the middle of the extents, the scale fitting
+// them into a W × H paint box with 25 px to spare on each side in the limiting direction
+// (a box of 50 px or less counts as 1 px across).
+ViewTransform FitView(const ViewTransform& view, const PlanExtents& extents, int width, int height);
+
 // Extents of the three grid points (u, v of rows 1 to 3) and the arc centre: each bound
 // starts at row 1 and takes a later value only when it is strictly beyond.
 PlanExtents ComputeExtents(const PlanPoint (&gridPoints)[3], const PlanPoint& arcCentre);

@@ -23,6 +23,7 @@ class NavigationTest : public QObject {
     void middleButtonPansInOneGesture();
     void windowZoomClickWithoutDrag();
     void windowZoomRectangle();
+    void panAndWindowZoomArmedTogether();
     void pickingWritesGridAndRedraws();
     void wszystkoFramesDesign();
     void wszystkoKeepsUsableScale();
@@ -105,7 +106,7 @@ void NavigationTest::panFollowsMouse() {
     WindowFixture fx(',');
     auto& nav = fx.w().State().navigation;
     fx.w().Rczka1Click();
-    QVERIFY(nav.panArmed);
+    QCOMPARE(nav.pan, PanMode::Armed);
     QCOMPARE(fx.w().Rys()->cursor().shape(), Qt::OpenHandCursor);
     fx.w().rysMouseDown(Qt::LeftButton, 100, 100);
     const long runs = fx.w().RedrawCount();
@@ -116,7 +117,7 @@ void NavigationTest::panFollowsMouse() {
     fx.w().rysMouseUp(Qt::LeftButton, 160, 130);
     QCOMPARE(fx.w().State().view.centreU, -30.0f);
     QCOMPARE(fx.w().State().view.centreV, 15.0f);
-    QVERIFY(!nav.panArmed && !nav.panning);
+    QCOMPARE(nav.pan, PanMode::Idle);
     QCOMPARE(fx.w().Rys()->cursor().shape(), Qt::CrossCursor);
     // One arming serves one drag: the next move pans no more.
     fx.w().rysMouseMove(300, 300);
@@ -130,7 +131,7 @@ void NavigationTest::middleButtonPansInOneGesture() {
     fx.w().rysMouseUp(Qt::MiddleButton, 180, 220);
     QCOMPARE(fx.w().State().view.centreU, 10.0f); // dragged 20 px left: the view moves right
     QCOMPARE(fx.w().State().view.centreV, 10.0f); // dragged 20 px down: the view moves up
-    QVERIFY(!fx.w().State().navigation.panArmed);
+    QCOMPARE(fx.w().State().navigation.pan, PanMode::Idle);
 }
 
 void NavigationTest::windowZoomClickWithoutDrag() {
@@ -144,14 +145,14 @@ void NavigationTest::windowZoomClickWithoutDrag() {
     QVERIFY(qAbs(v.scale - 10.75f) < 0.01f);
     QCOMPARE(v.centreU, 54.75f - 6.25f); // 12.5 px left of the press at 0.5 m per pixel
     QCOMPARE(v.centreV, 77.0f - 6.25f);  // and 12.5 px below it
-    QVERIFY(!fx.w().State().navigation.windowZoomArmed);
+    QCOMPARE(fx.w().State().navigation.windowZoom, WindowZoomMode::Idle);
 }
 
 void NavigationTest::windowZoomRectangle() {
     WindowFixture fx(',');
     fx.w().Okno1Click();
     fx.w().rysMouseDown(Qt::RightButton, 100, 600);
-    QVERIFY(fx.w().State().navigation.rubberBand);
+    QCOMPARE(fx.w().State().navigation.windowZoom, WindowZoomMode::Band);
     fx.w().rysMouseMove(300, 500);
     QVERIFY(fx.w().Rys()->Overlay().band);
     fx.w().rysMouseUp(Qt::RightButton, 500, 400); // 400 px wide, 200 px high
@@ -159,6 +160,32 @@ void NavigationTest::windowZoomRectangle() {
     QCOMPARE(v.scale, 200.0f); // wider than high: 400 px at 0.5 m shown 1000 px wide
     QCOMPARE(v.centreU, (300 - 390.5f) * 0.5f);
     QCOMPARE(v.centreV, (408 - 454) * 0.5f); // heights 308 and 508 above the bottom
+}
+
+// "Rączka" and "Okno" both armed: one press starts the drag and the band, the band is drawn
+// over the panned picture, and the release pans first and then zooms the panned view.
+void NavigationTest::panAndWindowZoomArmedTogether() {
+    WindowFixture fx(',');
+    const NavigationState& n = fx.w().State().navigation;
+    fx.w().Rczka1Click();
+    fx.w().Okno1Click();
+    QCOMPARE(n.pan, PanMode::Armed);
+    QCOMPARE(n.windowZoom, WindowZoomMode::Armed);
+    fx.w().rysMouseDown(Qt::LeftButton, 100, 600);
+    QCOMPARE(n.pan, PanMode::Dragging);
+    QCOMPARE(n.windowZoom, WindowZoomMode::Band);
+    fx.w().rysMouseMove(300, 500);
+    QCOMPARE(fx.w().State().view.centreU, -100.0f); // (100 - 300) px at 0.5 m
+    QVERIFY(fx.w().Rys()->Overlay().band);
+    fx.w().rysMouseUp(Qt::LeftButton, 500, 400);
+    // Panned by (-400, +200) px to the centre (-200, -100); then the 400 x 200 px window
+    // from column 100, height 308 to column 500, height 508 of that view.
+    const ViewTransform& v = fx.w().State().view;
+    QCOMPARE(v.centreU, -200.0f + (300 - 390.5f) * 0.5f);
+    QCOMPARE(v.centreV, -100.0f + (408 - 454) * 0.5f);
+    QCOMPARE(v.scale, 200.0f);
+    QCOMPARE(n.pan, PanMode::Idle);
+    QCOMPARE(n.windowZoom, WindowZoomMode::Idle);
 }
 
 void NavigationTest::pickingWritesGridAndRedraws() {
@@ -368,7 +395,7 @@ void NavigationTest::panEndsWithoutRelease() {
     auto& n = fx.w().State().navigation;
     fx.w().rysMouseDown(Qt::MiddleButton, 200, 200);
     fx.w().rysMouseMove(230, 180);
-    QVERIFY(n.panning);
+    QCOMPARE(n.pan, PanMode::Dragging);
     const float u = fx.w().State().view.centreU, v = fx.w().State().view.centreV;
     if (how == "menu") {
         QMenu* menu = fx.w().ZoomMenu();
@@ -380,13 +407,13 @@ void NavigationTest::panEndsWithoutRelease() {
     } else {
         fx.w().rysMouseUp(Qt::MiddleButton, 230, 180);
     }
-    QVERIFY(!n.panning && !n.panArmed);
+    QCOMPARE(n.pan, PanMode::Idle);
     fx.w().rysMouseMove(400, 400);
     QCOMPARE(fx.w().State().view.centreU, u);
     QCOMPARE(fx.w().State().view.centreV, v);
     // The next left press picks or redraws as usual instead of starting a drag.
     fx.w().rysMouseDown(Qt::LeftButton, 300, 300);
-    QVERIFY(!n.panning);
+    QVERIFY(n.pan != PanMode::Dragging);
 }
 
 void NavigationTest::queuedBurstsMergeIntoOneRedraw_data() {
