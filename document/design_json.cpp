@@ -147,8 +147,13 @@ class Encoder {
     void Shape(const char* key, SlopeEnd shape) {
         Key(key);
         for (const auto& [value, name] : kShapes) {
-            if (value == shape) AppendJsonString(out, name);
+            if (value == shape) {
+                AppendJsonString(out, name);
+                return;
+            }
         }
+        Refuse(std::string("pole ") + key + " ma nieznany kształt końca skarpy");
+        out += "\"\"";
     }
     void String(const char* key, const std::string& text, const char* label) {
         Key(key);

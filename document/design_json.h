@@ -9,6 +9,23 @@
 
 namespace vz {
 
+// The file is one JSON object:
+//   {"format": "vuzazoz", "version": 1,
+//    "alignments": [{"point1": {"x": -265.32, "y": -181.58}, "vertex": {…}, "point2": {…},
+//                    "radius": 120, "a1": 100, "a2": "sto",
+//                    "criteria": {"speed", "k", "rampGradient", "b", "crossFall", "hmin",
+//                                 "hmax", "useW2" … "useW5"},
+//                    "carriageway": {"width", "widening"},
+//                    "slopes": {"distance", "width", "hatchSpacing", "startSlope", "endSlope",
+//                               "cut", "startShape", "endShape"},
+//                    "superelevation": {"arcCrossFall", "before": {"roof", "roofFall",
+//                                       "oneWayFall"}, "after": {…}}}],
+//    "drawing": {"grid", "pointCoordinates", "arcCoordinates", "arcStations", "commands",
+//                "curbs", "slopes", "ramps"},
+//    "commands": "L 0 0 100 100"}
+// x is the northing X, y the easting Y; a number field holds a JSON number, or a string when
+// its text does not read; switches are booleans; an end shape is one of "extendTop",
+// "extendBottom", "slantTop", "slantBottom". Geometry is never stored: it is recomputed.
 inline constexpr std::string_view kDesignFileFormat = "vuzazoz";
 inline constexpr int kDesignFileVersion = 1;
 

@@ -1,8 +1,9 @@
 // A small strict JSON reader: exact doubles, negative zero kept, byte offsets in its faults.
 #include "document/json_value.h"
 
+#include <algorithm>
+#include <charconv>
 #include <optional>
-#include <unordered_set>
 
 #include "geometry/numtext.h"
 
@@ -182,23 +183,20 @@ class Parser {
         if (depth > kMaxJsonDepth) return Fail("zbyt głębokie zagnieżdżenie", false);
         out.kind = JsonValue::Kind::Object;
         ++pos_; // '{'
-        std::unordered_set<std::string> keys;
         SkipBlanks();
         if (!AtEnd() && text_[pos_] == '}') {
             ++pos_;
             return true;
         }
+        std::vector<std::size_t> keyOffsets;
         for (;;) {
             SkipBlanks();
             if (AtEnd()) return Fail("");
             if (text_[pos_] != '"') return Fail("oczekiwano nazwy pola w cudzysłowie");
             const std::size_t keyAt = pos_;
+            keyOffsets.push_back(keyAt);
             std::string key;
             if (!String(key)) return false;
-            if (!keys.insert(key).second) {
-                pos_ = keyAt;
-                return Fail("pole „" + key + "” powtórzone w jednym obiekcie", false);
-            }
             SkipBlanks();
             if (AtEnd()) return Fail("");
             if (text_[pos_] != ':') return Fail("oczekiwano „:”");
@@ -211,11 +209,31 @@ class Parser {
             if (AtEnd()) return Fail("");
             if (text_[pos_] == '}') {
                 ++pos_;
-                return true;
+                return UniqueKeys(out, keyOffsets);
             }
             if (text_[pos_] != ',') return Fail("oczekiwano „,” albo „}”");
             ++pos_;
         }
+    }
+
+    // A key twice in one object is refused: which of the two holds would be a guess.
+    bool UniqueKeys(const JsonValue& object, const std::vector<std::size_t>& keyOffsets) {
+        std::vector<std::size_t> order(object.members.size());
+        for (std::size_t k = 0; k < order.size(); ++k)
+            order[k] = k;
+        const auto key = [&](std::size_t k) -> const std::string& {
+            return object.members[k].first;
+        };
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return key(a) != key(b) ? key(a) < key(b) : a < b;
+        });
+        for (std::size_t k = 1; k < order.size(); ++k) {
+            if (key(order[k]) == key(order[k - 1])) {
+                pos_ = keyOffsets[order[k]];
+                return Fail("pole „" + key(order[k]) + "” powtórzone w jednym obiekcie", false);
+            }
+        }
+        return true;
     }
 
     bool Array(JsonValue& out, int depth) {
@@ -362,6 +380,10 @@ class Parser {
             if (AtEnd()) return Fail("");
             if (digits() == 0) return Fail("oczekiwano cyfr wykładnika");
         }
+        // from_chars reads the nearest double; past the range of doubles the number-field
+        // reader tells an overflow (refused) from an underflow (zero of its sign).
+        const auto [end, ec] = std::from_chars(text_.data() + start, text_.data() + pos_, out);
+        if (ec == std::errc() && end == text_.data() + pos_) return true;
         const auto value = ParseDecimal(text_.substr(start, pos_ - start), '.');
         if (!value) {
             pos_ = start;

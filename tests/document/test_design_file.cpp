@@ -7,9 +7,11 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "document/design_file.h"
+#include "geometry/numtext.h"
 
 using vz::DesignInputs;
 using vz::NumberInput;
@@ -234,14 +236,14 @@ class RandomDesigns {
         for (int digits = 1; v != 0 && digits <= 17; ++digits) {
             char buf[64];
             std::snprintf(buf, sizeof buf, "%.*e", digits - 1, v);
-            if (std::strtod(buf, nullptr) != v) continue;
-            text = buf;
+            text = vz::NormaliseSeparators(buf, '.'); // printf writes the C locale's separator
+            if (vz::ParseDecimal(text, '.') != v) continue;
             const std::size_t e = text.find('e');
             const int exponent = std::atoi(text.c_str() + e + 1);
             if (exponent < 21 && std::fabs(v) >= 9007199254740992.0) {
                 // From 2^53 every double is a whole number and every plain form as long as its
                 // integer: the exact digits are the nearest of the shortest.
-                std::snprintf(buf, sizeof buf, "%.0f", v);
+                std::snprintf(buf, sizeof buf, "%.0f", v); // no separator in whole numbers
                 text = buf;
             } else if (exponent >= -6 && exponent < 21) {
                 std::string mantissa; // the significant digits alone
@@ -409,7 +411,7 @@ void DesignFileTest::sameBytesWhateverLocale() {
 
 void DesignFileTest::badFiles_data() {
     QTest::addColumn<QByteArray>("bytes"); // the file's content; empty for the special cases
-    QTest::addColumn<QString>("special");  // "dir", "missing", "unreadable" or ""
+    QTest::addColumn<QString>("special");  // "dir", "missing", "fifo", "unreadable" or ""
     QTest::addColumn<QString>("fault");    // what the message must say
 
     DesignInputs base = Factory(',');
@@ -492,6 +494,9 @@ void DesignFileTest::badFiles() {
     if (special == "dir") {
         path = dir_->filePath("folder.vzp");
         QVERIFY(QDir().mkpath(path));
+    } else if (special == "fifo") {
+        // Opening a pipe for reading would wait for a writer for ever.
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     } else if (special != "missing") {
         WriteAll(path, bytes);
     }
