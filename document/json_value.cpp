@@ -204,7 +204,7 @@ class Parser {
             SkipBlanks();
             JsonValue value;
             if (!Value(value, depth)) return false;
-            out.members.emplace_back(std::move(key), std::move(value));
+            out.members.push_back({std::move(key), std::move(value)});
             SkipBlanks();
             if (AtEnd()) return Fail("");
             if (text_[pos_] == '}') {
@@ -221,9 +221,7 @@ class Parser {
         std::vector<std::size_t> order(object.members.size());
         for (std::size_t k = 0; k < order.size(); ++k)
             order[k] = k;
-        const auto key = [&](std::size_t k) -> const std::string& {
-            return object.members[k].first;
-        };
+        const auto key = [&](std::size_t k) -> const std::string& { return object.members[k].key; };
         std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
             return key(a) != key(b) ? key(a) < key(b) : a < b;
         });

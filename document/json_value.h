@@ -4,11 +4,12 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <variant>
 #include <vector>
 
 namespace vz {
+
+struct JsonMember;
 
 // One JSON value. Objects keep their members in file order; a key occurs once.
 struct JsonValue {
@@ -18,10 +19,16 @@ struct JsonValue {
     double number = 0;
     std::string text; // a string's UTF-8 text
     std::vector<JsonValue> items;
-    std::vector<std::pair<std::string, JsonValue>> members;
+    std::vector<JsonMember> members;
 
     // The member named `key` of an object, or nullptr.
     const JsonValue* Find(std::string_view key) const;
+};
+
+// One member of an object: its key and its value.
+struct JsonMember {
+    std::string key;
+    JsonValue value;
 };
 
 // Why a text is not one JSON value: where (byte offset from the start, line and column

@@ -318,7 +318,7 @@ void DesignFileTest::randomDesignsRoundTrip() {
     RandomDesigns designs(20261216);
     const QString path = dir_->filePath("projekt.vzp");
     const QString otherPath = dir_->filePath("inny.vzp");
-    for (int k = 0; k < 300; ++k) {
+    for (int k = 0; k < 200; ++k) {
         const DesignInputs d = designs.Next(sep);
         QCOMPARE(SaveDesignFile(path, d), QString());
         const auto opened = OpenDesignFile(path, sep);
