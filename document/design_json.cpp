@@ -135,8 +135,8 @@ class Encoder {
         if (!std::isfinite(*n.value)) {
             Refuse(std::string("wartość pola „") + label + "” nie jest skończoną liczbą");
         } else if (std::fabs(*n.value) > range.limit) {
-            Refuse(std::string("wartość pola „") + label + "” („" + n.text +
-                   "”) jest poza zakresem " + range.text);
+            Refuse(std::string("wartość pola „") + label + "” (" + QuotedForMessage(n.text) +
+                   ") jest poza zakresem " + range.text);
         }
         out += ShortestDecimal(*n.value);
     }
@@ -238,8 +238,8 @@ class Decoder {
             return;
         }
         if (n.value && !(std::fabs(*n.value) <= range.limit))
-            Fault("wartość pola " + Path(key) + " („" + n.text + "”) jest poza zakresem " +
-                  range.text);
+            Fault("wartość pola " + Path(key) + " (" + QuotedForMessage(n.text) +
+                  ") jest poza zakresem " + range.text);
     }
     void Bool(const char* key, bool& b) {
         if (const JsonValue* v = Member(key, JsonValue::Kind::Boolean, "wartością true albo false"))
@@ -254,8 +254,8 @@ class Decoder {
                 return;
             }
         }
-        Fault("pole " + Path(key) + " ma nieznaną wartość „" + v->text +
-              "” (dozwolone: extendTop, extendBottom, slantTop, slantBottom)");
+        Fault("pole " + Path(key) + " ma nieznaną wartość " + QuotedForMessage(v->text) +
+              " (dozwolone: extendTop, extendBottom, slantTop, slantBottom)");
     }
     void String(const char* key, std::string& text, const char*) {
         if (const JsonValue* v = Member(key, JsonValue::Kind::String, "tekstem")) text = v->text;

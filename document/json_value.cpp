@@ -50,6 +50,20 @@ std::size_t FirstInvalidUtf8(std::string_view text) {
     return std::string_view::npos;
 }
 
+std::string QuotedForMessage(std::string_view text) {
+    constexpr std::size_t kShown = 40;
+    std::string out = "„";
+    std::size_t k = 0;
+    for (; k < text.size(); ++k) {
+        const auto c = static_cast<unsigned char>(text[k]);
+        // Cut only before the first byte of a character.
+        if (k >= kShown && (c < 0x80 || c >= 0xC0)) break;
+        out += c < 0x20 || c == 0x7F ? ' ' : text[k];
+    }
+    if (k < text.size()) out += "…";
+    return out + "”";
+}
+
 namespace {
 
 // Appends code point `cp` (at most U+10FFFF) as UTF-8.
@@ -228,7 +242,9 @@ class Parser {
         for (std::size_t k = 1; k < order.size(); ++k) {
             if (key(order[k]) == key(order[k - 1])) {
                 pos_ = keyOffsets[order[k]];
-                return Fail("pole „" + key(order[k]) + "” powtórzone w jednym obiekcie", false);
+                return Fail("pole " + QuotedForMessage(key(order[k])) +
+                                " powtórzone w jednym obiekcie",
+                            false);
             }
         }
         return true;

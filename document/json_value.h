@@ -51,6 +51,10 @@ inline constexpr int kMaxJsonDepth = 64;
 // surrogate pairs included; a repeated key in one object is a fault.
 std::variant<JsonValue, JsonFault> ParseJson(std::string_view text);
 
+// `text` (UTF-8) in Polish quotes for a one-line message: control characters become blanks
+// and a text longer than 40 bytes is cut after whole characters and ends with "…".
+std::string QuotedForMessage(std::string_view text);
+
 // The offset of the first byte of `text` that does not belong to well-formed UTF-8 (no
 // overlong forms, no surrogates, nothing beyond U+10FFFF), or npos.
 std::size_t FirstInvalidUtf8(std::string_view text);

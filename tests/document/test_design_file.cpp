@@ -424,7 +424,7 @@ void DesignFileTest::badFiles_data() {
         if (!b.contains(from)) qFatal("no %s in the file", from);
         return b.replace(from, to);
     };
-    const auto row = [](const char* name, const QByteArray& bytes, const char* fault) {
+    const auto row = [](const char* name, const QByteArray& bytes, const QByteArray& fault) {
         QTest::newRow(name) << bytes << QString() << QString::fromUtf8(fault);
     };
 
@@ -453,6 +453,10 @@ void DesignFileTest::badFiles_data() {
     row("null number", replaced("\"a1\": 100", "\"a1\": null"), "alignments[0].a1 powinno");
     row("unknown shape", replaced("\"extendTop\"", "\"round\""),
         "alignments[0].slopes.startShape ma nieznaną wartość „round”");
+    // A text from the file is shown on one line and cut after whole characters.
+    row("unknown shape, long and on two lines",
+        replaced("\"extendTop\"", ("\"a\\nb" + QString(60, QChar(0x17C)) + "\"").toUtf8()),
+        "ma nieznaną wartość „a b" + QString(19, QChar(0x17C)).toUtf8() + "…” (dozwolone");
     row("coordinate beyond 1e9", replaced("-265.32", "-2e9"),
         "alignments[0].point1.x („-2000000000”) jest poza zakresem ±1·10⁹ m");
     row("coordinate text beyond 1e9", replaced("-265.32", "\"1000000001\""),
