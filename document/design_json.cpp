@@ -331,6 +331,8 @@ EncodedDesign EncodeDesign(const DesignInputs& inputs) {
 }
 
 std::variant<DesignInputs, std::string> DecodeDesign(std::string_view json, char sep) {
+    if (json.find_first_not_of(" \t\r\n") == std::string_view::npos)
+        return std::string("plik jest pusty");
     auto parsed = ParseJson(json);
     if (const auto* fault = std::get_if<JsonFault>(&parsed)) return FaultText(*fault);
     const JsonValue& root = std::get<JsonValue>(parsed);

@@ -285,6 +285,7 @@ class DesignFileTest : public QObject {
     void storedDigits_data();
     void storedDigits();
     void sameBytesWhateverLocale();
+    void unknownKeysIgnored();
     void badFiles_data();
     void badFiles();
     void refusedValues_data();
@@ -409,6 +410,25 @@ void DesignFileTest::sameBytesWhateverLocale() {
     QCOMPARE(ReadAll(pl), ReadAll(c));
 }
 
+// Keys this version does not know, at every level and of every JSON type, are passed over.
+void DesignFileTest::unknownKeysIgnored() {
+    const DesignInputs d = RandomDesigns(11).Next(',');
+    const QString path = dir_->filePath("nowsze.vzp");
+    QCOMPARE(SaveDesignFile(path, d), QString());
+    QByteArray bytes = ReadAll(path);
+    const QByteArray extra = "\"future\": {\"list\": [1, null, \"a\", false, {}], \"n\": -0.5},";
+    for (const char* key :
+         {"\"format\"", "\"point1\"", "\"x\"", "\"speed\"", "\"roof\"", "\"grid\""}) {
+        const auto at = bytes.indexOf(key);
+        QVERIFY(at > 0);
+        bytes.insert(at, extra);
+    }
+    WriteAll(path, bytes);
+    const auto opened = OpenDesignFile(path, ',');
+    QVERIFY2(opened.inputs, qPrintable(opened.error));
+    QVERIFY2(*opened.inputs == d, Difference(d, *opened.inputs).constData());
+}
+
 void DesignFileTest::badFiles_data() {
     QTest::addColumn<QByteArray>("bytes"); // the file's content; empty for the special cases
     QTest::addColumn<QString>("special");  // "dir", "missing", "fifo", "unreadable" or ""
@@ -428,7 +448,8 @@ void DesignFileTest::badFiles_data() {
         QTest::newRow(name) << bytes << QString() << QString::fromUtf8(fault);
     };
 
-    row("empty", "", "ucięty");
+    row("empty", "", "plik jest pusty");
+    row("blank", " \r\n\t", "plik jest pusty");
     row("not JSON", "projekt łuku R=120", "nie jest poprawny plik JSON");
     row("text after the data", good + "x", "dalszy tekst");
     row("missing colon", replaced("\"radius\": ", "\"radius\" "), "„:”");
