@@ -26,36 +26,48 @@ void CheckNumber(const vz::NumberInput& n, char sep) {
         Fail("a text that does not read as its value", n.text);
 }
 
-template <class F> void ForEachNumber(const vz::DesignInputs& d, F f) {
-    for (const vz::NumberInput* n : {&d.point1.x,
-                                     &d.point1.y,
-                                     &d.vertex.x,
-                                     &d.vertex.y,
-                                     &d.point2.x,
-                                     &d.point2.y,
-                                     &d.radius,
-                                     &d.a1,
-                                     &d.a2,
-                                     &d.speed,
-                                     &d.k,
-                                     &d.rampGradient,
-                                     &d.b,
-                                     &d.crossFall,
-                                     &d.hmin,
-                                     &d.hmax,
-                                     &d.width,
-                                     &d.widening,
-                                     &d.slopeDistance,
-                                     &d.slopeWidth,
-                                     &d.hatchSpacing,
-                                     &d.startSlope,
-                                     &d.endSlope,
-                                     &d.arcCrossFall,
-                                     &d.before.roofFall,
-                                     &d.before.oneWayFall,
-                                     &d.after.roofFall,
-                                     &d.after.oneWayFall})
+template <class D, class F> void ForEachNumber(D& d, F f) {
+    for (auto* n : {&d.point1.x,
+                    &d.point1.y,
+                    &d.vertex.x,
+                    &d.vertex.y,
+                    &d.point2.x,
+                    &d.point2.y,
+                    &d.radius,
+                    &d.a1,
+                    &d.a2,
+                    &d.speed,
+                    &d.k,
+                    &d.rampGradient,
+                    &d.b,
+                    &d.crossFall,
+                    &d.hmin,
+                    &d.hmax,
+                    &d.width,
+                    &d.widening,
+                    &d.slopeDistance,
+                    &d.slopeWidth,
+                    &d.hatchSpacing,
+                    &d.startSlope,
+                    &d.endSlope,
+                    &d.arcCrossFall,
+                    &d.before.roofFall,
+                    &d.before.oneWayFall,
+                    &d.after.roofFall,
+                    &d.after.oneWayFall})
         f(*n);
+}
+
+// The design with every number that reads shown as its value alone: a stored text such as
+// " 2 " comes back from saving as the number 2, in its shortest digits.
+vz::DesignInputs ValuesOnly(vz::DesignInputs d) {
+    ForEachNumber(d, [](vz::NumberInput& n) {
+        if (!n.value) return;
+        char bits[sizeof(double)];
+        std::memcpy(bits, &*n.value, sizeof bits); // negative zero differs from zero
+        n.text.assign(bits, sizeof bits);
+    });
+    return d;
 }
 
 } // namespace
@@ -74,13 +86,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const vz::DesignInputs& d = std::get<vz::DesignInputs>(opened);
     ForEachNumber(d, [&](const vz::NumberInput& n) { CheckNumber(n, sep); });
 
-    // Whatever opens saves, opens again as the same design, and saves as the same bytes.
+    // Whatever opens saves and opens again with the same values and the same texts that do
+    // not read, and then saves as the same bytes.
     const vz::EncodedDesign saved = vz::EncodeDesign(d);
     if (!saved.error.empty()) Fail("an opened design that does not save", saved.error);
     auto reopened = vz::DecodeDesign(saved.json, sep);
     if (const auto* reason = std::get_if<std::string>(&reopened))
         Fail("a saved design that does not open", *reason);
-    if (!(std::get<vz::DesignInputs>(reopened) == d))
+    if (!(ValuesOnly(std::get<vz::DesignInputs>(reopened)) == ValuesOnly(d)))
         Fail("a design changed by saving", saved.json);
     if (vz::EncodeDesign(std::get<vz::DesignInputs>(reopened)).json != saved.json)
         Fail("a design saved twice as different bytes", saved.json);
