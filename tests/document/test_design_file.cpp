@@ -542,29 +542,41 @@ void DesignFileTest::badFiles() {
 }
 
 void DesignFileTest::refusedValues_data() {
+    QTest::addColumn<QString>("field"); // which input is spoilt, named as in the message
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("fault");
-    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << "nie jest skończoną";
-    QTest::newRow("minus infinity")
-        << -std::numeric_limits<double>::infinity() << "nie jest skończoną";
-    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << "nie jest skończoną";
-    QTest::newRow("coordinate beyond 1e9") << 2e9 << "jest poza zakresem ±1·10⁹ m";
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("infinity") << "Y punktu W" << inf << "nie jest skończoną liczbą";
+    QTest::newRow("minus infinity") << "Y punktu W" << -inf << "nie jest skończoną liczbą";
+    QTest::newRow("NaN") << "Y punktu W" << std::numeric_limits<double>::quiet_NaN()
+                         << "nie jest skończoną liczbą";
+    QTest::newRow("coordinate beyond 1e9") << "Y punktu W" << 2e9 << "jest poza zakresem ±1·10⁹ m";
+    QTest::newRow("radius beyond 32 bits") << "R" << 1e39 << "jest poza zakresem ±3,4·10³⁸";
+    QTest::newRow("number text not UTF-8") << "A2" << 0.0 << "nie jest poprawnym tekstem UTF-8";
+    QTest::newRow("commands not UTF-8")
+        << "polecenia rysunkowe" << 0.0 << "nie jest poprawnym tekstem UTF-8";
+    QTest::newRow("no end shape") << "endShape" << 0.0 << "nieznany kształt końca skarpy";
 }
 
-// A value that cannot be stored is refused with a message naming the file and the field, and
+// A design that cannot be stored is refused with a message naming the file and the field, and
 // an existing file stays as it was.
 void DesignFileTest::refusedValues() {
+    QFETCH(QString, field);
     QFETCH(double, value);
     QFETCH(QString, fault);
     const QString path = dir_->filePath("stary.vzp");
     WriteAll(path, "poprzednia treść");
     DesignInputs d = Factory('.');
-    d.vertex.y = {"2e9", value};
+    if (field == "Y punktu W") d.vertex.y = {"2e9", value};
+    if (field == "R") d.radius = {"1e39", value};
+    if (field == "A2") d.a2 = {"sto\xff", std::nullopt};
+    if (field == "polecenia rysunkowe") d.commands = "K czerwony\nL 0 0 1 1 \xc5";
+    if (field == "endShape") d.endShape = static_cast<SlopeEnd>(9);
     const QString error = SaveDesignFile(path, d);
     QVERIFY(error.startsWith(
         QStringLiteral("Nie można zapisać pliku „%1”: ").arg(QDir::toNativeSeparators(path))));
     QVERIFY2(error.contains(fault), qPrintable(error));
-    QVERIFY2(error.contains("Y punktu W"), qPrintable(error));
+    QVERIFY2(error.contains(field), qPrintable(error));
     QCOMPARE(ReadAll(path), QByteArray("poprzednia treść"));
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"stary.vzp"});
 }
