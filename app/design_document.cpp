@@ -2,6 +2,7 @@
 #include "app/okregi.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -132,7 +133,9 @@ bool TWspPlan::SaveDesignInteractive() {
 }
 
 bool TWspPlan::SaveDesignAsInteractive() {
-    const QString start = filePath_.isEmpty() ? lastFolder_ : filePath_;
+    const QString start = !filePath_.isEmpty()    ? filePath_
+                          : !lastFolder_.isEmpty() ? lastFolder_
+                                                   : QDir::homePath();
     QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz projekt jako"), start,
                                                 kFileFilter);
     if (path.isEmpty()) return false;
