@@ -13,4 +13,9 @@ namespace vz {
 // the design is not computed.
 std::optional<ExactAlignment> ExactAxisOf(const DesignInputs& in, const Design& design);
 
+// The factory form's inputs (the design the program starts with), texts with the separator
+// `sep`: what a LandXML alignment is laid into when no design file gives the criteria, the
+// carriageway and the roadside.
+DesignInputs FactoryDesignInputs(char sep);
+
 } // namespace vz
