@@ -61,30 +61,36 @@ double AzimuthGrads(double directionAngle) {
 
 std::vector<SettingOutRow> SettingOutRows(const ExactAlignment& axis, int step) {
     if (!IsSettingOutStep(step)) return {};
-    // Millimetres of station → name; main points overwrite an intermediate point there.
-    std::map<long long, std::string> stations;
-    const long long first = Millimetres(axis.StartStation());
-    const long long last = Millimetres(axis.EndStation());
+    // Millimetres of station → the point there; a main point replaces an intermediate point
+    // of the same millimetre and keeps its own exact station.
+    struct Spot {
+        double station;
+        std::string name;
+    };
+    std::map<long long, Spot> stations;
+    const double start = axis.StartStation();
+    const double end = axis.EndStation();
     const long long stepMm = step * 1000LL;
+    const long long first = Millimetres(start);
     // The first whole multiple of the step at or after the start.
     long long s = first >= 0 ? (first + stepMm - 1) / stepMm * stepMm : -(-first / stepMm) * stepMm;
-    for (; s <= last; s += stepMm) stations.emplace(s, "");
-    stations[first] = "P1";
-    for (const MainPoint& m : axis.MainPoints()) stations[Millimetres(m.station)] = m.name;
-    stations[last] = "P2";
+    for (; static_cast<double>(s) / 1000.0 <= end; s += stepMm) {
+        if (static_cast<double>(s) / 1000.0 >= start) stations.emplace(s, Spot{s / 1000.0, ""});
+    }
+    stations[first] = {start, "P1"};
+    for (const MainPoint& m : axis.MainPoints()) stations[Millimetres(m.station)] = {m.station, m.name};
+    stations[Millimetres(end)] = {end, "P2"};
 
     std::vector<SettingOutRow> rows;
     rows.reserve(stations.size());
-    for (const auto& [mm, name] : stations) {
+    for (const auto& [mm, spot] : stations) {
         SettingOutRow r;
         r.number = static_cast<int>(rows.size()) + 1;
-        r.station = static_cast<double>(mm) / 1000.0;
-        r.name = name;
-        // Evaluated at the key's station, held inside the axis.
-        const double at = std::clamp(r.station, axis.StartStation(), axis.EndStation());
-        r.point = axis.PointAt(at);
-        r.element = ElementName(axis, axis.ElementIndexAt(at));
-        r.azimuth = AzimuthGrads(axis.DirectionAt(at));
+        r.station = spot.station;
+        r.name = spot.name;
+        r.point = axis.PointAt(r.station);
+        r.element = ElementName(axis, axis.ElementIndexAt(r.station));
+        r.azimuth = AzimuthGrads(axis.DirectionAt(r.station));
         rows.push_back(std::move(r));
     }
     return rows;
@@ -117,7 +123,7 @@ std::string WriteSettingOutCsv(const std::vector<SettingOutRow>& rows, CsvDialec
                                       Fixed(r.point.v, 3, decimal),
                                       Fixed(r.point.u, 3, decimal),
                                       r.element,
-                                      Fixed(r.azimuth, 4, decimal)};
+                                      Fixed(r.azimuth >= 399.99995 ? 0.0 : r.azimuth, 4, decimal)};
         for (std::size_t i = 0; i < std::size(fields); ++i) {
             if (i) out += sep;
             out += fields[i];
