@@ -80,6 +80,10 @@ void ReadCoordGeom(QXmlStreamReader& r, RawAlignment& alignment) {
 // Reads the parts of the document the import uses; false with `error` set when it is no
 // LandXML document.
 bool ReadRaw(const QByteArray& xml, RawFile& file, QString& error) {
+    if (xml.trimmed().isEmpty()) {
+        error = "Plik jest pusty.";
+        return false;
+    }
     QXmlStreamReader r(xml);
     if (!r.readNextStartElement()) {
         error = r.hasError() ? QString("Plik nie jest poprawnym dokumentem XML (wiersz %1: %2).")
