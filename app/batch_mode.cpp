@@ -4,16 +4,14 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 
 #include "app/decimal_text.h"
 #include "document/design_file.h"
 #include "exports/design_axis.h"
-#include "exports/landxml.h"
+#include "exports/export_files.h"
 #include "exports/landxml_import.h"
 #include "exports/setting_out.h"
 #include "render/recording_canvas.h"
@@ -107,13 +105,6 @@ std::string ReportText(const Design& d, char sep) {
     return out;
 }
 
-bool Write(const std::string& path, const std::string& bytes) {
-    QSaveFile f(Path(path));
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    return f.commit();
-}
-
 // The design of the input file, or the exit code with its message given.
 std::optional<DesignInputs> ReadInput(const std::string& input, char sep, int& code) {
     const QString path = Path(input);
@@ -160,19 +151,21 @@ int RunBatch(const BatchArgs& a) {
     const Design design = ComputeAxis(*in, false);
     const std::optional<ExactAlignment> axis = ExactAxisOf(*in, design);
     if (!axis) return Fail(kBatchInvalid, "projekt z pliku " + a.input + " jest niepoprawny");
+    const auto write = [](const std::string& path, const ExportBytes& file) {
+        const QString error =
+            file.error.isEmpty() ? WriteExportFile(Path(path), file.bytes) : file.error;
+        return error.isEmpty() ? kBatchOk : Fail(kBatchCannotWrite, error.toStdString());
+    };
     if (!a.landxml.empty()) {
-        const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
-        const LandXmlMeta meta{QFileInfo(Path(a.input)).completeBaseName().toStdString(),
-                               "Vuzazoz", "3.0",
-                               ExportTimeFor(epoch ? std::optional<std::string_view>(epoch)
-                                                   : std::nullopt,
-                                             QDateTime::currentSecsSinceEpoch())};
-        if (!Write(a.landxml, WriteLandXml(*axis, meta)))
-            return Fail(kBatchCannotWrite, "nie można zapisać pliku " + a.landxml);
+        const QString name = QFileInfo(Path(a.input)).completeBaseName();
+        const int written = write(
+            a.landxml, LandXmlExportBytes(*in, name, QDateTime::currentSecsSinceEpoch()));
+        if (written != kBatchOk) return written;
     }
-    if (!a.csv.empty() &&
-        !Write(a.csv, WriteSettingOutCsv(SettingOutRows(*axis, a.step), a.dialect)))
-        return Fail(kBatchCannotWrite, "nie można zapisać pliku " + a.csv);
+    if (!a.csv.empty()) {
+        const int written = write(a.csv, SettingOutExportBytes(*in, a.step, a.dialect));
+        if (written != kBatchOk) return written;
+    }
     if (a.report) std::fputs(ReportText(design, sep).c_str(), stdout);
     return kBatchOk;
 }
