@@ -158,8 +158,8 @@ int RunBatch(const BatchArgs& a) {
     };
     if (!a.landxml.empty()) {
         const QString name = QFileInfo(Path(a.input)).completeBaseName();
-        const int written = write(
-            a.landxml, LandXmlExportBytes(*in, name, QDateTime::currentSecsSinceEpoch()));
+        const int written =
+            write(a.landxml, LandXmlExportBytes(*in, name, QDateTime::currentSecsSinceEpoch()));
         if (written != kBatchOk) return written;
     }
     if (!a.csv.empty()) {

@@ -9,10 +9,10 @@ namespace vz {
 
 // Exit codes of the batch mode.
 inline constexpr int kBatchOk = 0;
-inline constexpr int kBatchCannotRead = 2;   // the input file cannot be read or mapped
-inline constexpr int kBatchInvalid = 3;      // the design is invalid
-inline constexpr int kBatchCannotWrite = 4;  // an output file cannot be written
-inline constexpr int kBatchUsage = 64;       // the command line is wrong
+inline constexpr int kBatchCannotRead = 2;  // the input file cannot be read or mapped
+inline constexpr int kBatchInvalid = 3;     // the design is invalid
+inline constexpr int kBatchCannotWrite = 4; // an output file cannot be written
+inline constexpr int kBatchUsage = 64;      // the command line is wrong
 
 // The text "vuzazoz --help" prints (Polish, UTF-8).
 std::string BatchHelpText();

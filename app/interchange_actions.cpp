@@ -43,7 +43,8 @@ std::optional<std::pair<int, CsvDialect>> AskTableOptions(QWidget* parent) {
     QDialog dialog(parent);
     dialog.setWindowTitle("Tabela tyczenia");
     auto* step = new QComboBox(&dialog);
-    for (const int s : kSettingOutSteps) step->addItem(QString("%1 m").arg(s), s);
+    for (const int s : kSettingOutSteps)
+        step->addItem(QString("%1 m").arg(s), s);
     step->setCurrentIndex(step->findData(20));
     auto* dialect = new QComboBox(&dialog);
     dialect->addItem("Arkusz kalkulacyjny (średnik, przecinek dziesiętny)");
@@ -84,8 +85,8 @@ void ExportSettingOutInteractive(QWidget* parent, const DesignInputs& inputs,
 std::optional<DesignInputs> ImportLandXmlInteractive(QWidget* parent, const DesignInputs& current,
                                                      char sep) {
     const QString title = "Import osi z LandXML";
-    const QString path = QFileDialog::getOpenFileName(parent, title, {},
-                                                      kLandXmlFilter + ";;Wszystkie pliki (*)");
+    const QString path =
+        QFileDialog::getOpenFileName(parent, title, {}, kLandXmlFilter + ";;Wszystkie pliki (*)");
     if (path.isEmpty()) return std::nullopt;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxLandXmlBytes) {
@@ -102,11 +103,12 @@ std::optional<DesignInputs> ImportLandXmlInteractive(QWidget* parent, const Desi
     std::size_t chosen = 0;
     if (found.groups.size() > 1) {
         QStringList labels;
-        for (const LandXmlCurveGroup& g : found.groups) labels << g.label;
+        for (const LandXmlCurveGroup& g : found.groups)
+            labels << g.label;
         bool ok = false;
         const QString label = QInputDialog::getItem(
-            parent, title, "Plik zawiera kilka łuków. Wybierz łuk (pikiety od – do):", labels,
-            0, false, &ok);
+            parent, title, "Plik zawiera kilka łuków. Wybierz łuk (pikiety od – do):", labels, 0,
+            false, &ok);
         if (!ok) return std::nullopt;
         chosen = static_cast<std::size_t>(std::max<qsizetype>(0, labels.indexOf(label)));
     }

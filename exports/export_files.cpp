@@ -28,14 +28,14 @@ ExportBytes LandXmlExportBytes(const DesignInputs& inputs, const QString& design
     if (!axis) return {{}, kInvalid};
     const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
     const LandXmlMeta meta{
-        (designName.isEmpty() ? QString("projekt") : designName).toStdString(), "Vuzazoz",
-        "3.0",
+        (designName.isEmpty() ? QString("projekt") : designName).toStdString(), "Vuzazoz", "3.0",
         ExportTimeFor(epoch ? std::optional<std::string_view>(epoch) : std::nullopt, nowSecs)};
     return {Bytes(WriteLandXml(*axis, meta)), {}};
 }
 
 ExportBytes SettingOutExportBytes(const DesignInputs& inputs, int step, CsvDialect dialect) {
-    if (!IsSettingOutStep(step)) return {{}, "Odstęp punktów musi wynosić 5, 10, 20, 25 albo 50 m."};
+    if (!IsSettingOutStep(step))
+        return {{}, "Odstęp punktów musi wynosić 5, 10, 20, 25 albo 50 m."};
     const auto axis = ExactAxisOf(inputs, ComputeAxis(inputs, false));
     if (!axis) return {{}, kInvalid};
     return {Bytes(WriteSettingOutCsv(SettingOutRows(*axis, step), dialect)), {}};

@@ -74,7 +74,8 @@ RawElement ReadElement(QXmlStreamReader& r) {
 }
 
 void ReadCoordGeom(QXmlStreamReader& r, RawAlignment& alignment) {
-    while (r.readNextStartElement()) alignment.elements.push_back(ReadElement(r));
+    while (r.readNextStartElement())
+        alignment.elements.push_back(ReadElement(r));
 }
 
 // Reads the parts of the document the import uses; false with `error` set when it is no
@@ -104,7 +105,8 @@ bool ReadRaw(const QByteArray& xml, RawFile& file, QString& error) {
         if (name == QLatin1String("Imperial")) {
             file.imperial = true;
         } else if (name == QLatin1String("Metric")) {
-            if (attrs.hasAttribute("linearUnit")) file.linearUnit = attrs.value("linearUnit").toString();
+            if (attrs.hasAttribute("linearUnit"))
+                file.linearUnit = attrs.value("linearUnit").toString();
             if (attrs.hasAttribute("angularUnit"))
                 file.angularUnit = attrs.value("angularUnit").toString();
             if (attrs.hasAttribute("directionUnit"))
@@ -165,19 +167,23 @@ double AngleGap(double a, double b) {
 // Converts the raw elements; false with `error` on the first fault.
 class Converter {
   public:
-    Converter(const RawFile& file, double angle, double direction)
-        : file_(file), angle_(angle), direction_(direction) {}
+    // `direction`: radians per unit of the file's directions.
+    Converter(const RawFile& file, double direction) : file_(file), direction_(direction) {}
 
     bool Convert(const RawElement& raw, int index, Element& e, QString& error) {
         e.index = index;
         where_ = QString("Element %1 (%2)").arg(index).arg(raw.kind);
-        if (raw.kind == "Line") e.kind = Element::Kind::Line;
-        else if (raw.kind == "Spiral") e.kind = Element::Kind::Spiral;
-        else if (raw.kind == "Curve") e.kind = Element::Kind::Curve;
-        else return Fail(error, QString("Element osi „%1” (pozycja %2) nie jest obsługiwany; "
-                                        "obsługiwane są Line, Spiral i Curve.")
-                                    .arg(raw.kind)
-                                    .arg(index));
+        if (raw.kind == "Line")
+            e.kind = Element::Kind::Line;
+        else if (raw.kind == "Spiral")
+            e.kind = Element::Kind::Spiral;
+        else if (raw.kind == "Curve")
+            e.kind = Element::Kind::Curve;
+        else
+            return Fail(error, QString("Element osi „%1” (pozycja %2) nie jest obsługiwany; "
+                                       "obsługiwane są Line, Spiral i Curve.")
+                                   .arg(raw.kind)
+                                   .arg(index));
         ok_ = true;
         e.start = Point(raw, "Start", true);
         e.end = Point(raw, "End", true);
@@ -193,9 +199,12 @@ class Converter {
         e.dirStart = Direction(raw, "dirStart");
         e.dirEnd = Direction(raw, "dirEnd");
         const QString rot = raw.attributes.value("rot");
-        if (rot == "cw") e.rot = -1;
-        else if (rot == "ccw") e.rot = 1;
-        else if (!rot.isEmpty()) Bad(QString("kierunek skrętu rot=\"%1\"").arg(rot));
+        if (rot == "cw")
+            e.rot = -1;
+        else if (rot == "ccw")
+            e.rot = 1;
+        else if (!rot.isEmpty())
+            Bad(QString("kierunek skrętu rot=\"%1\"").arg(rot));
         const QString spiType = raw.attributes.value("spiType");
         if (e.kind == Element::Kind::Spiral && !spiType.isEmpty() && spiType != "clothoid") {
             return Fail(error, QString("%1: krzywa przejściowa typu „%2” nie jest obsługiwana "
@@ -228,7 +237,8 @@ class Converter {
     double Number(const RawElement& raw, const QString& name, bool radiusMayBeInf) {
         const QString text = raw.attributes.value(name);
         if (text.isEmpty()) return kNaN;
-        if (text.compare("INF", Qt::CaseInsensitive) == 0 && (radiusMayBeInf || name.startsWith("radius")))
+        if (text.compare("INF", Qt::CaseInsensitive) == 0 &&
+            (radiusMayBeInf || name.startsWith("radius")))
             return kInf;
         bool ok = false;
         const double v = text.toDouble(&ok);
@@ -264,7 +274,6 @@ class Converter {
     }
 
     const RawFile& file_;
-    double angle_;
     double direction_;
     bool ok_ = true;
     QString where_;
@@ -362,10 +371,9 @@ std::optional<LandXmlCurveGroup> GroupOf(const std::vector<Element>& els, std::s
     const Element& a = els[first];
     const Element& b = els[last];
     const bool arcOnly = n == 1 && a.kind == Element::Kind::Curve;
-    const bool threePart = n == 3 && a.kind == Element::Kind::Spiral &&
-                           els[first + 1].kind == Element::Kind::Curve &&
-                           b.kind == Element::Kind::Spiral && std::isinf(a.radiusStart) &&
-                           std::isinf(b.radiusEnd);
+    const bool threePart =
+        n == 3 && a.kind == Element::Kind::Spiral && els[first + 1].kind == Element::Kind::Curve &&
+        b.kind == Element::Kind::Spiral && std::isinf(a.radiusStart) && std::isinf(b.radiusEnd);
     if (!arcOnly && !threePart) {
         error = QString("Elementy %1–%2 osi nie tworzą układu, który projekt przyjmuje: "
                         "klotoida–łuk–klotoida albo sam łuk między prostymi.")
@@ -422,8 +430,8 @@ std::optional<LandXmlCurveGroup> GroupOf(const std::vector<Element>& els, std::s
     };
     const std::vector<Check> checks =
         arcOnly ? std::vector<Check>{{"PŁK", arc.start}, {"KŁK", arc.end}}
-                : std::vector<Check>{{"PK1", a.start}, {"PŁK", arc.start}, {"KŁK", arc.end},
-                                     {"KK2", b.end}};
+                : std::vector<Check>{
+                      {"PK1", a.start}, {"PŁK", arc.start}, {"KŁK", arc.end}, {"KK2", b.end}};
     for (const Check& c : checks) {
         const MainPoint* m = Named(*axis, c.name);
         const double off = m ? Distance(m->point, c.file) : kInf;
@@ -436,10 +444,10 @@ std::optional<LandXmlCurveGroup> GroupOf(const std::vector<Element>& els, std::s
             return std::nullopt;
         }
     }
-    const QString curve = arcOnly ? QString("łuk R = %1").arg(Decimal(g.R, 2, ','))
-                                  : QString("A1 = %1, R = %2, A2 = %3")
-                                        .arg(Decimal(g.A1, 2, ','), Decimal(g.R, 2, ','),
-                                             Decimal(g.A2, 2, ','));
+    const QString curve =
+        arcOnly ? QString("łuk R = %1").arg(Decimal(g.R, 2, ','))
+                : QString("A1 = %1, R = %2, A2 = %3")
+                      .arg(Decimal(g.A1, 2, ','), Decimal(g.R, 2, ','), Decimal(g.A2, 2, ','));
     g.label = QString("%1 – %2: %3").arg(Station(g.startStation), Station(g.endStation), curve);
     return g;
 }
@@ -453,10 +461,10 @@ void Station(std::vector<Element>& els, double start) {
     }
 }
 
-bool GroupsOf(const RawFile& file, const RawAlignment& raw, double angle, double direction,
+bool GroupsOf(const RawFile& file, const RawAlignment& raw, double direction,
               std::vector<LandXmlCurveGroup>& groups, QString& error) {
     std::vector<Element> els;
-    Converter convert(file, angle, direction);
+    Converter convert(file, direction);
     int index = 0;
     for (const RawElement& r : raw.elements) {
         Element e;
@@ -484,7 +492,8 @@ bool GroupsOf(const RawFile& file, const RawAlignment& raw, double angle, double
             continue;
         }
         std::size_t j = i;
-        while (j + 1 < els.size() && els[j + 1].kind != Element::Kind::Line) ++j;
+        while (j + 1 < els.size() && els[j + 1].kind != Element::Kind::Line)
+            ++j;
         auto g = GroupOf(els, i, j, error);
         if (!g) return false;
         if (file.alignments.size() > 1) g->label = raw.name + ": " + g->label;
@@ -497,7 +506,8 @@ bool GroupsOf(const RawFile& file, const RawAlignment& raw, double angle, double
 // A number for a field of the form: up to four decimals, trailing zeros dropped.
 NumberInput Field(double v, char sep) {
     QString s = QString::number(v, 'f', 4);
-    while (s.endsWith('0')) s.chop(1);
+    while (s.endsWith('0'))
+        s.chop(1);
     if (s.endsWith('.')) s.chop(1);
     if (s == "-0") s = "0";
     s.replace('.', QLatin1Char(sep));
@@ -530,7 +540,7 @@ LandXmlImportResult ImportLandXml(const QByteArray& xml) {
     bool anyElement = false;
     for (const RawAlignment& a : file.alignments) {
         anyElement = anyElement || !a.elements.empty();
-        if (!GroupsOf(file, a, angle, direction, result.groups, result.error)) {
+        if (!GroupsOf(file, a, direction, result.groups, result.error)) {
             result.groups.clear();
             return result;
         }
@@ -592,7 +602,8 @@ LandXmlDesign ImportSingleCurve(const QByteArray& xml, const DesignInputs& curre
         out.error = r.error;
     } else if (r.groups.size() > 1) {
         QStringList labels;
-        for (const LandXmlCurveGroup& g : r.groups) labels << g.label;
+        for (const LandXmlCurveGroup& g : r.groups)
+            labels << g.label;
         out.error = QString("Plik LandXML zawiera %1 łuków (%2); projekt przyjmuje jeden, "
                             "a żaden nie został wybrany.")
                         .arg(r.groups.size())

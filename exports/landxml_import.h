@@ -14,12 +14,12 @@ namespace vz {
 // One curve of the file between two straights: clothoid–arc–clothoid, or an arc alone.
 // Points are survey coordinates (u the easting Y, v the northing X).
 struct LandXmlCurveGroup {
-    QString label;          // for the choice: stations, A1, R, A2 (Polish)
+    QString label;           // for the choice: stations, A1, R, A2 (Polish)
     double startStation = 0; // where the curve leaves tangent 1
     double endStation = 0;   // where it joins tangent 2
-    PlanPoint p1;            // start of the straight before the curve (the curve's start without one)
-    PlanPoint w;             // where the two tangents meet
-    PlanPoint p2;            // end of the straight after the curve (the curve's end without one)
+    PlanPoint p1; // start of the straight before the curve (the curve's start without one)
+    PlanPoint w;  // where the two tangents meet
+    PlanPoint p2; // end of the straight after the curve (the curve's end without one)
     double p1Station = 0;
     double R = 0;
     double A1 = 0; // 0 for an arc without clothoids

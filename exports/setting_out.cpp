@@ -78,7 +78,8 @@ std::vector<SettingOutRow> SettingOutRows(const ExactAlignment& axis, int step) 
         if (static_cast<double>(s) / 1000.0 >= start) stations.emplace(s, Spot{s / 1000.0, ""});
     }
     stations[first] = {start, "P1"};
-    for (const MainPoint& m : axis.MainPoints()) stations[Millimetres(m.station)] = {m.station, m.name};
+    for (const MainPoint& m : axis.MainPoints())
+        stations[Millimetres(m.station)] = {m.station, m.name};
     stations[Millimetres(end)] = {end, "P2"};
 
     std::vector<SettingOutRow> rows;
@@ -118,7 +119,8 @@ std::string WriteSettingOutCsv(const std::vector<SettingOutRow>& rows, CsvDialec
     }
     out += "\r\n";
     for (const SettingOutRow& r : rows) {
-        const std::string fields[] = {std::to_string(r.number), PolishStation(r.station, decimal),
+        const std::string fields[] = {std::to_string(r.number),
+                                      PolishStation(r.station, decimal),
                                       r.name,
                                       Fixed(r.point.v, 3, decimal),
                                       Fixed(r.point.u, 3, decimal),

@@ -10,12 +10,12 @@ namespace vz {
 
 // One point of the table. Points whose stations round to the same millimetre form one row.
 struct SettingOutRow {
-    int number = 0;       // 1, 2, … in the order of the stations
-    double station = 0;   // m: a whole multiple of the step, or a main point's own station
-    std::string name;     // P1, PK1, PŁK, ŚŁK, KŁK, KK2, P2; empty for an intermediate point
-    PlanPoint point;      // survey coordinates: u the easting Y, v the northing X
-    std::string element;  // "prosta", "klotoida 1", "łuk", "klotoida 2"
-    double azimuth = 0;   // grads, clockwise from north (X), in [0, 400)
+    int number = 0;      // 1, 2, … in the order of the stations
+    double station = 0;  // m: a whole multiple of the step, or a main point's own station
+    std::string name;    // P1, PK1, PŁK, ŚŁK, KŁK, KK2, P2; empty for an intermediate point
+    PlanPoint point;     // survey coordinates: u the easting Y, v the northing X
+    std::string element; // "prosta", "klotoida 1", "łuk", "klotoida 2"
+    double azimuth = 0;  // grads, clockwise from north (X), in [0, 400)
 };
 
 // The spacings of the intermediate points a table may use, m.

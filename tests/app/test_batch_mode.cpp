@@ -18,7 +18,8 @@ struct Run {
 Run Start(const QStringList& args) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(name);
     p.setProcessEnvironment(env);
     p.start(VZ_APP_EXE, args);
     Run r;
@@ -80,21 +81,21 @@ void BatchModeTest::exitCodes_data() {
     QTest::addColumn<QString>("message"); // part of the one line on stderr
     const QString vzp = Path("fabryczny.vzp");
     QTest::newRow("no file after --batch") << QStringList{"--batch"} << 64 << "brak nazwy pliku";
-    QTest::newRow("unknown argument") << QStringList{"--batch", vzp, "--pdf", "a.pdf"} << 64
-                                      << "nieznany argument „--pdf”";
+    QTest::newRow("unknown argument")
+        << QStringList{"--batch", vzp, "--pdf", "a.pdf"} << 64 << "nieznany argument „--pdf”";
     QTest::newRow("step not offered")
         << QStringList{"--batch", vzp, "--csv", Path("a.csv"), "--step", "7"} << 64 << "5, 10";
-    QTest::newRow("step without a table") << QStringList{"--batch", vzp, "--step", "20"} << 64
-                                          << "wymagają --csv";
+    QTest::newRow("step without a table")
+        << QStringList{"--batch", vzp, "--step", "20"} << 64 << "wymagają --csv";
     QTest::newRow("dialect unknown")
         << QStringList{"--batch", vzp, "--csv", Path("a.csv"), "--dialect", "xls"} << 64
         << "pl albo gis";
     QTest::newRow("missing file") << QStringList{"--batch", Path("brak.vzp")} << 2 << "brak.vzp";
-    QTest::newRow("missing LandXML") << QStringList{"--batch", Path("brak.xml")} << 2
-                                     << "nie można odczytać";
+    QTest::newRow("missing LandXML")
+        << QStringList{"--batch", Path("brak.xml")} << 2 << "nie można odczytać";
     QTest::newRow("not LandXML") << QStringList{"--batch", Path("tekst.xml")} << 2 << "XML";
-    QTest::newRow("invalid design") << QStringList{"--batch", Path("rownolegle.vzp"), "--report"}
-                                    << 3 << "niepoprawny";
+    QTest::newRow("invalid design")
+        << QStringList{"--batch", Path("rownolegle.vzp"), "--report"} << 3 << "niepoprawny";
     QTest::newRow("output cannot be written")
         << QStringList{"--batch", vzp, "--landxml", Path("brak/os.xml")} << 4 << "os.xml";
 }
@@ -117,8 +118,8 @@ void BatchModeTest::designFileToEveryOutput() {
 
     const QString xml = Path("os.xml"), csv = Path("tyczenie.csv"), gis = Path("gis.csv");
     qputenv("SOURCE_DATE_EPOCH", "1700000000");
-    const Run r = Start({"--batch", Path("fabryczny.vzp"), "--landxml", xml, "--csv", csv,
-                         "--step", "25", "--report"});
+    const Run r = Start({"--batch", Path("fabryczny.vzp"), "--landxml", xml, "--csv", csv, "--step",
+                         "25", "--report"});
     QCOMPARE(r.code, 0);
     QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
     // The plan's report: the two clothoid columns side by side.
@@ -142,10 +143,10 @@ void BatchModeTest::designFileToEveryOutput() {
 
 void BatchModeTest::landXmlInputGivesTheSameTable() {
     const QString xml = Path("wejscie.xml");
-    QCOMPARE(Start({"--batch", Path("fabryczny.vzp"), "--landxml", xml, "--csv",
-                    Path("z_projektu.csv")})
-                 .code,
-             0);
+    QCOMPARE(
+        Start({"--batch", Path("fabryczny.vzp"), "--landxml", xml, "--csv", Path("z_projektu.csv")})
+            .code,
+        0);
     const Run r = Start({"--batch", xml, "--csv", Path("z_landxml.csv"), "--report"});
     QCOMPARE(r.code, 0);
     QVERIFY2(r.err.isEmpty(), qPrintable(r.err));

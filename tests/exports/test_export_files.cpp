@@ -47,9 +47,18 @@ void ExportFilesTest::names_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("suggested");
     QTest::addColumn<QString>("written");
-    QTest::newRow("new design") << "" << "/d/os" << "projekt.xml" << "/d/os.xml";
-    QTest::newRow("design file") << "/p/Droga 7.vzp" << "/d/os.XML" << "Droga 7.xml" << "/d/os.XML";
-    QTest::newRow("other suffix") << "łuk.v1.vzp" << "/d/os.csv" << "łuk.v1.xml" << "/d/os.csv.xml";
+    QTest::newRow("new design") << ""
+                                << "/d/os"
+                                << "projekt.xml"
+                                << "/d/os.xml";
+    QTest::newRow("design file") << "/p/Droga 7.vzp"
+                                 << "/d/os.XML"
+                                 << "Droga 7.xml"
+                                 << "/d/os.XML";
+    QTest::newRow("other suffix") << "łuk.v1.vzp"
+                                  << "/d/os.csv"
+                                  << "łuk.v1.xml"
+                                  << "/d/os.csv.xml";
 }
 
 void ExportFilesTest::names() {

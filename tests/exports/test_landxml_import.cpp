@@ -69,7 +69,9 @@ QByteArray Foreign(const std::vector<AlignmentElement>& elements, const QString&
     const auto pt = [](const PlanPoint& p) {
         return QString::number(p.v, 'f', 5) + "  " + QString::number(p.u, 'f', 5) + " 101.2";
     };
-    const auto r = [](double v) { return std::isinf(v) ? QString("INF") : QString::number(v, 'f', 6); };
+    const auto r = [](double v) {
+        return std::isinf(v) ? QString("INF") : QString::number(v, 'f', 6);
+    };
     QString cg, geom;
     int n = 0;
     for (const AlignmentElement& e : elements) {
@@ -154,7 +156,9 @@ class LandXmlImportTest : public QObject {
 
 void LandXmlImportTest::randomDesignsComeBack() {
     std::mt19937_64 rng(20261216);
-    const auto uni = [&](double a, double b) { return std::uniform_real_distribution<>(a, b)(rng); };
+    const auto uni = [&](double a, double b) {
+        return std::uniform_real_distribution<>(a, b)(rng);
+    };
     int left = 0, right = 0, plain = 0, clamped = 0, grid = 0, tested = 0;
     for (int i = 0; i < 300; ++i) {
         const char sep = i % 2 ? ',' : '.';
@@ -204,24 +208,31 @@ void LandXmlImportTest::randomDesignsComeBack() {
         (turn > 0 ? left : right)++;
         plain += arcOnly;
         grid += onGrid;
-        clamped += !arcOnly && (std::fabs(l1.Clothoid1.A - A1) > 0.01 ||
-                                std::fabs(l1.Clothoid2.A - A2) > 0.01);
+        clamped += !arcOnly &&
+                   (std::fabs(l1.Clothoid1.A - A1) > 0.01 || std::fabs(l1.Clothoid2.A - A2) > 0.01);
     }
     // The sample covers what goes wrong elsewhere.
     QVERIFY2(tested > 200 && left > 50 && right > 50 && plain > 20 && clamped > 20 && grid > 50,
-             qPrintable(QString("%1 %2 %3 %4 %5 %6").arg(tested).arg(left).arg(right).arg(plain)
-                            .arg(clamped).arg(grid)));
+             qPrintable(QString("%1 %2 %3 %4 %5 %6")
+                            .arg(tested)
+                            .arg(left)
+                            .arg(right)
+                            .arg(plain)
+                            .arg(clamped)
+                            .arg(grid)));
 }
 
 void LandXmlImportTest::clampedAIsReported_data() {
     QTest::addColumn<char>("sep");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("comma") << ',' << "A1 = 110,00 poza zakresem, przyjęto 100,91\n"
-                                     "Pikieta początku 0+012,50 pominięta, projekt zaczyna się "
-                                     "od 0+000,00";
-    QTest::newRow("point") << '.' << "A1 = 110.00 poza zakresem, przyjęto 100.91\n"
-                                     "Pikieta początku 0+012.50 pominięta, projekt zaczyna się "
-                                     "od 0+000.00";
+    QTest::newRow("comma") << ','
+                           << "A1 = 110,00 poza zakresem, przyjęto 100,91\n"
+                              "Pikieta początku 0+012,50 pominięta, projekt zaczyna się "
+                              "od 0+000,00";
+    QTest::newRow("point") << '.'
+                           << "A1 = 110.00 poza zakresem, przyjęto 100.91\n"
+                              "Pikieta początku 0+012.50 pominięta, projekt zaczyna się "
+                              "od 0+000.00";
 }
 
 void LandXmlImportTest::clampedAIsReported() {
@@ -252,13 +263,13 @@ void LandXmlImportTest::otherProgramsFiles_data() {
     QTest::addColumn<QStringList>("labels");
     const PlanPoint g{6500000, 5800000};
     const auto at = [&](double u, double v) { return PlanPoint{g.u + u, g.v + v}; };
-    const auto right = ExactAlignment::Build({at(-300, -200), at(0, 0), at(350, -20), 200, 120, 90, 0});
+    const auto right =
+        ExactAlignment::Build({at(-300, -200), at(0, 0), at(350, -20), 200, 120, 90, 0});
     const auto left = ExactAlignment::Build({at(0, -400), at(0, 0), at(-300, 300), 250, 0, 0, 0});
     if (!right || !left) qFatal("no axis");
     const QString clothoids = "A1 = 120,00, R = 200,00, A2 = 90,00";
     QTest::newRow("grads, right turn, clothoids")
-        << Foreign(right->Elements(), "grads", 0)
-        << Labels(right->Elements(), 0, {clothoids});
+        << Foreign(right->Elements(), "grads", 0) << Labels(right->Elements(), 0, {clothoids});
     QTest::newRow("decimal degrees, left turn, plain arc")
         << Foreign(left->Elements(), "decimal degrees", 1000)
         << Labels(left->Elements(), 1000, {"łuk R = 250,00"});
@@ -275,7 +286,8 @@ void LandXmlImportTest::otherProgramsFiles() {
     const LandXmlImportResult r = ImportLandXml(xml);
     QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
     QStringList got;
-    for (const LandXmlCurveGroup& g : r.groups) got << g.label;
+    for (const LandXmlCurveGroup& g : r.groups)
+        got << g.label;
     QCOMPARE(got, labels);
     for (const LandXmlCurveGroup& g : r.groups) {
         const LandXmlDesign d = DesignFromGroup(g, FactoryDesignInputs(','), ',');
@@ -314,9 +326,10 @@ void LandXmlImportTest::badFiles_data() {
     QTest::newRow("not XML") << QByteArray("X;Y\n1;2\n") << "nie jest poprawnym dokumentem XML";
     QTest::newRow("broken XML") << good.left(good.size() / 2) << "wiersz";
     QTest::newRow("not LandXML") << QByteArray("<svg><g/></svg>") << "To nie jest plik LandXML";
-    QTest::newRow("no alignment") << QByteArray("<LandXML><CgPoints/></LandXML>") << "nie zawiera osi";
-    QTest::newRow("only a line")
-        << withElements("<Line><Start>0 0</Start><End>100 0</End></Line>") << "nie ma łuku";
+    QTest::newRow("no alignment") << QByteArray("<LandXML><CgPoints/></LandXML>")
+                                  << "nie zawiera osi";
+    QTest::newRow("only a line") << withElements("<Line><Start>0 0</Start><End>100 0</End></Line>")
+                                 << "nie ma łuku";
     QTest::newRow("unsupported element")
         << withElements("<Line><Start>0 0</Start><End>100 0</End></Line><Chain>a b</Chain>")
         << "„Chain” (pozycja 2) nie jest obsługiwany";
@@ -328,11 +341,11 @@ void LandXmlImportTest::badFiles_data() {
     QTest::newRow("spiral between two arcs")
         << edit("radiusStart=\"INF\"", "radiusStart=\"900\"") << "radiusStart albo radiusEnd";
     QTest::newRow("A² ≠ R·L") << edit("constant=\"120.000000\"", "constant=\"121.000000\"")
-                               << "A² = R·L";
-    QTest::newRow("radius off by 5 cm") << edit("radius=\"200.000000\"", "radius=\"200.050000\"")
-                                        << "promień";
-    QTest::newRow("arc turning the wrong way") << edit("rot=\"cw\" crvType", "rot=\"ccw\" crvType")
-                                               << "długość łuku";
+                              << "A² = R·L";
+    QTest::newRow("radius off by 5 cm")
+        << edit("radius=\"200.000000\"", "radius=\"200.050000\"") << "promień";
+    QTest::newRow("arc turning the wrong way")
+        << edit("rot=\"cw\" crvType", "rot=\"ccw\" crvType") << "długość łuku";
     QTest::newRow("line direction in other units")
         << edit("directionUnit=\"radians\"", "directionUnit=\"grads\"") << "kierunek";
     QTest::newRow("a number that is none") << edit("length=\"", "length=\"nan") << "niepoprawna";
@@ -342,8 +355,7 @@ void LandXmlImportTest::badFiles_data() {
         << "nie stykają się (przerwa 0.010 m)";
     QTest::newRow("point without easting")
         << withElements("<Line><Start>0</Start><End>100 0</End></Line>") << "punkt Start";
-    QTest::newRow("two spirals, no arc")
-        << edit("crvType=\"arc\"", "crvType=\"chord\"") << "chord";
+    QTest::newRow("two spirals, no arc") << edit("crvType=\"arc\"", "crvType=\"chord\"") << "chord";
 }
 
 void LandXmlImportTest::badFiles() {

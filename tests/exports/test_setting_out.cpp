@@ -108,10 +108,14 @@ void SettingOutTest::rowsAgreeWithIntegration_data() {
     QTest::newRow("national grid, A1 ≠ A2, 25 m, start 2+150,25")
         << Design(f, 120, 75, 100.9, kGrid, 2150.25) << 25;
     QTest::newRow("plain arc, 10 m") << Design(f, 120, 0, 0) << 10;
-    QTest::newRow("north–south tangent, grid, 50 m")
-        << ExactDesign{{kGrid.u, kGrid.v - 500}, kGrid, {kGrid.u + 400, kGrid.v + 1}, 300, 200,
-                       180, 0}
-        << 50;
+    QTest::newRow("north–south tangent, grid, 50 m") << ExactDesign{{kGrid.u, kGrid.v - 500},
+                                                                    kGrid,
+                                                                    {kGrid.u + 400, kGrid.v + 1},
+                                                                    300,
+                                                                    200,
+                                                                    180,
+                                                                    0}
+                                                     << 50;
 }
 
 void SettingOutTest::rowsAgreeWithIntegration() {
@@ -132,7 +136,8 @@ void SettingOutTest::rowsAgreeWithIntegration() {
         const auto [p, theta] = walk.At(r.station);
         const QString where = QString("row %1 at %2").arg(r.number).arg(r.station, 0, 'f', 3);
         QVERIFY2(std::hypot(p.u - r.point.u, p.v - r.point.v) < 1e-3, qPrintable(where));
-        const double az = std::remainder(static_cast<double>(100 - theta * 200 / M_PI) - r.azimuth, 400);
+        const double az =
+            std::remainder(static_cast<double>(100 - theta * 200 / M_PI) - r.azimuth, 400);
         QVERIFY2(std::fabs(az) < 1e-4, qPrintable(where));
         QVERIFY(r.azimuth >= 0 && r.azimuth < 400);
         // The element of a point strictly inside it.
@@ -143,7 +148,8 @@ void SettingOutTest::rowsAgreeWithIntegration() {
     }
     // Every whole multiple of the step on the axis is a row, and both ends.
     const int expected = static_cast<int>(std::floor(axis.EndStation() / step + 1e-9) -
-                                          std::ceil(axis.StartStation() / step - 1e-9)) + 1;
+                                          std::ceil(axis.StartStation() / step - 1e-9)) +
+                         1;
     QVERIFY(multiples >= expected); // a main point may stand on a multiple too
     QCOMPARE(rows.front().name, std::string("P1"));
     QCOMPARE(rows.back().name, std::string("P2"));
@@ -159,8 +165,8 @@ void SettingOutTest::mainPointsAreTheLandXmlOnes() {
         const std::regex cg("<CgPoint name=\"" + r.name + "\">([-0-9.]+) ([-0-9.]+)</CgPoint>");
         std::smatch m;
         QVERIFY2(std::regex_search(xml, m, cg), r.name.c_str());
-        QVERIFY(std::fabs(std::stod(m[1]) - r.point.v) < 1e-6);
-        QVERIFY(std::fabs(std::stod(m[2]) - r.point.u) < 1e-6);
+        QVERIFY(std::fabs(QString::fromStdString(m[1]).toDouble() - r.point.v) < 1e-6);
+        QVERIFY(std::fabs(QString::fromStdString(m[2]).toDouble() - r.point.u) < 1e-6);
         ++found;
     }
     QCOMPARE(found, 7); // P1, PK1, PŁK, ŚŁK, KŁK, KK2, P2
@@ -170,12 +176,18 @@ void SettingOutTest::polishStation_data() {
     QTest::addColumn<double>("station");
     QTest::addColumn<QString>("comma");
     QTest::addColumn<QString>("point");
-    QTest::newRow("within the first km") << 275.0 << "0+275,00" << "0+275.00";
-    QTest::newRow("metres padded") << 1003.5 << "1+003,50" << "1+003.50";
-    QTest::newRow("rounds up into the next km") << 999.996 << "1+000,00" << "1+000.00";
-    QTest::newRow("negative") << -12.3 << "-0+012,30" << "-0+012.30";
-    QTest::newRow("negative rounding to zero") << -0.004 << "0+000,00" << "0+000.00";
-    QTest::newRow("far") << 123456.785 << "123+456,79" << "123+456.79";
+    QTest::newRow("within the first km") << 275.0 << "0+275,00"
+                                         << "0+275.00";
+    QTest::newRow("metres padded") << 1003.5 << "1+003,50"
+                                   << "1+003.50";
+    QTest::newRow("rounds up into the next km") << 999.996 << "1+000,00"
+                                                << "1+000.00";
+    QTest::newRow("negative") << -12.3 << "-0+012,30"
+                              << "-0+012.30";
+    QTest::newRow("negative rounding to zero") << -0.004 << "0+000,00"
+                                               << "0+000.00";
+    QTest::newRow("far") << 123456.785 << "123+456,79"
+                         << "123+456.79";
 }
 
 void SettingOutTest::polishStation() {
