@@ -363,7 +363,8 @@ const MainPoint* Named(const ExactAlignment& axis, const char* name) {
 }
 
 // The curve group of elements [first, last] (no line among them) with the straights around
-// it; empty with `error` when it is no clothoid–arc–clothoid or lone arc, or its geometry
+// it; empty with `error` when it is no clothoid–arc–clothoid (the arc possibly of no length)
+// or lone arc, or its geometry
 // disagrees with the curve laid into its tangents.
 std::optional<LandXmlCurveGroup> GroupOf(const std::vector<Element>& els, std::size_t first,
                                          std::size_t last, QString& error) {
@@ -374,15 +375,24 @@ std::optional<LandXmlCurveGroup> GroupOf(const std::vector<Element>& els, std::s
     const bool threePart =
         n == 3 && a.kind == Element::Kind::Spiral && els[first + 1].kind == Element::Kind::Curve &&
         b.kind == Element::Kind::Spiral && std::isinf(a.radiusStart) && std::isinf(b.radiusEnd);
-    if (!arcOnly && !threePart) {
+    // Clothoids meeting at the crown: the arc between them has no length.
+    const bool crown = n == 2 && a.kind == Element::Kind::Spiral &&
+                       b.kind == Element::Kind::Spiral && std::isinf(a.radiusStart) &&
+                       std::isinf(b.radiusEnd) &&
+                       std::fabs(a.radiusEnd - b.radiusStart) <= kTolerance;
+    if (!arcOnly && !threePart && !crown) {
         error = QString("Elementy %1–%2 osi nie tworzą układu, który projekt przyjmuje: "
                         "klotoida–łuk–klotoida albo sam łuk między prostymi.")
                     .arg(a.index)
                     .arg(b.index);
         return std::nullopt;
     }
-    const Element& arc = arcOnly ? a : els[first + 1];
-    // Tangent 1 through the curve's start, tangent 2 through its end.
+    // The arc: its radius, turn (+1 ccw), ends and the element that names it.
+    const Element& arcElement = arcOnly ? a : crown ? a : els[first + 1];
+    const double radius = crown ? a.radiusEnd : arcElement.radius;
+    const int rot = crown ? (a.rot != 0 ? a.rot : b.rot) : arcElement.rot;
+    const PlanPoint arcStart = crown ? a.end : arcElement.start;
+    const PlanPoint arcEnd = crown ? b.start : arcElement.end;
     const double h1 = arcOnly ? ArcHeading(a.start, a.centre, a.rot) : Heading(a.start, a.pi);
     const double h2 = arcOnly ? ArcHeading(b.end, b.centre, b.rot) : Heading(b.pi, b.end);
     const auto w = Meet(a.start, h1, b.end, h2);
@@ -392,7 +402,7 @@ std::optional<LandXmlCurveGroup> GroupOf(const std::vector<Element>& els, std::s
     }
     LandXmlCurveGroup g;
     g.w = *w;
-    g.R = arc.radius;
+    g.R = radius;
     g.A1 = arcOnly ? 0 : a.constant;
     g.A2 = arcOnly ? 0 : b.constant;
     g.startStation = a.station;
@@ -419,9 +429,10 @@ std::optional<LandXmlCurveGroup> GroupOf(const std::vector<Element>& els, std::s
     }
     // The curve a design lays into these tangents must be the file's.
     const auto axis = ExactAlignment::Build({g.p1, g.w, g.p2, g.R, g.A1, g.A2, 0});
-    const Turn turn = arc.rot > 0 ? Turn::Left : Turn::Right;
-    if (!axis || axis->CurveTurn() != turn) {
-        error = QString("Łuk (element %1) skręca przeciwnie do swoich stycznych.").arg(arc.index);
+    const Turn turn = rot > 0 ? Turn::Left : Turn::Right;
+    if (!axis || (rot != 0 && axis->CurveTurn() != turn)) {
+        error = QString("Łuk (element %1) skręca przeciwnie do swoich stycznych.")
+                    .arg(arcElement.index);
         return std::nullopt;
     }
     struct Check {
@@ -429,9 +440,9 @@ std::optional<LandXmlCurveGroup> GroupOf(const std::vector<Element>& els, std::s
         PlanPoint file;
     };
     const std::vector<Check> checks =
-        arcOnly ? std::vector<Check>{{"PŁK", arc.start}, {"KŁK", arc.end}}
+        arcOnly ? std::vector<Check>{{"PŁK", arcStart}, {"KŁK", arcEnd}}
                 : std::vector<Check>{
-                      {"PK1", a.start}, {"PŁK", arc.start}, {"KŁK", arc.end}, {"KK2", b.end}};
+                      {"PK1", a.start}, {"PŁK", arcStart}, {"KŁK", arcEnd}, {"KK2", b.end}};
     for (const Check& c : checks) {
         const MainPoint* m = Named(*axis, c.name);
         const double off = m ? Distance(m->point, c.file) : kInf;

@@ -159,7 +159,7 @@ void LandXmlImportTest::randomDesignsComeBack() {
     const auto uni = [&](double a, double b) {
         return std::uniform_real_distribution<>(a, b)(rng);
     };
-    int left = 0, right = 0, plain = 0, clamped = 0, grid = 0, tested = 0;
+    int left = 0, right = 0, plain = 0, clamped = 0, grid = 0, crown = 0, tested = 0;
     for (int i = 0; i < 300; ++i) {
         const char sep = i % 2 ? ',' : '.';
         const bool onGrid = i % 3 == 0;
@@ -177,10 +177,10 @@ void LandXmlImportTest::randomDesignsComeBack() {
         const Design d = ComputeAxis(in, false);
         const auto axis = ExactAxisOf(in, d);
         if (!axis) continue;
-        // A curve whose clothoids use up the arc has no arc element: no group to take.
-        if (std::none_of(axis->Elements().begin(), axis->Elements().end(),
-                         [](const AlignmentElement& e) { return e.kind == ElementKind::Arc; }))
-            continue;
+        // Clothoids that use up the whole arc meet at the crown.
+        const bool atCrown =
+            std::none_of(axis->Elements().begin(), axis->Elements().end(),
+                         [](const AlignmentElement& e) { return e.kind == ElementKind::Arc; });
         const LandXmlImportResult r = ImportLandXml(Bytes(Export(*axis)));
         const QString where = QString("design %1: %2").arg(i).arg(r.error);
         QVERIFY2(r.error.isEmpty() && r.groups.size() == 1, qPrintable(where));
@@ -208,11 +208,13 @@ void LandXmlImportTest::randomDesignsComeBack() {
         (turn > 0 ? left : right)++;
         plain += arcOnly;
         grid += onGrid;
+        crown += atCrown;
         clamped += !arcOnly &&
                    (std::fabs(l1.Clothoid1.A - A1) > 0.01 || std::fabs(l1.Clothoid2.A - A2) > 0.01);
     }
     // The sample covers what goes wrong elsewhere.
-    QVERIFY2(tested > 200 && left > 50 && right > 50 && plain > 20 && clamped > 20 && grid > 50,
+    QVERIFY2(tested > 200 && left > 50 && right > 50 && plain > 20 && clamped > 20 && grid > 50 &&
+                 crown > 0,
              qPrintable(QString("%1 %2 %3 %4 %5 %6")
                             .arg(tested)
                             .arg(left)
@@ -355,7 +357,8 @@ void LandXmlImportTest::badFiles_data() {
         << "nie stykają się (przerwa 0.010 m)";
     QTest::newRow("point without easting")
         << withElements("<Line><Start>0</Start><End>100 0</End></Line>") << "punkt Start";
-    QTest::newRow("two spirals, no arc") << edit("crvType=\"arc\"", "crvType=\"chord\"") << "chord";
+    QTest::newRow("arc given by its chord")
+        << edit("crvType=\"arc\"", "crvType=\"chord\"") << "chord";
 }
 
 void LandXmlImportTest::badFiles() {
