@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <tuple>
 
 #include "design/design.h"
 #include "exports/setting_out.h"
@@ -189,12 +190,12 @@ class Converter {
         e.end = Point(raw, "End", true);
         if (e.kind == Element::Kind::Spiral) e.pi = Point(raw, "PI", true);
         if (e.kind == Element::Kind::Curve) e.centre = Point(raw, "Center", true);
-        e.length = Number(raw, "length", false);
-        e.station = Number(raw, "staStart", false);
-        e.radius = Number(raw, "radius", false);
-        e.radiusStart = Number(raw, "radiusStart", false);
-        e.radiusEnd = Number(raw, "radiusEnd", false);
-        e.constant = Number(raw, "constant", false);
+        e.length = Number(raw, "length");
+        e.station = Number(raw, "staStart");
+        e.radius = Number(raw, "radius");
+        e.radiusStart = Number(raw, "radiusStart");
+        e.radiusEnd = Number(raw, "radiusEnd");
+        e.constant = Number(raw, "constant");
         e.dir = Direction(raw, "dir");
         e.dirStart = Direction(raw, "dirStart");
         e.dirEnd = Direction(raw, "dirEnd");
@@ -233,13 +234,11 @@ class Converter {
         message_ = QString("%1: niepoprawna wartość: %2.").arg(where_).arg(what);
     }
 
-    // A finite number, INF for a radius; NaN when absent.
-    double Number(const RawElement& raw, const QString& name, bool radiusMayBeInf) {
+    // A finite number, or INF for a radius; NaN when absent.
+    double Number(const RawElement& raw, const QString& name) {
         const QString text = raw.attributes.value(name);
         if (text.isEmpty()) return kNaN;
-        if (text.compare("INF", Qt::CaseInsensitive) == 0 &&
-            (radiusMayBeInf || name.startsWith("radius")))
-            return kInf;
+        if (text.compare("INF", Qt::CaseInsensitive) == 0 && name.startsWith("radius")) return kInf;
         bool ok = false;
         const double v = text.toDouble(&ok);
         if (!ok || !std::isfinite(v)) Bad(QString("%1=\"%2\"").arg(name, text));
@@ -248,7 +247,7 @@ class Converter {
 
     // A direction of the file (counter-clockwise from north) as a plan direction angle.
     double Direction(const RawElement& raw, const QString& name) {
-        const double d = Number(raw, name, false);
+        const double d = Number(raw, name);
         return std::isnan(d) ? kNaN : d * direction_ + kPi / 2;
     }
 
@@ -283,6 +282,21 @@ class Converter {
 // Travel direction at the ends of an arc: the radius turned a quarter towards the turn.
 double ArcHeading(const PlanPoint& at, const PlanPoint& centre, int rot) {
     return std::atan2(at.v - centre.v, at.u - centre.u) + rot * kPi / 2;
+}
+
+// The file's start and end directions of a curved element against those of its points: an
+// error of direction times the element's length must stay within the tolerance.
+QString CheckDirections(const Element& e, double start, double end, const QString& where) {
+    const double reach = std::max(e.length, 1.0);
+    for (const auto& [given, actual, name] :
+         {std::tuple{e.dirStart, start, "dirStart"}, std::tuple{e.dirEnd, end, "dirEnd"}}) {
+        if (!std::isnan(given) && AngleGap(given, actual) * reach > kTolerance) {
+            return QString("%1: kierunek %2 różni się od geometrii (%3 m na długości elementu).")
+                .arg(where, name)
+                .arg(AngleGap(given, actual) * reach, 0, 'f', 3);
+        }
+    }
+    return {};
 }
 
 // Checks one element's own measures against its points; empty when they agree.
@@ -320,7 +334,8 @@ QString CheckElement(Element& e) {
         if (!std::isnan(e.length) && std::fabs(e.length - length) > kTolerance)
             return off("długość łuku", std::fabs(e.length - length));
         e.length = length;
-        return {};
+        return CheckDirections(e, ArcHeading(e.start, e.centre, e.rot),
+                               ArcHeading(e.end, e.centre, e.rot), where);
     }
     case Element::Kind::Spiral: {
         const bool startInf = std::isinf(e.radiusStart);
@@ -336,7 +351,8 @@ QString CheckElement(Element& e) {
         if (std::isnan(e.length)) e.length = e.constant * e.constant / R;
         if (std::fabs(e.constant * e.constant / R - e.length) > kTolerance)
             return off("długość (A² = R·L)", std::fabs(e.constant * e.constant / R - e.length));
-        return {};
+        // The tangents at both ends run through PI.
+        return CheckDirections(e, Heading(e.start, e.pi), Heading(e.pi, e.end), where);
     }
     }
     return {};
@@ -464,7 +480,7 @@ std::optional<LandXmlCurveGroup> GroupOf(const std::vector<Element>& els, std::s
 }
 
 // Stations of the elements: the file's staStart where given, else following on.
-void Station(std::vector<Element>& els, double start) {
+void FollowOnStations(std::vector<Element>& els, double start) {
     double s = start;
     for (Element& e : els) {
         if (std::isnan(e.station)) e.station = s;
@@ -486,7 +502,7 @@ bool GroupsOf(const RawFile& file, const RawAlignment& raw, double direction,
     }
     bool okStart = false;
     const double start = raw.staStart.toDouble(&okStart);
-    Station(els, okStart && std::isfinite(start) ? start : 0.0);
+    FollowOnStations(els, okStart && std::isfinite(start) ? start : 0.0);
     for (std::size_t i = 1; i < els.size(); ++i) {
         const double gap = Distance(els[i - 1].end, els[i].start);
         if (gap > kTolerance) {

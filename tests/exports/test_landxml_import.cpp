@@ -350,6 +350,9 @@ void LandXmlImportTest::badFiles_data() {
         << edit("rot=\"cw\" crvType", "rot=\"ccw\" crvType") << "długość łuku";
     QTest::newRow("line direction in other units")
         << edit("directionUnit=\"radians\"", "directionUnit=\"grads\"") << "kierunek";
+    QByteArray turned = good;
+    turned.insert(turned.indexOf("dirStart=\"", turned.indexOf("<Curve")) + 10, "1");
+    QTest::newRow("arc's start direction wrong") << turned << "kierunek dirStart";
     QTest::newRow("a number that is none") << edit("length=\"", "length=\"nan") << "niepoprawna";
     QTest::newRow("elements that do not meet")
         << withElements("<Line><Start>0 0</Start><End>100 0</End></Line>"
