@@ -176,7 +176,7 @@ std::string BatchHelpText() {
     return "Vuzazoz — projekt krzywej przejściowej (klotoida–łuk–klotoida) i jej plan.\n"
            "\n"
            "Wywołanie:\n"
-           "  vuzazoz                 otwiera okno programu\n"
+           "  vuzazoz [PLIK.vzp]      otwiera okno programu (z projektem z pliku)\n"
            "  vuzazoz --help          wypisuje ten opis\n"
            "  vuzazoz --batch PLIK [--landxml WYJ.xml] [--csv WYJ.csv [--step N] "
            "[--dialect pl|gis]] [--report]\n"

@@ -1,10 +1,12 @@
 // End to end under a real X server: the program started as users start it, driven with the
 // mouse and keyboard, its window read back pixel by pixel.
 #include <QGuiApplication>
+#include <QFile>
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
 
@@ -39,6 +41,7 @@ class E2eTest : public QObject {
     void typedCoordinateAndPrzerys();
     void wheelZoom();
     void gridSwitch();
+    void saveUndoAndReopenThroughTheMenu();
     void commandWindowTitle();
 
   private:
@@ -56,7 +59,9 @@ class E2eTest : public QObject {
     QImage WaitForChange(const QImage& before);
 
     QProcess app_;
-    QPoint window_; // top-left of the window on the screen
+    QTemporaryDir config_; // the program's settings, apart from the user's
+    QPoint window_;        // top-left of the window on the screen
+    int menuH_ = 0;        // height of the menu bar above the design's client area
     QSize windowSize_;
     QPoint rysOrigin_; // top-left of the paint box on the screen
     QSize rysSize_;
@@ -116,8 +121,8 @@ QString E2eTest::WindowName(const QString& pattern) {
 }
 
 void E2eTest::Click(int x, int y, int button) {
-    Xdo({"mousemove", QString::number(window_.x() + x), QString::number(window_.y() + y), "click",
-         QString::number(button)});
+    Xdo({"mousemove", QString::number(window_.x() + x), QString::number(window_.y() + menuH_ + y),
+         "click", QString::number(button)});
 }
 
 QImage E2eTest::WaitForChange(const QImage& before) {
@@ -138,6 +143,7 @@ void E2eTest::initTestCase() {
     sep_ = QLocale::system().decimalPoint() == QStringLiteral(",") ? ',' : '.';
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config_.path());
     app_.setProcessEnvironment(env);
     app_.start(QStringLiteral(VZ_APP_EXE), {});
     QVERIFY(app_.waitForStarted(10000));
@@ -159,11 +165,23 @@ void E2eTest::initTestCase() {
     }
     window_ = QPoint(g["X"], g["Y"]);
     windowSize_ = QSize(g["WIDTH"], g["HEIGHT"]);
-    // The paint box keeps its distances to all four edges of the 1062 x 935 client area,
-    // whose bottom 19 pixels are the status bar.
+    // The menu bar lies above the design's 1062 x 935 client area, whose bottom 19 pixels are
+    // the status bar; the paint box keeps its distances to all four edges of that area. Its
+    // black frame, 2 pixels below the area's top, is the first black pixel down the window.
+    for (int k = 0; k < 100 && menuH_ == 0; ++k) {
+        QTest::qWait(100);
+        const QImage screen = Grab();
+        for (int y = window_.y(); y < window_.y() + 100; ++y) {
+            if ((screen.pixel(window_.x() + 400, y) & 0xFFFFFF) == 0) {
+                menuH_ = y - window_.y() - 2;
+                break;
+            }
+        }
+    }
+    QVERIFY2(menuH_ > 0, "the paint box lies below the menu bar");
     dx_ = windowSize_.width() - 1062;
-    rysOrigin_ = window_ + QPoint(0, 2);
-    rysSize_ = QSize(781 + dx_, 908 + windowSize_.height() - 935);
+    rysOrigin_ = window_ + QPoint(0, menuH_ + 2);
+    rysSize_ = QSize(781 + dx_, 908 + windowSize_.height() - menuH_ - 935);
     // Wait for the first painted plan: the grey field inside the paint box.
     bool painted = false;
     for (int k = 0; k < 100 && !painted; ++k) {
@@ -245,8 +263,8 @@ void E2eTest::radiusScrollBarStep() {
 void E2eTest::typedCoordinateAndPrzerys() {
     // X of Punkt 2 (grid column 1, row 3) becomes 100; the grid sits in "Wskazanie".
     const int cellX = 507 + dx_ + 5 + 82 + 41, cellY = 8 + 47 + 3 * 18 + 9;
-    Xdo({"mousemove", QString::number(window_.x() + cellX), QString::number(window_.y() + cellY),
-         "click", "--repeat", "2", "1"});
+    Xdo({"mousemove", QString::number(window_.x() + cellX),
+         QString::number(window_.y() + menuH_ + cellY), "click", "--repeat", "2", "1"});
     QTest::qWait(200);
     Xdo({"key", "ctrl+a"});
     Xdo({"type", "100"});
@@ -285,6 +303,41 @@ void E2eTest::gridSwitch() {
     const QImage after = WaitForChange(before);
     QVERIFY2(!ColourNear(after, node, kGrid, 0), "no grid once it is switched off");
     CheckAxis(after, design_.Lay());
+}
+
+void E2eTest::saveUndoAndReopenThroughTheMenu() {
+    // "Zapisz" (Ctrl+S) asks for a file name in the toolkit's own dialog, then the title
+    // names the file.
+    const QString path = config_.filePath(QStringLiteral("e2e.vzp"));
+    Xdo({"key", "ctrl+s"});
+    QVERIFY(!WindowName(QStringLiteral("^Zapisz projekt jako$")).isEmpty());
+    QTest::qWait(300);
+    Xdo({"type", path});
+    Xdo({"key", "Return"});
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), 5000);
+    QCOMPARE(WindowName(QStringLiteral("^e2e.vzp")), QStringLiteral("e2e.vzp — Vuzazoz"));
+    // A change marks the title; Ctrl+Z takes it back to the saved design.
+    QImage before = PlanArea();
+    Click(873 + 180 - 8 + dx_, 8 + 9); // R 121 → 122
+    WaitForChange(before);
+    QCOMPARE(WindowName(QStringLiteral("^e2e.vzp")), QStringLiteral("e2e.vzp* — Vuzazoz"));
+    before = PlanArea();
+    Xdo({"key", "ctrl+z"});
+    CheckAxis(WaitForChange(before), design_.Lay());
+    QCOMPARE(WindowName(QStringLiteral("^e2e.vzp")), QStringLiteral("e2e.vzp — Vuzazoz"));
+    // "Nowy" (Ctrl+N) brings the factory design back, "Otwórz" (Ctrl+O) the saved one.
+    before = PlanArea();
+    Xdo({"key", "ctrl+n"});
+    CheckAxis(WaitForChange(before), Design{}.Lay());
+    QCOMPARE(WindowName(QStringLiteral("^Vuzazoz v3")), QStringLiteral("Vuzazoz v3"));
+    Xdo({"key", "ctrl+o"});
+    QVERIFY(!WindowName(QStringLiteral("^Otwórz projekt$")).isEmpty());
+    QTest::qWait(300);
+    before = PlanArea();
+    Xdo({"type", path});
+    Xdo({"key", "Return"});
+    CheckAxis(WaitForChange(before), design_.Lay());
+    QCOMPARE(WindowName(QStringLiteral("^e2e.vzp")), QStringLiteral("e2e.vzp — Vuzazoz"));
 }
 
 void E2eTest::commandWindowTitle() {
