@@ -152,8 +152,8 @@ int RunBatch(const BatchArgs& a) {
     const std::optional<ExactAlignment> axis = ExactAxisOf(*in, design);
     if (!axis) return Fail(kBatchInvalid, "projekt z pliku " + a.input + " jest niepoprawny");
     const auto write = [](const std::string& path, const ExportBytes& file) {
-        const QString error =
-            file.error.isEmpty() ? WriteExportFile(Path(path), file.bytes) : file.error;
+        if (!file.error.isEmpty()) return Fail(kBatchInvalid, file.error.toStdString());
+        const QString error = WriteExportFile(Path(path), file.bytes);
         return error.isEmpty() ? kBatchOk : Fail(kBatchCannotWrite, error.toStdString());
     };
     if (!a.landxml.empty()) {

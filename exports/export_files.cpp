@@ -38,7 +38,14 @@ ExportBytes SettingOutExportBytes(const DesignInputs& inputs, int step, CsvDiale
         return {{}, "Odstęp punktów musi wynosić 5, 10, 20, 25 albo 50 m."};
     const auto axis = ExactAxisOf(inputs, ComputeAxis(inputs, false));
     if (!axis) return {{}, kInvalid};
-    return {Bytes(WriteSettingOutCsv(SettingOutRows(*axis, step), dialect)), {}};
+    const std::vector<SettingOutRow> rows = SettingOutRows(*axis, step);
+    if (rows.empty()) {
+        return {{},
+                QString("Oś jest za długa na tabelę tyczenia z punktami co %1 m "
+                        "(ponad milion punktów).")
+                    .arg(step)};
+    }
+    return {Bytes(WriteSettingOutCsv(rows, dialect)), {}};
 }
 
 QString WriteExportFile(const QString& path, const QByteArray& bytes) {

@@ -445,8 +445,11 @@ std::optional<LandXmlCurveGroup> GroupOf(const std::vector<Element>& els, std::s
     }
     // The curve a design lays into these tangents must be the file's.
     const auto axis = ExactAlignment::Build({g.p1, g.w, g.p2, g.R, g.A1, g.A2, 0});
-    const Turn turn = rot > 0 ? Turn::Left : Turn::Right;
-    if (!axis || (rot != 0 && axis->CurveTurn() != turn)) {
+    if (!axis) {
+        error = QString("Łuku od elementu %1 nie da się wpisać w jego styczne.").arg(a.index);
+        return std::nullopt;
+    }
+    if (rot != 0 && axis->CurveTurn() != (rot > 0 ? Turn::Left : Turn::Right)) {
         error = QString("Łuk (element %1) skręca przeciwnie do swoich stycznych.")
                     .arg(arcElement.index);
         return std::nullopt;

@@ -70,6 +70,9 @@ std::vector<SettingOutRow> SettingOutRows(const ExactAlignment& axis, int step) 
     std::map<long long, Spot> stations;
     const double start = axis.StartStation();
     const double end = axis.EndStation();
+    if (!((end - start) / step + 10 <= kMaxSettingOutRows) || !(std::fabs(start) < 1e12) ||
+        !(std::fabs(end) < 1e12))
+        return {};
     const long long stepMm = step * 1000LL;
     const long long first = Millimetres(start);
     // The first whole multiple of the step at or after the start.

@@ -18,6 +18,9 @@ struct SettingOutRow {
     double azimuth = 0;  // grads, clockwise from north (X), in [0, 400)
 };
 
+// The most rows a table holds: an axis too long for its spacing gives no table.
+inline constexpr double kMaxSettingOutRows = 1e6;
+
 // The spacings of the intermediate points a table may use, m.
 inline constexpr int kSettingOutSteps[] = {5, 10, 20, 25, 50};
 bool IsSettingOutStep(int step);

@@ -40,6 +40,12 @@ void ExportFilesTest::invalidDesignIsRefused() {
     const ExportBytes csv = SettingOutExportBytes(in, 20, CsvDialect::Gis);
     QVERIFY(xml.bytes.isEmpty() && csv.bytes.isEmpty());
     QVERIFY(xml.error.contains("niepoprawny") && csv.error == xml.error);
+    // Punkt 1 6 000 km away: a table every 5 m would hold more than a million points.
+    DesignInputs far = FactoryDesignInputs('.');
+    far.point1 = {ReadNumberInput("-6000000", '.'), ReadNumberInput("-3400000", '.')};
+    const ExportBytes huge = SettingOutExportBytes(far, 5, CsvDialect::Gis);
+    QVERIFY2(huge.bytes.isEmpty() && huge.error.contains("za długa"), qPrintable(huge.error));
+    QVERIFY(LandXmlExportBytes(far, "a", 0).error.isEmpty());
 }
 
 void ExportFilesTest::names_data() {
