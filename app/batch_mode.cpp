@@ -151,20 +151,20 @@ int RunBatch(const BatchArgs& a) {
     const Design design = ComputeAxis(*in, false);
     const std::optional<ExactAlignment> axis = ExactAxisOf(*in, design);
     if (!axis) return Fail(kBatchInvalid, "projekt z pliku " + a.input + " jest niepoprawny");
-    const auto write = [](const std::string& path, const ExportBytes& file) {
-        if (!file.error.isEmpty()) return Fail(kBatchInvalid, file.error.toStdString());
-        const QString error = WriteExportFile(Path(path), file.bytes);
-        return error.isEmpty() ? kBatchOk : Fail(kBatchCannotWrite, error.toStdString());
-    };
+    // Every output is made before any is written: a design that cannot give one writes none.
+    std::vector<std::pair<std::string, ExportBytes>> outputs;
     if (!a.landxml.empty()) {
         const QString name = QFileInfo(Path(a.input)).completeBaseName();
-        const int written =
-            write(a.landxml, LandXmlExportBytes(*in, name, QDateTime::currentSecsSinceEpoch()));
-        if (written != kBatchOk) return written;
+        outputs.emplace_back(a.landxml,
+                             LandXmlExportBytes(*in, name, QDateTime::currentSecsSinceEpoch()));
     }
-    if (!a.csv.empty()) {
-        const int written = write(a.csv, SettingOutExportBytes(*in, a.step, a.dialect));
-        if (written != kBatchOk) return written;
+    if (!a.csv.empty()) outputs.emplace_back(a.csv, SettingOutExportBytes(*in, a.step, a.dialect));
+    for (const auto& [path, file] : outputs) {
+        if (!file.error.isEmpty()) return Fail(kBatchInvalid, file.error.toStdString());
+    }
+    for (const auto& [path, file] : outputs) {
+        const QString error = WriteExportFile(Path(path), file.bytes);
+        if (!error.isEmpty()) return Fail(kBatchCannotWrite, error.toStdString());
     }
     if (a.report) std::fputs(ReportText(design, sep).c_str(), stdout);
     return kBatchOk;

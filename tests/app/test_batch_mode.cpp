@@ -70,6 +70,10 @@ void BatchModeTest::initTestCase() {
     // Punkt 2 on the line Punkt 1 – W: the tangents are parallel.
     factory.point2 = {ReadNumberInput("360,32", '.'), ReadNumberInput("170,46", '.')};
     QCOMPARE(SaveDesignFile(Path("rownolegle.vzp"), factory), QString());
+    // Punkt 1 6 000 km away: too long for a table every 5 m.
+    DesignInputs far = FactoryDesignInputs('.');
+    far.point1 = {ReadNumberInput("-6000000", '.'), ReadNumberInput("-3400000", '.')};
+    QCOMPARE(SaveDesignFile(Path("daleko.vzp"), far), QString());
     QFile text(Path("tekst.xml"));
     QVERIFY(text.open(QIODevice::WriteOnly));
     text.write("X;Y\n1;2\n");
@@ -96,6 +100,10 @@ void BatchModeTest::exitCodes_data() {
     QTest::newRow("not LandXML") << QStringList{"--batch", Path("tekst.xml")} << 2 << "XML";
     QTest::newRow("invalid design")
         << QStringList{"--batch", Path("rownolegle.vzp"), "--report"} << 3 << "niepoprawny";
+    QTest::newRow("table too long, nothing written")
+        << QStringList{"--batch", Path("daleko.vzp"), "--landxml", Path("daleko.xml"),
+                       "--csv",   Path("daleko.csv"), "--step",    "5"}
+        << 3 << "za długa";
     QTest::newRow("output cannot be written")
         << QStringList{"--batch", vzp, "--landxml", Path("brak/os.xml")} << 4 << "os.xml";
 }
@@ -109,6 +117,10 @@ void BatchModeTest::exitCodes() {
     QVERIFY2(r.err.startsWith("Vuzazoz: ") && r.err.count('\n') == 1, qPrintable(r.err));
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(r.out.isEmpty());
+    // A failed run leaves no output behind.
+    for (qsizetype i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] == "--landxml" || args[i] == "--csv") QVERIFY(!QFile::exists(args[i + 1]));
+    }
 }
 
 void BatchModeTest::designFileToEveryOutput() {
