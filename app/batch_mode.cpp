@@ -193,8 +193,8 @@ std::string BatchHelpText() {
            "  --dialect gis    tabela dla instrumentów i GIS: „,”, kropka\n"
            "  --report         wypisuje raport elementów krzywej\n"
            "\n"
-           "Kody wyjścia: 0 sukces, 2 nie można odczytać pliku, 3 projekt niepoprawny,\n"
-           "4 nie można zapisać pliku wynikowego, 64 błędne wywołanie.\n";
+           "Kody wyjścia: 0 sukces, 2 nie można odczytać pliku, 3 projekt niepoprawny (albo oś\n"
+           "za długa na tabelę), 4 nie można zapisać pliku wynikowego, 64 błędne wywołanie.\n";
 }
 
 std::optional<int> RunBatchIfAsked(const std::vector<std::string>& args) {
