@@ -17,6 +17,7 @@
 #include <QSignalBlocker>
 #include <QUndoStack>
 
+#include "app/interchange_actions.h"
 #include "app/undo_history.h"
 #include "document/design_file.h"
 #include "document/recent_files.h"
@@ -133,7 +134,7 @@ bool TWspPlan::SaveDesignInteractive() {
 }
 
 bool TWspPlan::SaveDesignAsInteractive() {
-    const QString start = !filePath_.isEmpty()    ? filePath_
+    const QString start = !filePath_.isEmpty()     ? filePath_
                           : !lastFolder_.isEmpty() ? lastFolder_
                                                    : QDir::homePath();
     QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz projekt jako"), start,
@@ -181,6 +182,24 @@ void TWspPlan::RestoreSettings(const QSettings& settings) {
     for (auto it = recent.crbegin(); it != recent.crend(); ++it)
         recentFiles_ = AddRecentFile(recentFiles_, *it);
     lastFolder_ = settings.value(QStringLiteral("pliki/folder")).toString();
+}
+
+QString TWspPlan::DesignName() const {
+    return filePath_.isEmpty() ? QStringLiteral("Vuzazoz")
+                               : QFileInfo(filePath_).completeBaseName();
+}
+
+void TWspPlan::ImportLandXml() {
+    const std::optional<DesignInputs> imported =
+        ImportLandXmlInteractive(this, ReadForm(), state_.sep);
+    if (!imported || *imported == recorded_) return;
+    // The imported alignment replaces the design's geometry as one step of the history.
+    const DesignInputs before = recorded_;
+    gestures_->EndGesture();
+    ApplyInputs(*imported);
+    undoStack_->push(new DesignChange(before, inputs_, gestures_->Current(),
+                                      [this](const DesignInputs& in) { ApplyInputs(in); }));
+    gestures_->EndGesture();
 }
 
 void TWspPlan::closeEvent(QCloseEvent* event) {

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QUndoStack>
 
+#include "app/interchange_actions.h"
 #include "app/undo_history.h"
 #include "document/recent_files.h"
 
@@ -37,8 +38,14 @@ void TWspPlan::BuildMainMenu() {
     fileMenu_->addSeparator();
     importMenu_ = fileMenu_->addMenu(QStringLiteral("&Import"));
     importMenu_->setObjectName(QStringLiteral("Import"));
+    add(importMenu_, "ImportLandXml", QStringLiteral("&LandXML…"), QKeySequence::UnknownKey,
+        [this] { ImportLandXml(); });
     exportMenu_ = fileMenu_->addMenu(QStringLiteral("&Eksport"));
     exportMenu_->setObjectName(QStringLiteral("Eksport"));
+    add(exportMenu_, "EksportLandXml", QStringLiteral("&LandXML…"), QKeySequence::UnknownKey,
+        [this] { ExportLandXmlInteractive(this, ReadForm(), DesignName()); });
+    add(exportMenu_, "EksportTabela", QStringLiteral("&Tabela tyczenia…"), QKeySequence::UnknownKey,
+        [this] { ExportSettingOutInteractive(this, ReadForm(), DesignName()); });
     fileMenu_->addSeparator();
     add(fileMenu_, "Zakoncz", QStringLiteral("Za&kończ"), QKeySequence::Quit, [this] { close(); });
 

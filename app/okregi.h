@@ -204,6 +204,9 @@ class TWspPlan : public QMainWindow {
     bool SaveDesignAsInteractive();
     // False when the user cancels; saving that fails counts as cancelled.
     bool MaybeSave();
+    // The name exports give the design: its file's name, or the program's.
+    QString DesignName() const;
+    void ImportLandXml();
     void LocaliseFactoryTexts();
     void ConnectHandlers();
     // The design of the form's inputs; counts the solve and the criteria evaluation.
