@@ -1,7 +1,7 @@
 // End to end under a real X server: the program started as users start it, driven with the
 // mouse and keyboard, its window read back pixel by pixel.
-#include <QGuiApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
