@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <algorithm>
 #include <cmath>
 
@@ -239,6 +240,23 @@ QString WritePlanPdf(const QString& path, const PlanSheet& sheet, const PrintOpt
     QPainter painter;
     if (!painter.begin(&writer)) return QStringLiteral("Nie można zapisać pliku %1.").arg(path);
     DrawPlanSheet(painter, sheet, options.scale);
+    painter.end();
+    return {};
+}
+
+QString PrintPlan(QPrinter& printer, const PlanSheet& sheet, int scale) {
+    const DesignWithSlopes computed = ComputeDesign(sheet.inputs);
+    if (!computed.design.computed)
+        return QStringLiteral("Dane projektu są błędne: planu nie można wydrukować.");
+    // The print dialog may have changed the paper: the plan must still fit the page as it is.
+    const PlanBox box = DesignBox(computed.design, computed.slopes, sheet.inputs.switches.slopes);
+    if (!FitsAtScale(box, sheet.centre, PlotAreaMm(printer.pageLayout()), scale))
+        return QStringLiteral("Na wybranym arkuszu plan nie mieści się w skali 1:%1. Nic nie "
+                              "wydrukowano.")
+            .arg(scale);
+    QPainter painter;
+    if (!painter.begin(&printer)) return QStringLiteral("Nie można rozpocząć drukowania.");
+    DrawPlanSheet(painter, sheet, scale);
     painter.end();
     return {};
 }

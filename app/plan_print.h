@@ -14,6 +14,7 @@
 #include "render/view_transform.h"
 
 class QPainter;
+class QPrinter;
 class QWidget;
 
 namespace vz {
@@ -65,6 +66,10 @@ void DrawPlanSheet(QPainter& painter, const PlanSheet& sheet, int scale);
 // what went wrong (Polish, for the user). A plan that does not fit is refused, never shrunk.
 QString WritePlanPdf(const QString& path, const PlanSheet& sheet, const PrintOptions& options);
 
+// Prints the sheet on the printer's page as it is set up; an empty text when printed, else
+// what went wrong. A plan that does not fit the printer's page at 1:scale is not printed.
+QString PrintPlan(QPrinter& printer, const PlanSheet& sheet, int scale);
+
 // The view as an image: at the view's size in pixels with the screen's drawing (96 dpi), or,
 // with `dpi` > 0, `paperWidthMm` wide at that resolution showing the same part of the plan;
 // the resolution is written into the image (dots per metre).
@@ -77,6 +82,8 @@ void ExportPdfInteractive(QWidget* parent, const DesignInputs& inputs, const Vie
                           const QString& designFile, const GlyphTable& glyphs, char sep);
 void PrintInteractive(QWidget* parent, const DesignInputs& inputs, const ViewTransform& view,
                       const QString& designFile, const GlyphTable& glyphs, char sep);
+void ExportDxfInteractive(QWidget* parent, const DesignInputs& inputs, const QString& designFile,
+                          char sep);
 void ExportPngInteractive(QWidget* parent, const DesignInputs& inputs, const ViewTransform& view,
                           int viewWidth, int viewHeight, const QString& designFile,
                           const GlyphTable& glyphs, char sep);

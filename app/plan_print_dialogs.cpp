@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -17,6 +18,7 @@
 #include <QSpinBox>
 
 #include "app/plan_print.h"
+#include "exports/dxf_design.h"
 
 namespace vz {
 
@@ -155,23 +157,20 @@ void PrintInteractive(QWidget* parent, const DesignInputs& inputs, const ViewTra
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(title);
     if (dialog.exec() != QDialog::Accepted) return;
-    // The print dialog may have changed the paper: the plan must still fit the page as it is.
-    const DesignWithSlopes computed = ComputeDesign(inputs);
-    const PlanBox box = DesignBox(computed.design, computed.slopes, inputs.switches.slopes);
-    if (!FitsAtScale(box, sheet.centre, PlotAreaMm(printer.pageLayout()), options->scale)) {
-        QMessageBox::warning(parent, title,
-                             QStringLiteral("Na wybranym w oknie drukowania arkuszu plan nie "
-                                            "mieści się w skali 1:%1. Nic nie wydrukowano.")
-                                 .arg(options->scale));
-        return;
-    }
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        QMessageBox::warning(parent, title, QStringLiteral("Nie można rozpocząć drukowania."));
-        return;
-    }
-    DrawPlanSheet(painter, sheet, options->scale);
-    painter.end();
+    const QString error = PrintPlan(printer, sheet, options->scale);
+    if (!error.isEmpty()) QMessageBox::warning(parent, title, error);
+}
+
+void ExportDxfInteractive(QWidget* parent, const DesignInputs& inputs, const QString& designFile,
+                          char sep) {
+    const QString title = QStringLiteral("Eksport do DXF");
+    const QString path =
+        QFileDialog::getSaveFileName(parent, title, Suggested(designFile, QStringLiteral("dxf")),
+                                     QStringLiteral("Rysunki DXF (*.dxf)"));
+    if (path.isEmpty()) return;
+    const std::string error =
+        dxf::ExportDxfFile(QFile::encodeName(path).toStdString(), inputs, sep);
+    if (!error.empty()) QMessageBox::warning(parent, title, QString::fromStdString(error));
 }
 
 void ExportPngInteractive(QWidget* parent, const DesignInputs& inputs, const ViewTransform& view,

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include <QImageReader>
+#include <QPrinter>
 
 #include <cmath>
 
@@ -79,12 +80,17 @@ void PlanPrintTest::pdfAtTrueScale_data() {
     QTest::addColumn<int>("orientation");
     QTest::addColumn<double>("pageWidth");
     QTest::addColumn<double>("pageHeight");
-    QTest::newRow("1:500 A3 landscape")
-        << '.' << 500 << int(QPageSize::A3) << int(QPageLayout::Landscape) << 420.0 << 297.0;
+    QTest::addColumn<bool>("printer"); // through the printer's PDF output instead of the writer
+    QTest::newRow("1:500 A3 landscape") << '.' << 500 << int(QPageSize::A3)
+                                        << int(QPageLayout::Landscape) << 420.0 << 297.0 << false;
     QTest::newRow("1:1000 A4 portrait, comma")
-        << ',' << 1000 << int(QPageSize::A4) << int(QPageLayout::Portrait) << 210.0 << 297.0;
-    QTest::newRow("1:2000 A4 landscape")
-        << '.' << 2000 << int(QPageSize::A4) << int(QPageLayout::Landscape) << 297.0 << 210.0;
+        << ',' << 1000 << int(QPageSize::A4) << int(QPageLayout::Portrait) << 210.0 << 297.0
+        << false;
+    QTest::newRow("1:2000 A4 landscape") << '.' << 2000 << int(QPageSize::A4)
+                                         << int(QPageLayout::Landscape) << 297.0 << 210.0 << false;
+    QTest::newRow("printer, 1:500 A3 landscape")
+        << '.' << 500 << int(QPageSize::A3) << int(QPageLayout::Landscape) << 420.0 << 297.0
+        << true;
 }
 
 // The command line of 100 m and the first tangent, measured on the page, have their field
@@ -96,6 +102,7 @@ void PlanPrintTest::pdfAtTrueScale() {
     QFETCH(int, orientation);
     QFETCH(double, pageWidth);
     QFETCH(double, pageHeight);
+    QFETCH(bool, printer);
     const DesignInputs in = CompactDesign(sep);
     const DesignWithSlopes d = ComputeDesign(in);
     QVERIFY(d.design.computed);
@@ -109,7 +116,15 @@ void PlanPrintTest::pdfAtTrueScale() {
     const QString pdf = dir.filePath("plan.pdf");
     const PrintOptions options{scale, QPageSize::PageSizeId(paper),
                                QPageLayout::Orientation(orientation)};
-    QCOMPARE(WritePlanPdf(pdf, sheet, options), QString());
+    if (printer) {
+        QPrinter device(QPrinter::HighResolution);
+        device.setOutputFormat(QPrinter::PdfFormat);
+        device.setOutputFileName(pdf);
+        device.setPageLayout(PageLayoutOf(options));
+        QCOMPARE(PrintPlan(device, sheet, scale), QString());
+    } else {
+        QCOMPARE(WritePlanPdf(pdf, sheet, options), QString());
+    }
 
     const Alignment& a = d.design.alignment;
     const double mmPerMetre = 1000.0 / scale;
