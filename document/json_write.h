@@ -1,0 +1,18 @@
+// Writing JSON text: numbers in their shortest exact digits, strings escaped.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vz {
+
+// The shortest decimal digits that read back as exactly `value` (finite), with a point:
+// plain digits for 1e-6 <= |value| < 1e21 ("5800000.125", "0.05", "-0"), otherwise
+// mantissa and exponent ("1e+21", "4.9e-324"). Valid JSON and valid for the number fields.
+std::string ShortestDecimal(double value);
+
+// Appends `text` (well-formed UTF-8) as a JSON string: quotes, backslash and the control
+// characters escaped, every other character as it is.
+void AppendJsonString(std::string& out, std::string_view text);
+
+} // namespace vz
