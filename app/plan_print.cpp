@@ -300,6 +300,11 @@ QImage RenderPlanImage(const PlanSheet& sheet, const ViewTransform& view, int vi
     canvas.SetBrushColour(kBackground);
     canvas.Rectangle(0, 0, width, height);
     if (sd.computed.design.computed) DrawPlanOnCanvas(canvas, sd, sheet, fine);
+    // The axis arrows in the corner at the screen's size, as the view shows them.
+    painter.scale(unit, unit);
+    const int screenHeight = std::max(1, static_cast<int>(height / unit));
+    QPainterCanvas arrows(painter, std::max(1, static_cast<int>(width / unit)), screenHeight, 1, 1);
+    DrawAxisArrows(arrows, screenHeight);
     painter.end();
     return image;
 }
