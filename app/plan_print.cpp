@@ -294,7 +294,8 @@ QImage RenderPlanImage(const PlanSheet& sheet, const ViewTransform& view, int vi
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
     QPainter painter(&image);
-    const double unit = dpi / kScreenDpi;
+    // The view enlarged: its texts, arrows and lines grow with the picture.
+    const double unit = double(width) / viewWidth;
     QPainterCanvas canvas(painter, width, height, unit, std::max(1.0, unit));
     canvas.SetPenColour(kBlack);
     canvas.SetBrushColour(kBackground);
