@@ -80,6 +80,7 @@ void TWspPlan::EdycjaClick() {
     // Modal: the main window keeps repainting meanwhile and redraws when it closes.
     komendy_->exec();
     FormPaint();
+    RecordInputs(); // the commands typed meanwhile are one step
 }
 
 void TWspPlan::VP_predkoscChange() {

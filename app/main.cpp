@@ -1,6 +1,10 @@
-// Program entry: the application titled "Vuzazoz" with its main window.
+// Program entry: the application titled "Vuzazoz" with its main window; a design file named on
+// the command line opens at start.
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QSettings>
+#include <QTranslator>
 #include <optional>
 
 #include "app/display_check.h"
@@ -14,12 +18,24 @@ int main(int argc, char** argv) {
     guard.reset();
     // Only the application's name: a display name would be appended to every window title.
     QApplication::setApplicationName(QStringLiteral("Vuzazoz"));
+    QApplication::setOrganizationName(QStringLiteral("Vuzazoz"));
+    // The interface is Polish: so are the toolkit's own dialogs and buttons.
+    QTranslator qtPolish;
+    if (qtPolish.load(QStringLiteral("qtbase_pl"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtPolish);
     vz::TWspPlan window;
     // A font file that could not be read: one message, then the program goes on without
     // the stroke-font texts.
     if (!window.FontLoadError().isEmpty()) {
         QMessageBox::critical(nullptr, QApplication::applicationName(), window.FontLoadError());
     }
+    QSettings settings;
+    window.RestoreSettings(settings);
     window.show();
-    return QApplication::exec();
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 1) window.OpenDesign(arguments.at(1));
+    const int status = QApplication::exec();
+    window.SaveSettings(settings);
+    return status;
 }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QResizeEvent>
 #include <QScopedValueRollback>
@@ -13,6 +14,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableWidgetItem>
+#include <QUndoStack>
 #include <cmath>
 #include <optional>
 
@@ -20,6 +22,7 @@
 #include "app/decimal_text.h"
 #include "app/paint_box.h"
 #include "app/program_folder.h"
+#include "app/undo_history.h"
 #include "app/widget_text.h"
 #include "commands/TKomendy.h"
 #include "geometry/numtext.h"
@@ -78,11 +81,20 @@ TWspPlan::TWspPlan(QWidget* parent, const QString& fontPath)
     errorSink_ = [this](const QString& message) {
         QMessageBox::critical(this, QCoreApplication::applicationName(), message);
     };
+    undoStack_ = new QUndoStack(this);
+    gestures_ = new GestureCounter(this);
+    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(gestures_);
+    BuildMainMenu();
     FormCreate(fontPath);
     komendy_ = new TKomendy(this);
     BuildZoomMenu();
     ConnectHandlers();
     ConnectCommits();
+    setAcceptDrops(true);
+    // The form as it opens is the factory design ("Nowy") and the start of the history.
+    factoryInputs_ = ReadForm();
+    StartHistory();
+    UpdateTitle();
 }
 
 TWspPlan::~TWspPlan() = default;
@@ -97,6 +109,11 @@ void TWspPlan::UsePlanBitmap(int width, int height) {
 }
 
 void TWspPlan::FormCreate(const QString& fontPath) {
+    // 0. The menu bar lies above the design's client area: the window grows by its height, so
+    // that the controls and the paint box keep their design sizes.
+    const int menuHeight = menuBar()->sizeHint().height();
+    setMinimumHeight(minimumHeight() + menuHeight);
+    resize(width(), height() + menuHeight);
     // 1. The view: 0.5 m per pixel about the plan origin.
     state_.view = ViewTransform{500, 0, 0};
     // 2. PlanBitmap at the size of the screen as it is now.
@@ -290,8 +307,12 @@ void TWspPlan::ConnectCommits() {
     connect(f.CB_W2, &QCheckBox::clicked, this, [this] { RecomputeSlopes(); });
     for (QCheckBox* cb : {f.CB_RysujSkarpe, f.CB_RysujRampe, f.CB_RysujKrawezniki})
         connect(cb, &QCheckBox::clicked, this, [this] { RecomputeSlopes(); });
-    for (QCheckBox* cb : {f.CB_RysujWsp, f.WspolLuk, f.PikLuk, f.siatka, f.Obiekty})
-        connect(cb, &QCheckBox::clicked, this, [this] { RedrawPlan(); });
+    for (QCheckBox* cb : {f.CB_RysujWsp, f.WspolLuk, f.PikLuk, f.siatka, f.Obiekty}) {
+        connect(cb, &QCheckBox::clicked, this, [this] {
+            RedrawPlan();
+            RecordInputs();
+        });
+    }
     // A typed value applies on Return, or when the edit loses the focus with a changed text.
     std::vector<QLineEdit*> edits = {f.promien,     f.ParametrA1, f.ParametrA2, f.Szerokosc,
                                      f.Poszerzenie, f.Param_i,    f.E_OdlOs,    f.E_SzerS,
@@ -308,11 +329,10 @@ void TWspPlan::ConnectCommits() {
     connect(f.Wsp, &QTableWidget::itemChanged, this, &TWspPlan::CommitCell);
 }
 
-void TWspPlan::CommitEdit(QLineEdit* edit) {
+void TWspPlan::FollowWithScrollBar(QLineEdit* edit) {
     auto& f = *ui_;
-    edit->setModified(false);
     // The scroll bar of the edit follows a value within its range; its change handler
-    // does not run, so the typed text stays as typed.
+    // does not run, so the text stays as it is.
     struct Pair {
         QLineEdit* edit;
         QScrollBar* bar;
@@ -327,13 +347,18 @@ void TWspPlan::CommitEdit(QLineEdit* edit) {
     for (const Pair& p : pairs) {
         if (p.edit != edit) continue;
         const std::optional<double> v = ReadControl(edit->text());
-        if (!v || !std::isfinite(*v)) break;
+        if (!v || !std::isfinite(*v)) return;
         const double position = std::round(*v / p.step);
         if (position >= p.bar->minimum() && position <= p.bar->maximum()) {
             const QSignalBlocker quiet(p.bar);
             p.bar->setValue(static_cast<int>(position));
         }
     }
+}
+
+void TWspPlan::CommitEdit(QLineEdit* edit) {
+    edit->setModified(false);
+    FollowWithScrollBar(edit);
     QWidget* control = edit;
     if (auto* combo = qobject_cast<QComboBox*>(edit->parentWidget())) control = combo;
     const QScopedValueRollback<const QObject*> committed(committing_, control);

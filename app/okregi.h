@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +22,11 @@ class QMenu;
 class QScrollArea;
 class QTableWidgetItem;
 class QUrl;
+class QUndoStack;
+class QSettings;
+class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
 
 namespace Ui {
 class TWspPlan;
@@ -30,6 +36,7 @@ namespace vz {
 
 class PaintBox;
 class AfterRelease;
+class GestureCounter;
 
 class TWspPlan : public QMainWindow {
     Q_OBJECT
@@ -94,6 +101,29 @@ class TWspPlan : public QMainWindow {
     // The range of A, the narrowing of the A scroll bars, the criterion values and gamma.
     void ShowCriteria(const Design& design);
 
+    // The design as a document. OpenDesign and SaveDesign report a failure as one message
+    // (through the error sink) and leave the design as it was; NewDesign asks about unsaved
+    // changes first.
+    bool OpenDesign(const QString& path);
+    bool SaveDesign(const QString& path);
+    void NewDesign();
+    const QString& FilePath() const { return filePath_; }
+    QUndoStack* UndoStack() const { return undoStack_; }
+    const QStringList& RecentFiles() const { return recentFiles_; }
+    // What "Zapisz / Odrzuć / Anuluj" answers (the question box unless a test answers).
+    enum class UnsavedChoice { Save, Discard, Cancel };
+    void SetUnsavedChoice(std::function<UnsavedChoice()> choice) {
+        unsavedChoice_ = std::move(choice);
+    }
+    // The menus others add their commands to.
+    QMenu* FileMenu() const { return fileMenu_; }
+    QMenu* ImportMenu() const { return importMenu_; }
+    QMenu* ExportMenu() const { return exportMenu_; }
+    // Window geometry and state, the recent files and the last folder; none of them changes
+    // the design the program starts with.
+    void SaveSettings(QSettings& settings) const;
+    void RestoreSettings(const QSettings& settings);
+
     // The main window shows itself afresh.
     void FormPaint() { RedrawPlan(); }
 
@@ -149,9 +179,31 @@ class TWspPlan : public QMainWindow {
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void FormCreate(const QString& fontPath);
+    void BuildMainMenu();
+    void RebuildRecentMenu();
+    void RememberRecentFile(const QString& path);
+    void ForgetRecentFile(const QString& path);
+    void UpdateTitle();
+    // Sets every control from `in` without running a handler.
+    void WriteForm(const DesignInputs& in);
+    // Sets the form and recomputes as a user's change would, without recording it.
+    void ApplyInputs(const DesignInputs& in);
+    // One step of the undo history when the inputs differ from the last recorded ones.
+    void RecordInputs();
+    // The history starts afresh at the form's present inputs, which count as saved.
+    void StartHistory();
+    void RecomputeFromForm();
+    void OpenDesignInteractive();
+    bool SaveDesignInteractive();
+    bool SaveDesignAsInteractive();
+    // False when the user cancels; saving that fails counts as cancelled.
+    bool MaybeSave();
     void LocaliseFactoryTexts();
     void ConnectHandlers();
     // The design of the form's inputs; counts the solve and the criteria evaluation.
@@ -187,6 +239,8 @@ class TWspPlan : public QMainWindow {
     // A typed value committed (Return, or leaving a changed edit): its scroll bar follows,
     // the text is normalised and the design recomputed as "Przerys" does.
     void CommitEdit(QLineEdit* edit);
+    // The scroll bar beside `edit` moves to its value when that lies within its range.
+    void FollowWithScrollBar(QLineEdit* edit);
     void CommitCell(QTableWidgetItem* item);
     // True while the user has `control` open for typing and the running recompute is not
     // the commit of that very control: its text, caret and editor are left alone.
@@ -232,6 +286,20 @@ class TWspPlan : public QMainWindow {
     const QObject* committing_ = nullptr; // the control whose typed value is being applied
     bool settingCell_ = false;            // the program, not the user, writes a grid cell
     QMenu* zoomMenu_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
+    QMenu* importMenu_ = nullptr;
+    QMenu* exportMenu_ = nullptr;
+    QString filePath_; // the design file; empty for a design never saved
+    QString lastFolder_;
+    QStringList recentFiles_;
+    QUndoStack* undoStack_ = nullptr;
+    GestureCounter* gestures_ = nullptr;
+    DesignInputs recorded_;      // the inputs the undo history ends at
+    DesignInputs factoryInputs_; // "Nowy"
+    bool historyStarted_ = false;
+    bool applyingHistory_ = false;
+    std::function<UnsavedChoice()> unsavedChoice_;
     class TKomendy* komendy_ = nullptr;
 };
 

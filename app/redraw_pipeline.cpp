@@ -104,6 +104,12 @@ void TWspPlan::RecomputeSlopes() {
         recomputePending_ = true;
         return;
     }
+    RecomputeFromForm();
+    // Every input handler ends here: a changed input is one step of the undo history.
+    RecordInputs();
+}
+
+void TWspPlan::RecomputeFromForm() {
     const DesignInputs& in = ReadForm();
     const ArcBlock& arcBefore = state_.current.layout.ArcBlock;
     const PlanPoint centreBefore{

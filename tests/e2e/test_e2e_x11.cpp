@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
 
@@ -56,7 +57,9 @@ class E2eTest : public QObject {
     QImage WaitForChange(const QImage& before);
 
     QProcess app_;
-    QPoint window_; // top-left of the window on the screen
+    QTemporaryDir config_; // the program's settings, apart from the user's
+    QPoint window_;        // top-left of the window on the screen
+    int menuH_ = 0;        // height of the menu bar above the design's client area
     QSize windowSize_;
     QPoint rysOrigin_; // top-left of the paint box on the screen
     QSize rysSize_;
@@ -116,8 +119,8 @@ QString E2eTest::WindowName(const QString& pattern) {
 }
 
 void E2eTest::Click(int x, int y, int button) {
-    Xdo({"mousemove", QString::number(window_.x() + x), QString::number(window_.y() + y), "click",
-         QString::number(button)});
+    Xdo({"mousemove", QString::number(window_.x() + x), QString::number(window_.y() + menuH_ + y),
+         "click", QString::number(button)});
 }
 
 QImage E2eTest::WaitForChange(const QImage& before) {
@@ -138,6 +141,7 @@ void E2eTest::initTestCase() {
     sep_ = QLocale::system().decimalPoint() == QStringLiteral(",") ? ',' : '.';
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config_.path());
     app_.setProcessEnvironment(env);
     app_.start(QStringLiteral(VZ_APP_EXE), {});
     QVERIFY(app_.waitForStarted(10000));
@@ -159,11 +163,23 @@ void E2eTest::initTestCase() {
     }
     window_ = QPoint(g["X"], g["Y"]);
     windowSize_ = QSize(g["WIDTH"], g["HEIGHT"]);
-    // The paint box keeps its distances to all four edges of the 1062 x 935 client area,
-    // whose bottom 19 pixels are the status bar.
+    // The menu bar lies above the design's 1062 x 935 client area, whose bottom 19 pixels are
+    // the status bar; the paint box keeps its distances to all four edges of that area. Its
+    // black frame, 2 pixels below the area's top, is the first black pixel down the window.
+    for (int k = 0; k < 100 && menuH_ == 0; ++k) {
+        QTest::qWait(100);
+        const QImage screen = Grab();
+        for (int y = window_.y(); y < window_.y() + 100; ++y) {
+            if ((screen.pixel(window_.x() + 400, y) & 0xFFFFFF) == 0) {
+                menuH_ = y - window_.y() - 2;
+                break;
+            }
+        }
+    }
+    QVERIFY2(menuH_ > 0, "the paint box lies below the menu bar");
     dx_ = windowSize_.width() - 1062;
-    rysOrigin_ = window_ + QPoint(0, 2);
-    rysSize_ = QSize(781 + dx_, 908 + windowSize_.height() - 935);
+    rysOrigin_ = window_ + QPoint(0, menuH_ + 2);
+    rysSize_ = QSize(781 + dx_, 908 + windowSize_.height() - menuH_ - 935);
     // Wait for the first painted plan: the grey field inside the paint box.
     bool painted = false;
     for (int k = 0; k < 100 && !painted; ++k) {
@@ -245,8 +261,8 @@ void E2eTest::radiusScrollBarStep() {
 void E2eTest::typedCoordinateAndPrzerys() {
     // X of Punkt 2 (grid column 1, row 3) becomes 100; the grid sits in "Wskazanie".
     const int cellX = 507 + dx_ + 5 + 82 + 41, cellY = 8 + 47 + 3 * 18 + 9;
-    Xdo({"mousemove", QString::number(window_.x() + cellX), QString::number(window_.y() + cellY),
-         "click", "--repeat", "2", "1"});
+    Xdo({"mousemove", QString::number(window_.x() + cellX),
+         QString::number(window_.y() + menuH_ + cellY), "click", "--repeat", "2", "1"});
     QTest::qWait(200);
     Xdo({"key", "ctrl+a"});
     Xdo({"type", "100"});

@@ -1,0 +1,197 @@
+// The design as a document: its file, the modified mark, saving and opening, the undo history.
+#include "app/okregi.h"
+
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QSettings>
+#include <QUndoStack>
+
+#include "app/undo_history.h"
+#include "document/design_file.h"
+#include "document/recent_files.h"
+
+namespace vz {
+
+namespace {
+
+const QString kFileFilter = QStringLiteral("Projekt Vuzazoz (*.vzp)");
+
+bool IsDesignFile(const QUrl& url) {
+    return url.isLocalFile() &&
+           url.toLocalFile().endsWith(QStringLiteral(".vzp"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+void TWspPlan::UpdateTitle() {
+    // Without a file the window keeps its own caption, marked only once the design changed.
+    if (filePath_.isEmpty()) {
+        setWindowTitle(isWindowModified() ? QStringLiteral("Vuzazoz v3[*]")
+                                          : QStringLiteral("Vuzazoz v3"));
+    } else {
+        setWindowTitle(QFileInfo(filePath_).fileName() + QStringLiteral("[*] — Vuzazoz"));
+    }
+}
+
+void TWspPlan::ApplyInputs(const DesignInputs& in) {
+    const QScopedValueRollback<bool> replaying(applyingHistory_, true);
+    WriteForm(in);
+    RecomputeSlopes();
+    // What the recompute made of the inputs (a narrowed A) is the state the history knows.
+    recorded_ = inputs_;
+}
+
+void TWspPlan::RecordInputs() {
+    if (applyingHistory_ || !historyStarted_) return;
+    if (inputs_ == recorded_) return;
+    undoStack_->push(new DesignChange(recorded_, inputs_, gestures_->Current(),
+                                      [this](const DesignInputs& in) { ApplyInputs(in); }));
+    recorded_ = inputs_;
+}
+
+void TWspPlan::StartHistory() {
+    // The inputs as the form shows them now are the clean start of the history.
+    recorded_ = inputs_;
+    historyStarted_ = true;
+    undoStack_->clear();
+    undoStack_->setClean();
+}
+
+bool TWspPlan::OpenDesign(const QString& path) {
+    const DesignFileResult opened = OpenDesignFile(path, state_.sep);
+    if (!opened.inputs) {
+        DeliverError(opened.error);
+        if (!QFileInfo::exists(path)) ForgetRecentFile(path);
+        return false;
+    }
+    gestures_->EndGesture();
+    ApplyInputs(*opened.inputs);
+    filePath_ = QFileInfo(path).absoluteFilePath();
+    StartHistory();
+    RememberRecentFile(filePath_);
+    UpdateTitle();
+    return true;
+}
+
+bool TWspPlan::SaveDesign(const QString& path) {
+    const QString error = SaveDesignFile(path, ReadForm());
+    if (!error.isEmpty()) {
+        DeliverError(error);
+        return false;
+    }
+    RecordInputs(); // a text typed but not committed is part of what was saved
+    filePath_ = QFileInfo(path).absoluteFilePath();
+    undoStack_->setClean();
+    RememberRecentFile(filePath_);
+    UpdateTitle();
+    return true;
+}
+
+void TWspPlan::NewDesign() {
+    if (!MaybeSave()) return;
+    gestures_->EndGesture();
+    ApplyInputs(factoryInputs_);
+    filePath_.clear();
+    StartHistory();
+    UpdateTitle();
+}
+
+void TWspPlan::OpenDesignInteractive() {
+    if (!MaybeSave()) return;
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Otwórz projekt"),
+                                                      lastFolder_, kFileFilter);
+    if (path.isEmpty()) return;
+    lastFolder_ = QFileInfo(path).absolutePath();
+    OpenDesign(path);
+}
+
+bool TWspPlan::SaveDesignInteractive() {
+    if (filePath_.isEmpty()) return SaveDesignAsInteractive();
+    return SaveDesign(filePath_);
+}
+
+bool TWspPlan::SaveDesignAsInteractive() {
+    const QString start = filePath_.isEmpty() ? lastFolder_ : filePath_;
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz projekt jako"), start,
+                                                kFileFilter);
+    if (path.isEmpty()) return false;
+    if (!path.endsWith(QStringLiteral(".vzp"), Qt::CaseInsensitive)) path += QStringLiteral(".vzp");
+    lastFolder_ = QFileInfo(path).absolutePath();
+    return SaveDesign(path);
+}
+
+bool TWspPlan::MaybeSave() {
+    if (!isWindowModified()) return true;
+    if (unsavedChoice_) {
+        const UnsavedChoice choice = unsavedChoice_();
+        if (choice == UnsavedChoice::Save) return SaveDesignInteractive();
+        return choice == UnsavedChoice::Discard;
+    }
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Vuzazoz"),
+                    QStringLiteral("Projekt został zmieniony. Zapisać zmiany?"),
+                    QMessageBox::NoButton, this);
+    QPushButton* save = box.addButton(QStringLiteral("Zapisz"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("Odrzuć"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Anuluj"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save) return SaveDesignInteractive();
+    return box.clickedButton() == discard;
+}
+
+void TWspPlan::SaveSettings(QSettings& settings) const {
+    settings.setValue(QStringLiteral("okno/geometria"), saveGeometry());
+    settings.setValue(QStringLiteral("okno/stan"), saveState());
+    settings.setValue(QStringLiteral("pliki/ostatnie"), recentFiles_);
+    settings.setValue(QStringLiteral("pliki/folder"), lastFolder_);
+}
+
+void TWspPlan::RestoreSettings(const QSettings& settings) {
+    const QByteArray geometry = settings.value(QStringLiteral("okno/geometria")).toByteArray();
+    if (!geometry.isEmpty()) restoreGeometry(geometry);
+    const QByteArray state = settings.value(QStringLiteral("okno/stan")).toByteArray();
+    if (!state.isEmpty()) restoreState(state);
+    recentFiles_.clear();
+    const QStringList recent = settings.value(QStringLiteral("pliki/ostatnie")).toStringList();
+    for (auto it = recent.crbegin(); it != recent.crend(); ++it)
+        recentFiles_ = AddRecentFile(recentFiles_, *it);
+    lastFolder_ = settings.value(QStringLiteral("pliki/folder")).toString();
+}
+
+void TWspPlan::closeEvent(QCloseEvent* event) {
+    if (MaybeSave()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TWspPlan::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && IsDesignFile(urls.front())) event->acceptProposedAction();
+}
+
+void TWspPlan::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() != 1 || !IsDesignFile(urls.front())) return;
+    event->acceptProposedAction();
+    const QString path = urls.front().toLocalFile();
+    // Opened once the drop has ended: the question about unsaved changes is a modal box.
+    QMetaObject::invokeMethod(
+        this,
+        [this, path] {
+            if (MaybeSave()) OpenDesign(path);
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace vz

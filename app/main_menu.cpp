@@ -1,0 +1,89 @@
+// The menu bar: "Plik" (design files, recent files, imports, exports, printing) and "Edycja".
+#include "app/okregi.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QUndoStack>
+
+#include "app/undo_history.h"
+#include "document/recent_files.h"
+
+namespace vz {
+
+void TWspPlan::BuildMainMenu() {
+    QMenuBar* bar = menuBar();
+    auto add = [this](QMenu* menu, const char* name, const QString& text,
+                      QKeySequence::StandardKey key, auto slot) {
+        QAction* action = menu->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        if (key != QKeySequence::UnknownKey) action->setShortcuts(key);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    fileMenu_ = bar->addMenu(QStringLiteral("&Plik"));
+    fileMenu_->setObjectName(QStringLiteral("MenuPlik"));
+    add(fileMenu_, "Nowy", QStringLiteral("&Nowy"), QKeySequence::New, [this] { NewDesign(); });
+    add(fileMenu_, "Otworz", QStringLiteral("&Otwórz…"), QKeySequence::Open,
+        [this] { OpenDesignInteractive(); });
+    add(fileMenu_, "Zapisz", QStringLiteral("&Zapisz"), QKeySequence::Save,
+        [this] { SaveDesignInteractive(); });
+    add(fileMenu_, "ZapiszJako", QStringLiteral("Zapisz &jako…"), QKeySequence::SaveAs,
+        [this] { SaveDesignAsInteractive(); });
+    recentMenu_ = fileMenu_->addMenu(QStringLiteral("Ostatnie &pliki"));
+    recentMenu_->setObjectName(QStringLiteral("OstatniePliki"));
+    connect(recentMenu_, &QMenu::aboutToShow, this, &TWspPlan::RebuildRecentMenu);
+    fileMenu_->addSeparator();
+    importMenu_ = fileMenu_->addMenu(QStringLiteral("&Import"));
+    importMenu_->setObjectName(QStringLiteral("Import"));
+    exportMenu_ = fileMenu_->addMenu(QStringLiteral("&Eksport"));
+    exportMenu_->setObjectName(QStringLiteral("Eksport"));
+    fileMenu_->addSeparator();
+    add(fileMenu_, "Zakoncz", QStringLiteral("Za&kończ"), QKeySequence::Quit, [this] { close(); });
+
+    QMenu* edit = bar->addMenu(QStringLiteral("&Edycja"));
+    edit->setObjectName(QStringLiteral("MenuEdycja"));
+    QAction* undo = undoStack_->createUndoAction(this, QStringLiteral("&Cofnij"));
+    undo->setObjectName(QStringLiteral("Cofnij"));
+    undo->setShortcuts(QKeySequence::Undo);
+    QAction* redo = undoStack_->createRedoAction(this, QStringLiteral("&Ponów"));
+    redo->setObjectName(QStringLiteral("Ponow"));
+    redo->setShortcuts(QKeySequence::Redo);
+    edit->addAction(undo);
+    edit->addAction(redo);
+    connect(undoStack_, &QUndoStack::cleanChanged, this, [this](bool clean) {
+        setWindowModified(!clean);
+        UpdateTitle();
+    });
+}
+
+void TWspPlan::RebuildRecentMenu() {
+    // Files gone since they were used leave the list with one message naming them.
+    const RecentFilesCheck check = DropMissingRecentFiles(recentFiles_);
+    recentFiles_ = check.kept;
+    if (!check.missing.isEmpty()) {
+        DeliverError(QStringLiteral("Pliki usunięte z listy ostatnich, bo już nie istnieją:\n") +
+                     check.missing.join(QLatin1Char('\n')));
+    }
+    recentMenu_->clear();
+    for (const QString& path : recentFiles_) {
+        QAction* action = recentMenu_->addAction(QFileInfo(path).fileName());
+        action->setToolTip(path);
+        action->setData(path);
+        connect(action, &QAction::triggered, this, [this, path] {
+            if (MaybeSave()) OpenDesign(path);
+        });
+    }
+    if (recentFiles_.isEmpty()) recentMenu_->addAction(QStringLiteral("(brak)"))->setEnabled(false);
+}
+
+void TWspPlan::RememberRecentFile(const QString& path) {
+    recentFiles_ = AddRecentFile(recentFiles_, path);
+}
+
+void TWspPlan::ForgetRecentFile(const QString& path) {
+    recentFiles_ = RemoveRecentFile(recentFiles_, path);
+}
+
+} // namespace vz
