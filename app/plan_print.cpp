@@ -1,5 +1,4 @@
-// The plan on a page at a true scale (frame, plan, north arrow, scale bar, title block), the
-// PDF file and the image of the view.
+// The plan on a page at a true scale with frame, north arrow, scale bar and title; PDF; PNG.
 #include "app/plan_print.h"
 
 #include <QFileInfo>

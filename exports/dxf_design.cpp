@@ -1,5 +1,4 @@
-// A whole design as a DXF plan: grid, curbs, slopes, ramps, cross-fall symbols, command objects
-// and the element report beside the exact axis, each on its layer in survey coordinates.
+// A whole design's plan layers as DXF entities in survey coordinates, beside the exact axis.
 #include "exports/dxf_design.h"
 
 #include <cmath>

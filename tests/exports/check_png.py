@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-# Reads a PNG's size (IHDR) and resolution (pHYs) from its chunks and prints
-# "width height dots_x dots_y unit" (dots per unit; unit 1 = metre, 0 = none given).
+# Reads a PNG's size (IHDR) and resolution (pHYs) from its chunks.
+# Prints "width height dots_x dots_y unit" (dots per unit; unit 1 = metre, 0 = none given).
 import struct
 import sys
 

@@ -1,5 +1,4 @@
-// The plan on paper measured by independent readers: PDF strokes at the true scale, the title
-// block's Polish texts, the scales that fit a sheet, PNG size and resolution.
+// The plan on paper and as an image, measured by independent readers (pdfminer, PNG chunks).
 #include <QtTest>
 
 #include <QImageReader>

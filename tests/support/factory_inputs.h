@@ -1,5 +1,4 @@
-// The factory design as typed inputs (every drawing layer on), and the same design moved onto
-// the national grid, for the export tests.
+// The factory design as typed inputs with its drawing layers on, optionally moved by a shift.
 #pragma once
 
 #include <string>
