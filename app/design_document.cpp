@@ -2,6 +2,7 @@
 #include "app/okregi.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -11,12 +12,15 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QUndoStack>
 
 #include "app/undo_history.h"
 #include "document/design_file.h"
 #include "document/recent_files.h"
+#include "ui_okregi.h"
 
 namespace vz {
 
@@ -33,18 +37,28 @@ bool IsDesignFile(const QUrl& url) {
 
 void TWspPlan::UpdateTitle() {
     // Without a file the window keeps its own caption, marked only once the design changed.
-    if (filePath_.isEmpty()) {
-        setWindowTitle(isWindowModified() ? QStringLiteral("Vuzazoz v3[*]")
-                                          : QStringLiteral("Vuzazoz v3"));
-    } else {
-        setWindowTitle(QFileInfo(filePath_).fileName() + QStringLiteral("[*] — Vuzazoz"));
-    }
+    const bool modified = !undoStack_->isClean();
+    const QString name =
+        filePath_.isEmpty() ? QStringLiteral("Vuzazoz v3") : QFileInfo(filePath_).fileName();
+    setWindowTitle(name +
+                   (filePath_.isEmpty() ? QStringLiteral("[*]") : QStringLiteral("[*] — Vuzazoz")));
+    setWindowModified(modified);
+    if (filePath_.isEmpty() && !modified) setWindowTitle(name);
 }
 
 void TWspPlan::ApplyInputs(const DesignInputs& in) {
     const QScopedValueRollback<bool> replaying(applyingHistory_, true);
     WriteForm(in);
-    RecomputeSlopes();
+    {
+        // The criteria narrow the A scroll bars as after any change, but a bar moved by the
+        // narrowing does not write over the A being restored: the design comes back exactly
+        // as it was saved or recorded, an A outside the range included (the solver limits it).
+        const QSignalBlocker quietA1(ui_->ScrollA1);
+        const QSignalBlocker quietA2(ui_->ScrollA2);
+        RecomputeSlopes();
+    }
+    FollowWithScrollBar(ui_->ParametrA1);
+    FollowWithScrollBar(ui_->ParametrA2);
     // What the recompute made of the inputs (a narrowed A) is the state the history knows.
     recorded_ = inputs_;
 }
@@ -119,7 +133,9 @@ bool TWspPlan::SaveDesignInteractive() {
 }
 
 bool TWspPlan::SaveDesignAsInteractive() {
-    const QString start = filePath_.isEmpty() ? lastFolder_ : filePath_;
+    const QString start = !filePath_.isEmpty()    ? filePath_
+                          : !lastFolder_.isEmpty() ? lastFolder_
+                                                   : QDir::homePath();
     QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz projekt jako"), start,
                                                 kFileFilter);
     if (path.isEmpty()) return false;

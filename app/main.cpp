@@ -6,11 +6,17 @@
 #include <QSettings>
 #include <QTranslator>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "app/batch_mode.h"
 #include "app/display_check.h"
 #include "app/okregi.h"
 
 int main(int argc, char** argv) {
+    // The batch mode and the help run without a window, so before any display is asked for.
+    if (const auto code = vz::RunBatchIfAsked(std::vector<std::string>(argv + 1, argv + argc)))
+        return *code;
     // Without a display the window system would abort the process: one line and status 1.
     vz::RequireNamedDisplay();
     std::optional<vz::GuiStartGuard> guard(std::in_place);

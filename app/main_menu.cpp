@@ -52,10 +52,7 @@ void TWspPlan::BuildMainMenu() {
     redo->setShortcuts(QKeySequence::Redo);
     edit->addAction(undo);
     edit->addAction(redo);
-    connect(undoStack_, &QUndoStack::cleanChanged, this, [this](bool clean) {
-        setWindowModified(!clean);
-        UpdateTitle();
-    });
+    connect(undoStack_, &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
 }
 
 void TWspPlan::RebuildRecentMenu() {

@@ -97,7 +97,11 @@ TWspPlan::TWspPlan(QWidget* parent, const QString& fontPath)
     UpdateTitle();
 }
 
-TWspPlan::~TWspPlan() = default;
+TWspPlan::~TWspPlan() {
+    // The undo history, a child, announces on its destruction that it is clean again: by
+    // then this window is no longer one to retitle.
+    undoStack_->disconnect(this);
+}
 
 PaintBox* TWspPlan::Rys() const {
     return ui_->Rys;

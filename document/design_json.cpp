@@ -138,7 +138,7 @@ class Encoder {
             Refuse(std::string("wartość pola „") + label + "” (" + QuotedForMessage(n.text) +
                    ") jest poza zakresem " + range.text);
         }
-        out += ShortestDecimal(*n.value);
+        out += TypedOrShortestDecimal(n.text, *n.value);
     }
     void Bool(const char* key, bool b) {
         Key(key);
@@ -226,8 +226,9 @@ class Decoder {
         const JsonValue* v = Find(key);
         if (!v) return;
         if (v->kind == JsonValue::Kind::Number) {
+            // The digits as the file holds them, with the locale's separator.
             n.value = v->number;
-            n.text = ShortestDecimal(v->number);
+            n.text = TypedOrShortestDecimal(v->text, v->number);
             for (char& c : n.text) {
                 if (c == '.') c = sep_;
             }

@@ -187,9 +187,13 @@ class Parser {
         case 'n':
             out.kind = JsonValue::Kind::Null;
             return Literal("null");
-        default:
+        default: {
             out.kind = JsonValue::Kind::Number;
-            return Number(out.number);
+            const std::size_t start = pos_;
+            if (!Number(out.number)) return false;
+            out.text = std::string(text_.substr(start, pos_ - start));
+            return true;
+        }
         }
     }
 

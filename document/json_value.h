@@ -17,7 +17,7 @@ struct JsonValue {
     Kind kind = Kind::Null;
     bool boolean = false;
     double number = 0;
-    std::string text; // a string's UTF-8 text
+    std::string text; // a string's UTF-8 text; a number's digits as the file writes them
     std::vector<JsonValue> items;
     std::vector<JsonMember> members;
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace vz {
 
@@ -18,6 +19,49 @@ std::string ShortestDecimal(double value) {
     auto [fixedEnd, fixedEc] =
         std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
     return std::string(buf, fixedEc == std::errc() ? fixedEnd : buf);
+}
+
+namespace {
+
+// -? (0 | [1-9][0-9]*) (. [0-9]+)? ([eE] [+-]? [0-9]+)?
+bool IsJsonNumber(std::string_view t) {
+    std::size_t k = 0;
+    auto digits = [&] {
+        const std::size_t from = k;
+        while (k < t.size() && t[k] >= '0' && t[k] <= '9')
+            ++k;
+        return k - from;
+    };
+    if (k < t.size() && t[k] == '-') ++k;
+    if (k < t.size() && t[k] == '0') {
+        ++k;
+    } else if (digits() == 0) {
+        return false;
+    }
+    if (k < t.size() && t[k] == '.') {
+        ++k;
+        if (digits() == 0) return false;
+    }
+    if (k < t.size() && (t[k] == 'e' || t[k] == 'E')) {
+        ++k;
+        if (k < t.size() && (t[k] == '+' || t[k] == '-')) ++k;
+        if (digits() == 0) return false;
+    }
+    return k == t.size();
+}
+
+} // namespace
+
+std::string TypedOrShortestDecimal(std::string_view typed, double value) {
+    std::string t(typed);
+    for (char& c : t) {
+        if (c == ',') c = '.';
+    }
+    double read = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), read);
+    const bool exact = ec == std::errc() && end == t.data() + t.size() &&
+                       std::memcmp(&read, &value, sizeof read) == 0;
+    return IsJsonNumber(t) && exact ? t : ShortestDecimal(value);
 }
 
 void AppendJsonString(std::string& out, std::string_view text) {

@@ -11,6 +11,11 @@ namespace vz {
 // mantissa and exponent ("1e+21", "4.9e-324"). Valid JSON and valid for the number fields.
 std::string ShortestDecimal(double value);
 
+// The digits of a number as typed (`typed`, with either "." or "," as its separator) when they
+// form a JSON number that reads exactly as `value` (so "47,50" stays "47.50"); otherwise the
+// shortest exact digits of `value`.
+std::string TypedOrShortestDecimal(std::string_view typed, double value);
+
 // Appends `text` (well-formed UTF-8) as a JSON string: quotes, backslash and the control
 // characters escaped, every other character as it is.
 void AppendJsonString(std::string& out, std::string_view text);

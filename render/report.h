@@ -24,9 +24,9 @@ void DrawLabelRight(const DrawContext& ctx, std::string_view text1, std::string_
 
 // The label sets of the group "Opcje rysunkowe".
 struct ReportOptions {
-    bool pointCoordinates = false; // CB_RysujWsp: coordinates of Punkt 1, W and Punkt 2
-    bool arcCoordinates = false;   // WspolLuk: coordinates of the main points
-    bool arcStations = false;      // PikLuk: stations of the main points
+    bool pointCoordinates = false; // coordinates of Punkt 1, W and Punkt 2
+    bool arcCoordinates = false;   // coordinates of the main points
+    bool arcStations = false;      // stations of the main points
 };
 
 // The arc centre mark with its "0(X;Y)" note, the label sets chosen in `options`, and the

@@ -479,11 +479,11 @@ void DesignFileTest::badFiles_data() {
         replaced("\"extendTop\"", ("\"a\\nb" + QString(60, QChar(0x17C)) + "\"").toUtf8()),
         "ma nieznaną wartość „a b" + QString(19, QChar(0x17C)).toUtf8() + "…” (dozwolone");
     row("coordinate beyond 1e9", replaced("-265.32", "-2e9"),
-        "alignments[0].point1.x („-2000000000”) jest poza zakresem ±1·10⁹ m");
+        "alignments[0].point1.x („-2e9”) jest poza zakresem ±1·10⁹ m");
     row("coordinate text beyond 1e9", replaced("-265.32", "\"1000000001\""),
         "alignments[0].point1.x");
     row("radius beyond 32 bits", replaced("\"radius\": 120", "\"radius\": 1e39"),
-        "alignments[0].radius („1e+39”) jest poza zakresem ±3,4·10³⁸");
+        "alignments[0].radius („1e39”) jest poza zakresem ±3,4·10³⁸");
     row("number beyond doubles", replaced("\"radius\": 120", "\"radius\": 1e400"),
         "poza zakresem liczb zmiennoprzecinkowych");
     row("empty alignments", "{\"format\": \"vuzazoz\", \"version\": 1, \"alignments\": []}",

@@ -1,6 +1,7 @@
 // End to end under a real X server: the program started as users start it, driven with the
 // mouse and keyboard, its window read back pixel by pixel.
 #include <QGuiApplication>
+#include <QFile>
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
@@ -40,6 +41,7 @@ class E2eTest : public QObject {
     void typedCoordinateAndPrzerys();
     void wheelZoom();
     void gridSwitch();
+    void saveUndoAndReopenThroughTheMenu();
     void commandWindowTitle();
 
   private:
@@ -301,6 +303,41 @@ void E2eTest::gridSwitch() {
     const QImage after = WaitForChange(before);
     QVERIFY2(!ColourNear(after, node, kGrid, 0), "no grid once it is switched off");
     CheckAxis(after, design_.Lay());
+}
+
+void E2eTest::saveUndoAndReopenThroughTheMenu() {
+    // "Zapisz" (Ctrl+S) asks for a file name in the toolkit's own dialog, then the title
+    // names the file.
+    const QString path = config_.filePath(QStringLiteral("e2e.vzp"));
+    Xdo({"key", "ctrl+s"});
+    QVERIFY(!WindowName(QStringLiteral("^Zapisz projekt jako$")).isEmpty());
+    QTest::qWait(300);
+    Xdo({"type", path});
+    Xdo({"key", "Return"});
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), 5000);
+    QCOMPARE(WindowName(QStringLiteral("^e2e.vzp")), QStringLiteral("e2e.vzp — Vuzazoz"));
+    // A change marks the title; Ctrl+Z takes it back to the saved design.
+    QImage before = PlanArea();
+    Click(873 + 180 - 8 + dx_, 8 + 9); // R 121 → 122
+    WaitForChange(before);
+    QCOMPARE(WindowName(QStringLiteral("^e2e.vzp")), QStringLiteral("e2e.vzp* — Vuzazoz"));
+    before = PlanArea();
+    Xdo({"key", "ctrl+z"});
+    CheckAxis(WaitForChange(before), design_.Lay());
+    QCOMPARE(WindowName(QStringLiteral("^e2e.vzp")), QStringLiteral("e2e.vzp — Vuzazoz"));
+    // "Nowy" (Ctrl+N) brings the factory design back, "Otwórz" (Ctrl+O) the saved one.
+    before = PlanArea();
+    Xdo({"key", "ctrl+n"});
+    CheckAxis(WaitForChange(before), Design{}.Lay());
+    QCOMPARE(WindowName(QStringLiteral("^Vuzazoz v3")), QStringLiteral("Vuzazoz v3"));
+    Xdo({"key", "ctrl+o"});
+    QVERIFY(!WindowName(QStringLiteral("^Otwórz projekt$")).isEmpty());
+    QTest::qWait(300);
+    before = PlanArea();
+    Xdo({"type", path});
+    Xdo({"key", "Return"});
+    CheckAxis(WaitForChange(before), design_.Lay());
+    QCOMPARE(WindowName(QStringLiteral("^e2e.vzp")), QStringLiteral("e2e.vzp — Vuzazoz"));
 }
 
 void E2eTest::commandWindowTitle() {

@@ -1,0 +1,219 @@
+// The headless batch mode: a design file or a LandXML alignment in, exports and the report out.
+#include "app/batch_mode.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+#include "app/decimal_text.h"
+#include "document/design_file.h"
+#include "exports/design_axis.h"
+#include "exports/export_files.h"
+#include "exports/landxml_import.h"
+#include "exports/setting_out.h"
+#include "render/recording_canvas.h"
+#include "render/report.h"
+
+namespace vz {
+
+namespace {
+
+// A LandXML file larger than this is not read.
+constexpr qint64 kMaxLandXmlBytes = 50 * 1024 * 1024;
+
+struct BatchArgs {
+    std::string input;
+    std::string landxml;
+    std::string csv;
+    int step = 20;
+    CsvDialect dialect = CsvDialect::Polish;
+    bool report = false;
+};
+
+int Fail(int code, const std::string& message) {
+    std::fprintf(stderr, "Vuzazoz: %s\n", message.c_str());
+    return code;
+}
+
+// Reads the batch arguments; an empty string on success, else what is wrong.
+std::string Parse(const std::vector<std::string>& args, BatchArgs& out) {
+    bool stepGiven = false, dialectGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const auto value = [&](std::string& into) -> bool {
+            if (i + 1 >= args.size() || args[i + 1].empty()) return false;
+            into = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--batch") {
+            if (!value(out.input)) return "po --batch brak nazwy pliku projektu";
+        } else if (a == "--landxml") {
+            if (!value(out.landxml)) return "po --landxml brak nazwy pliku";
+        } else if (a == "--csv") {
+            if (!value(out.csv)) return "po --csv brak nazwy pliku";
+        } else if (a == "--step") {
+            if (!value(v)) return "po --step brak odstępu";
+            const int step = std::atoi(v.c_str());
+            if (std::to_string(step) != v || !IsSettingOutStep(step))
+                return "odstęp --step musi być jednym z 5, 10, 20, 25, 50 (podano " + v + ")";
+            out.step = step;
+            stepGiven = true;
+        } else if (a == "--dialect") {
+            if (!value(v) || (v != "pl" && v != "gis")) return "--dialect przyjmuje pl albo gis";
+            out.dialect = v == "pl" ? CsvDialect::Polish : CsvDialect::Gis;
+            dialectGiven = true;
+        } else if (a == "--report") {
+            out.report = true;
+        } else {
+            return "nieznany argument „" + a + "” (vuzazoz --help opisuje wywołanie)";
+        }
+    }
+    if (out.input.empty()) return "brak --batch PLIK";
+    if ((stepGiven || dialectGiven) && out.csv.empty()) return "--step i --dialect wymagają --csv";
+    return {};
+}
+
+QString Path(const std::string& s) {
+    return QString::fromLocal8Bit(s.c_str());
+}
+
+// The element report as the plan shows it, one line per row of the plan's text; the two
+// clothoid columns side by side.
+std::string ReportText(const Design& d, char sep) {
+    RecordingCanvas canvas;
+    static const GlyphTable noGlyphs{};
+    const DrawContext ctx{canvas, ScreenMap(ViewTransform{}, canvas.Width(), canvas.Height()),
+                          noGlyphs, sep, d.origin};
+    DrawElementReport(ctx, d.alignment, ReportOptions{});
+    std::map<Pixel, std::map<Pixel, std::string>> rows;
+    for (const CanvasOp& op : canvas.Ops()) {
+        if (op.kind == CanvasOp::Kind::Text) rows[op.y][op.x] = op.text;
+    }
+    std::string out;
+    for (const auto& [y, columns] : rows) {
+        std::string line;
+        for (const auto& [x, text] : columns) {
+            if (!line.empty()) line += std::string(std::max<std::size_t>(2, 28 - line.size()), ' ');
+            line += text;
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
+// The design of the input file, or the exit code with its message given.
+std::optional<DesignInputs> ReadInput(const std::string& input, char sep, int& code) {
+    const QString path = Path(input);
+    if (QFileInfo(path).suffix().compare("vzp", Qt::CaseInsensitive) == 0) {
+        const DesignFileResult opened = OpenDesignFile(path, sep);
+        if (!opened.inputs) code = Fail(kBatchCannotRead, opened.error.toStdString());
+        return opened.inputs;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        code = Fail(kBatchCannotRead, "nie można odczytać pliku " + input);
+        return std::nullopt;
+    }
+    if (f.size() > kMaxLandXmlBytes) {
+        code = Fail(kBatchCannotRead, "plik " + input + " jest za duży na plik LandXML");
+        return std::nullopt;
+    }
+    const LandXmlImportResult found = ImportLandXml(f.readAll());
+    if (!found.error.isEmpty()) {
+        code = Fail(kBatchCannotRead, input + ": " + found.error.toStdString());
+        return std::nullopt;
+    }
+    if (found.groups.size() > 1) {
+        code = Fail(kBatchCannotRead, input + ": plik zawiera kilka łuków, a tryb wsadowy "
+                                              "przyjmuje plik z jednym");
+        return std::nullopt;
+    }
+    const LandXmlDesign d = DesignFromGroup(found.groups.front(), FactoryDesignInputs(sep), sep);
+    if (!d.inputs) {
+        code = Fail(kBatchInvalid, input + ": " + d.error.toStdString());
+        return std::nullopt;
+    }
+    for (const QString& line : d.differences.split('\n', Qt::SkipEmptyParts)) {
+        std::fprintf(stderr, "Vuzazoz: uwaga: %s\n", line.toStdString().c_str());
+    }
+    return d.inputs;
+}
+
+int RunBatch(const BatchArgs& a) {
+    const char sep = ReadLocaleDecimalSeparator();
+    int code = kBatchOk;
+    const std::optional<DesignInputs> in = ReadInput(a.input, sep, code);
+    if (!in) return code;
+    const Design design = ComputeAxis(*in, false);
+    const std::optional<ExactAlignment> axis = ExactAxisOf(*in, design);
+    if (!axis) return Fail(kBatchInvalid, "projekt z pliku " + a.input + " jest niepoprawny");
+    // Every output is made before any is written: a design that cannot give one writes none.
+    std::vector<std::pair<std::string, ExportBytes>> outputs;
+    if (!a.landxml.empty()) {
+        const QString name = QFileInfo(Path(a.input)).completeBaseName();
+        outputs.emplace_back(a.landxml,
+                             LandXmlExportBytes(*in, name, QDateTime::currentSecsSinceEpoch()));
+    }
+    if (!a.csv.empty()) outputs.emplace_back(a.csv, SettingOutExportBytes(*in, a.step, a.dialect));
+    for (const auto& [path, file] : outputs) {
+        if (!file.error.isEmpty()) return Fail(kBatchInvalid, file.error.toStdString());
+    }
+    for (const auto& [path, file] : outputs) {
+        const QString error = WriteExportFile(Path(path), file.bytes);
+        if (!error.isEmpty()) return Fail(kBatchCannotWrite, error.toStdString());
+    }
+    if (a.report) std::fputs(ReportText(design, sep).c_str(), stdout);
+    return kBatchOk;
+}
+
+} // namespace
+
+std::string BatchHelpText() {
+    return "Vuzazoz — projekt krzywej przejściowej (klotoida–łuk–klotoida) i jej plan.\n"
+           "\n"
+           "Wywołanie:\n"
+           "  vuzazoz [PLIK.vzp]      otwiera okno programu (z projektem z pliku)\n"
+           "  vuzazoz --help          wypisuje ten opis\n"
+           "  vuzazoz --batch PLIK [--landxml WYJ.xml] [--csv WYJ.csv [--step N] "
+           "[--dialect pl|gis]] [--report]\n"
+           "\n"
+           "Tryb wsadowy (bez okna i bez ekranu):\n"
+           "  --batch PLIK     plik projektu .vzp albo oś w pliku LandXML (jeden łuk; kryteria\n"
+           "                   i pozostałe dane jak w projekcie fabrycznym)\n"
+           "  --landxml PLIK   zapisuje oś jako LandXML 1.2\n"
+           "  --csv PLIK       zapisuje tabelę tyczenia\n"
+           "  --step N         odstęp punktów tabeli w metrach: 5, 10, 20, 25 albo 50 "
+           "(domyślnie 20)\n"
+           "  --dialect pl     tabela dla arkusza kalkulacyjnego: „;”, przecinek, UTF-8 z BOM "
+           "(domyślnie)\n"
+           "  --dialect gis    tabela dla instrumentów i GIS: „,”, kropka\n"
+           "  --report         wypisuje raport elementów krzywej\n"
+           "\n"
+           "Kody wyjścia: 0 sukces, 2 nie można odczytać pliku, 3 projekt niepoprawny (albo oś\n"
+           "za długa na tabelę), 4 nie można zapisać pliku wynikowego, 64 błędne wywołanie.\n";
+}
+
+std::optional<int> RunBatchIfAsked(const std::vector<std::string>& args) {
+    const auto has = [&](const char* flag) {
+        return std::find(args.begin(), args.end(), flag) != args.end();
+    };
+    if (has("--help") || has("-h")) {
+        std::fputs(BatchHelpText().c_str(), stdout);
+        return kBatchOk;
+    }
+    const bool batchFlag = std::any_of(args.begin(), args.end(), [](const std::string& a) {
+        return a == "--batch" || a == "--landxml" || a == "--csv" || a == "--step" ||
+               a == "--dialect" || a == "--report";
+    });
+    if (!batchFlag) return std::nullopt;
+    BatchArgs parsed;
+    const std::string wrong = Parse(args, parsed);
+    if (!wrong.empty()) return Fail(kBatchUsage, wrong);
+    return RunBatch(parsed);
+}
+
+} // namespace vz

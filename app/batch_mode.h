@@ -1,0 +1,25 @@
+// The headless batch mode: a design file or a LandXML alignment in, exports and the report out.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vz {
+
+// Exit codes of the batch mode.
+inline constexpr int kBatchOk = 0;
+inline constexpr int kBatchCannotRead = 2;  // the input file cannot be read or mapped
+inline constexpr int kBatchInvalid = 3;     // the design is invalid
+inline constexpr int kBatchCannotWrite = 4; // an output file cannot be written
+inline constexpr int kBatchUsage = 64;      // the command line is wrong
+
+// The text "vuzazoz --help" prints (Polish, UTF-8).
+std::string BatchHelpText();
+
+// When the arguments (without the program name) ask for the batch mode or the help, runs it
+// without any window or display and returns the exit code; otherwise nothing, and the
+// program starts its window. Messages go to stderr as one line, the report to stdout.
+std::optional<int> RunBatchIfAsked(const std::vector<std::string>& args);
+
+} // namespace vz

@@ -1,0 +1,127 @@
+// The LandXML and setting-out exports and the LandXML import as actions of the main window.
+#include "app/interchange_actions.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "exports/export_files.h"
+#include "exports/landxml_import.h"
+
+namespace vz {
+
+namespace {
+
+// A LandXML file larger than this is not read.
+constexpr qint64 kMaxLandXmlBytes = 50 * 1024 * 1024;
+
+const QString kLandXmlFilter = "LandXML (*.xml)";
+
+// Asks for the file and writes it; messages through critical boxes.
+void SaveExport(QWidget* parent, const QString& title, const ExportBytes& file,
+                const QString& suggested, const QString& filter, const QString& suffix) {
+    if (!file.error.isEmpty()) {
+        QMessageBox::critical(parent, title, file.error);
+        return;
+    }
+    const QString path = QFileDialog::getSaveFileName(parent, title, suggested, filter);
+    if (path.isEmpty()) return;
+    const QString error = WriteExportFile(WithSuffix(path, suffix), file.bytes);
+    if (!error.isEmpty()) QMessageBox::critical(parent, title, error);
+}
+
+// The spacing and the dialect of the table; nothing when cancelled.
+std::optional<std::pair<int, CsvDialect>> AskTableOptions(QWidget* parent) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle("Tabela tyczenia");
+    auto* step = new QComboBox(&dialog);
+    for (const int s : kSettingOutSteps)
+        step->addItem(QString("%1 m").arg(s), s);
+    step->setCurrentIndex(step->findData(20));
+    auto* dialect = new QComboBox(&dialog);
+    dialect->addItem("Arkusz kalkulacyjny (średnik, przecinek dziesiętny)");
+    dialect->addItem("Instrumenty i GIS (przecinek, kropka dziesiętna)");
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText("Dalej");
+    buttons->button(QDialogButtonBox::Cancel)->setText("Anuluj");
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* form = new QFormLayout(&dialog);
+    form->addRow("Punkty co:", step);
+    form->addRow("Format:", dialect);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return std::pair{step->currentData().toInt(),
+                     dialect->currentIndex() == 0 ? CsvDialect::Polish : CsvDialect::Gis};
+}
+
+} // namespace
+
+void ExportLandXmlInteractive(QWidget* parent, const DesignInputs& inputs,
+                              const QString& designName) {
+    SaveExport(parent, "Eksport osi do LandXML",
+               LandXmlExportBytes(inputs, QFileInfo(designName).completeBaseName(),
+                                  QDateTime::currentSecsSinceEpoch()),
+               SuggestedExportName(designName, "xml"), kLandXmlFilter, "xml");
+}
+
+void ExportSettingOutInteractive(QWidget* parent, const DesignInputs& inputs,
+                                 const QString& designName) {
+    const auto options = AskTableOptions(parent);
+    if (!options) return;
+    SaveExport(parent, "Eksport tabeli tyczenia",
+               SettingOutExportBytes(inputs, options->first, options->second),
+               SuggestedExportName(designName, "csv"), "CSV (*.csv)", "csv");
+}
+
+std::optional<DesignInputs> ImportLandXmlInteractive(QWidget* parent, const DesignInputs& current,
+                                                     char sep) {
+    const QString title = "Import osi z LandXML";
+    const QString path =
+        QFileDialog::getOpenFileName(parent, title, {}, kLandXmlFilter + ";;Wszystkie pliki (*)");
+    if (path.isEmpty()) return std::nullopt;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxLandXmlBytes) {
+        QMessageBox::critical(parent, title,
+                              QString("Nie można odczytać pliku „%1”%2.")
+                                  .arg(path, f.isOpen() ? ": plik jest za duży" : ""));
+        return std::nullopt;
+    }
+    const LandXmlImportResult found = ImportLandXml(f.readAll());
+    if (!found.error.isEmpty()) {
+        QMessageBox::critical(parent, title, found.error);
+        return std::nullopt;
+    }
+    std::size_t chosen = 0;
+    if (found.groups.size() > 1) {
+        QStringList labels;
+        for (const LandXmlCurveGroup& g : found.groups)
+            labels << g.label;
+        bool ok = false;
+        const QString label = QInputDialog::getItem(
+            parent, title, "Plik zawiera kilka łuków. Wybierz łuk (pikiety od – do):", labels, 0,
+            false, &ok);
+        if (!ok) return std::nullopt;
+        chosen = static_cast<std::size_t>(std::max<qsizetype>(0, labels.indexOf(label)));
+    }
+    const LandXmlDesign d = DesignFromGroup(found.groups[chosen], current, sep);
+    if (!d.inputs) {
+        QMessageBox::critical(parent, title, d.error);
+        return std::nullopt;
+    }
+    if (!d.differences.isEmpty()) {
+        QMessageBox::warning(parent, title,
+                             "Projekt nie odtwarza pliku dokładnie:\n" + d.differences);
+    }
+    return d.inputs;
+}
+
+} // namespace vz

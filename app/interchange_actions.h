@@ -1,0 +1,28 @@
+// The LandXML and setting-out exports and the LandXML import as actions of the main window.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "design/design_inputs.h"
+
+class QWidget;
+
+namespace vz {
+
+// "Plik → Eksport → LandXML…": asks for a file name and writes the design's axis.
+void ExportLandXmlInteractive(QWidget* parent, const DesignInputs& inputs,
+                              const QString& designName);
+
+// "Plik → Eksport → Tabela tyczenia…": asks for the spacing of the points and the dialect,
+// then for a file name, and writes the table.
+void ExportSettingOutInteractive(QWidget* parent, const DesignInputs& inputs,
+                                 const QString& designName);
+
+// "Plik → Import → LandXML…": asks for a file, lets the user pick one of several curves,
+// says what the design cannot hold as the file has it, and gives the new inputs; nothing
+// when the user cancels or the file cannot be taken (the message has been shown).
+std::optional<DesignInputs> ImportLandXmlInteractive(QWidget* parent, const DesignInputs& current,
+                                                     char sep);
+
+} // namespace vz

@@ -1,0 +1,36 @@
+// The deliverables of a design as file contents, file names and safe writes (Qt Core).
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "design/design_inputs.h"
+#include "exports/setting_out.h"
+
+namespace vz {
+
+// A file's contents, or the one Polish message saying why there is none.
+struct ExportBytes {
+    QByteArray bytes;
+    QString error;
+};
+
+// The LandXML file of the design as the plan shows it (A as the criteria limit it), its
+// alignment named `designName`, dated by SOURCE_DATE_EPOCH when set, else `nowSecs`.
+ExportBytes LandXmlExportBytes(const DesignInputs& inputs, const QString& designName,
+                               qint64 nowSecs);
+
+// The setting-out table of the design with points every `step` m in `dialect`.
+ExportBytes SettingOutExportBytes(const DesignInputs& inputs, int step, CsvDialect dialect);
+
+// Writes `bytes` to `path` through a temporary file that replaces `path` only when all was
+// written; an empty string on success, else a Polish message naming the file.
+QString WriteExportFile(const QString& path, const QByteArray& bytes);
+
+// The file name offered for an export: the design's name (or "projekt") with `suffix`.
+QString SuggestedExportName(const QString& designName, const QString& suffix);
+
+// `path` with `suffix` added when it has no suffix of that name (case-insensitive).
+QString WithSuffix(const QString& path, const QString& suffix);
+
+} // namespace vz

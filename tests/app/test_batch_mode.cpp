@@ -1,0 +1,177 @@
+// The batch mode run as a program with no display at all: exit codes, outputs, messages.
+#include <QtTest>
+
+#include "document/design_file.h"
+#include "exports/design_axis.h"
+
+using namespace vz;
+
+namespace {
+
+struct Run {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+// The program started with neither a display nor a platform named.
+Run Start(const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(name);
+    p.setProcessEnvironment(env);
+    p.start(VZ_APP_EXE, args);
+    Run r;
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) return r;
+    r.code = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QByteArray Read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The X, Y columns of a Polish-dialect table.
+std::vector<std::pair<double, double>> Points(const QByteArray& csv) {
+    std::vector<std::pair<double, double>> out;
+    const QStringList lines = QString::fromUtf8(csv).split("\r\n", Qt::SkipEmptyParts);
+    for (int i = 1; i < lines.size(); ++i) {
+        const QStringList f = lines[i].split(';');
+        out.emplace_back(QString(f.value(3)).replace(',', '.').toDouble(),
+                         QString(f.value(4)).replace(',', '.').toDouble());
+    }
+    return out;
+}
+
+} // namespace
+
+class BatchModeTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase();
+    void exitCodes_data();
+    void exitCodes();
+    void designFileToEveryOutput();
+    void landXmlInputGivesTheSameTable();
+
+  private:
+    QTemporaryDir dir_;
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+};
+
+void BatchModeTest::initTestCase() {
+    QVERIFY(dir_.isValid());
+    DesignInputs factory = FactoryDesignInputs('.');
+    QCOMPARE(SaveDesignFile(Path("fabryczny.vzp"), factory), QString());
+    // Punkt 2 on the line Punkt 1 – W: the tangents are parallel.
+    factory.point2 = {ReadNumberInput("360,32", '.'), ReadNumberInput("170,46", '.')};
+    QCOMPARE(SaveDesignFile(Path("rownolegle.vzp"), factory), QString());
+    // Punkt 1 6 000 km away: too long for a table every 5 m.
+    DesignInputs far = FactoryDesignInputs('.');
+    far.point1 = {ReadNumberInput("-6000000", '.'), ReadNumberInput("-3400000", '.')};
+    QCOMPARE(SaveDesignFile(Path("daleko.vzp"), far), QString());
+    QFile text(Path("tekst.xml"));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("X;Y\n1;2\n");
+}
+
+void BatchModeTest::exitCodes_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message"); // part of the one line on stderr
+    const QString vzp = Path("fabryczny.vzp");
+    QTest::newRow("no file after --batch") << QStringList{"--batch"} << 64 << "brak nazwy pliku";
+    QTest::newRow("unknown argument")
+        << QStringList{"--batch", vzp, "--pdf", "a.pdf"} << 64 << "nieznany argument „--pdf”";
+    QTest::newRow("step not offered")
+        << QStringList{"--batch", vzp, "--csv", Path("a.csv"), "--step", "7"} << 64 << "5, 10";
+    QTest::newRow("step without a table")
+        << QStringList{"--batch", vzp, "--step", "20"} << 64 << "wymagają --csv";
+    QTest::newRow("dialect unknown")
+        << QStringList{"--batch", vzp, "--csv", Path("a.csv"), "--dialect", "xls"} << 64
+        << "pl albo gis";
+    QTest::newRow("missing file") << QStringList{"--batch", Path("brak.vzp")} << 2 << "brak.vzp";
+    QTest::newRow("missing LandXML")
+        << QStringList{"--batch", Path("brak.xml")} << 2 << "nie można odczytać";
+    QTest::newRow("not LandXML") << QStringList{"--batch", Path("tekst.xml")} << 2 << "XML";
+    QTest::newRow("invalid design")
+        << QStringList{"--batch", Path("rownolegle.vzp"), "--report"} << 3 << "niepoprawny";
+    QTest::newRow("table too long, nothing written")
+        << QStringList{"--batch", Path("daleko.vzp"), "--landxml", Path("daleko.xml"),
+                       "--csv",   Path("daleko.csv"), "--step",    "5"}
+        << 3 << "za długa";
+    QTest::newRow("output cannot be written")
+        << QStringList{"--batch", vzp, "--landxml", Path("brak/os.xml")} << 4 << "os.xml";
+}
+
+void BatchModeTest::exitCodes() {
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    const Run r = Start(args);
+    QCOMPARE(r.code, code);
+    QVERIFY2(r.err.startsWith("Vuzazoz: ") && r.err.count('\n') == 1, qPrintable(r.err));
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QVERIFY(r.out.isEmpty());
+    // A failed run leaves no output behind.
+    for (qsizetype i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] == "--landxml" || args[i] == "--csv") QVERIFY(!QFile::exists(args[i + 1]));
+    }
+}
+
+void BatchModeTest::designFileToEveryOutput() {
+    const Run help = Start({"--help"});
+    QCOMPARE(help.code, 0);
+    QVERIFY(help.out.contains("vuzazoz --batch PLIK") && help.out.contains("Kody wyjścia"));
+
+    const QString xml = Path("os.xml"), csv = Path("tyczenie.csv"), gis = Path("gis.csv");
+    qputenv("SOURCE_DATE_EPOCH", "1700000000");
+    const Run r = Start({"--batch", Path("fabryczny.vzp"), "--landxml", xml, "--csv", csv, "--step",
+                         "25", "--report"});
+    QCOMPARE(r.code, 0);
+    QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+    // The plan's report: the two clothoid columns side by side.
+    QVERIFY2(r.out.contains("KLOTOIDA 1") && r.out.contains("KLOTOIDA 2"), qPrintable(r.out));
+    QVERIFY2(QRegularExpression(" A1 = 100[.,]00 +A2 = 100[.,]00\n").match(r.out).hasMatch(),
+             qPrintable(r.out));
+    QProcess lint;
+    lint.setProcessChannelMode(QProcess::MergedChannels);
+    lint.start("xmllint", {"--noout", "--schema", VZ_LANDXML_XSD, xml});
+    QVERIFY(lint.waitForFinished(60000));
+    QVERIFY2(lint.exitCode() == 0, lint.readAll().constData());
+    QVERIFY(Read(xml).contains("date=\"2023-11-14\" time=\"22:13:20Z\""));
+    const QByteArray table = Read(csv);
+    QVERIFY(table.startsWith("\xEF\xBB\xBFNr;Pikieta;"));
+    QVERIFY(table.contains(";0+025,00;;") && table.contains(";PŁK;"));
+
+    QCOMPARE(Start({"--batch", Path("fabryczny.vzp"), "--csv", gis, "--dialect", "gis"}).code, 0);
+    const QByteArray g = Read(gis);
+    QVERIFY(g.startsWith("Nr,Pikieta,") && g.contains(",0+020.00,,"));
+}
+
+void BatchModeTest::landXmlInputGivesTheSameTable() {
+    const QString xml = Path("wejscie.xml");
+    QCOMPARE(
+        Start({"--batch", Path("fabryczny.vzp"), "--landxml", xml, "--csv", Path("z_projektu.csv")})
+            .code,
+        0);
+    const Run r = Start({"--batch", xml, "--csv", Path("z_landxml.csv"), "--report"});
+    QCOMPARE(r.code, 0);
+    QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+    QVERIFY(r.out.contains("KLOTOIDA 1"));
+    const auto a = Points(Read(Path("z_projektu.csv")));
+    const auto b = Points(Read(Path("z_landxml.csv")));
+    QVERIFY(a.size() > 10);
+    QCOMPARE(b.size(), a.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        QVERIFY(std::fabs(a[i].first - b[i].first) <= 1.5e-3);
+        QVERIFY(std::fabs(a[i].second - b[i].second) <= 1.5e-3);
+    }
+}
+
+QTEST_GUILESS_MAIN(BatchModeTest)
+#include "test_batch_mode.moc"
