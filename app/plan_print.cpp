@@ -1,6 +1,7 @@
 // The plan on a page at a true scale with frame, north arrow, scale bar and title; PDF; PNG.
 #include "app/plan_print.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
@@ -223,24 +224,41 @@ void DrawPlanSheet(QPainter& painter, const PlanSheet& sheet, int scale) {
     DrawTitleBlock(painter, title, mm, sheet, scale);
 }
 
-QString WritePlanPdf(const QString& path, const PlanSheet& sheet, const PrintOptions& options) {
+QString SheetFitError(const PlanSheet& sheet, const PrintOptions& options) {
     const DesignWithSlopes computed = ComputeDesign(sheet.inputs);
     if (!computed.design.computed)
         return QStringLiteral("Dane projektu są błędne: planu nie można wydrukować.");
-    const QPageLayout layout = PageLayoutOf(options);
     const PlanBox box = DesignBox(computed.design, computed.slopes, sheet.inputs.switches.slopes);
-    if (!FitsAtScale(box, sheet.centre, PlotAreaMm(layout), options.scale))
+    if (!FitsAtScale(box, sheet.centre, PlotAreaMm(PageLayoutOf(options)), options.scale))
         return QStringLiteral("Plan nie mieści się na arkuszu w skali 1:%1.").arg(options.scale);
-    QPdfWriter writer(path);
+    return {};
+}
+
+QString WritePlanPdf(QIODevice& device, const PlanSheet& sheet, const PrintOptions& options) {
+    if (QString error = SheetFitError(sheet, options); !error.isEmpty()) return error;
+    QPdfWriter writer(&device);
     writer.setResolution(1200);
-    writer.setPageLayout(layout);
+    writer.setPageLayout(PageLayoutOf(options));
     writer.setTitle(QStringLiteral("Plan łuku"));
     writer.setCreator(QStringLiteral("Vuzazoz"));
     QPainter painter;
-    if (!painter.begin(&writer)) return QStringLiteral("Nie można zapisać pliku %1.").arg(path);
+    if (!painter.begin(&writer)) return QStringLiteral("Nie można zapisać pliku PDF.");
     DrawPlanSheet(painter, sheet, options.scale);
     painter.end();
     return {};
+}
+
+QString WritePlanPdf(const QString& path, const PlanSheet& sheet, const PrintOptions& options) {
+    // Checked before the file is opened: a plan that does not fit leaves no file behind.
+    if (QString error = SheetFitError(sheet, options); !error.isEmpty()) return error;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QStringLiteral("Nie można zapisać pliku %1.").arg(path);
+    const QString error = WritePlanPdf(file, sheet, options);
+    file.close();
+    if (error.isEmpty() && file.error() != QFileDevice::NoError)
+        return QStringLiteral("Nie można zapisać pliku %1.").arg(path);
+    return error;
 }
 
 QString PrintPlan(QPrinter& printer, const PlanSheet& sheet, int scale) {

@@ -13,6 +13,7 @@
 #include "render/stroke_font.h"
 #include "render/view_transform.h"
 
+class QIODevice;
 class QPainter;
 class QPrinter;
 class QWidget;
@@ -65,6 +66,10 @@ void DrawPlanSheet(QPainter& painter, const PlanSheet& sheet, int scale);
 // Writes the sheet as a one-page PDF at 1200 units per inch; an empty text when written, else
 // what went wrong (Polish, for the user). A plan that does not fit is refused, never shrunk.
 QString WritePlanPdf(const QString& path, const PlanSheet& sheet, const PrintOptions& options);
+// The same onto an open device (a file, a buffer).
+QString WritePlanPdf(QIODevice& device, const PlanSheet& sheet, const PrintOptions& options);
+// Why the sheet cannot be drawn at the options' scale and paper; empty when it can.
+QString SheetFitError(const PlanSheet& sheet, const PrintOptions& options);
 
 // Prints the sheet on the printer's page as it is set up; an empty text when printed, else
 // what went wrong. A plan that does not fit the printer's page at 1:scale is not printed.

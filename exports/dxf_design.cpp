@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "commands/RysKomendami.h"
+#include "exports/design_axis.h"
 #include "geometry/numtext.h"
 #include "geometry/short_pi.h"
 #include "roadside/crossfall.h"
@@ -308,10 +309,8 @@ std::string PlanDxfDocument(const DesignInputs& inputs, char sep) {
     const DesignWithSlopes computed = ComputeDesign(inputs);
     const Design& d = computed.design;
     if (!d.computed) return {};
-    const Frame survey{d.origin};
-    const std::optional<ExactAlignment> axis = ExactAlignment::Build(
-        ExactDesignFromLayout(d.alignment.layout, survey(d.point1), survey(d.vertex),
-                              survey(d.point2), d.alignment.startStation));
+    // The axis every export takes: the typed survey points in double precision.
+    const std::optional<ExactAlignment> axis = ExactAxisOf(inputs, d);
     if (!axis) return {};
     PlanDrawing dxf;
     dxf.AddAlignment(*axis);
