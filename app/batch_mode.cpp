@@ -1,16 +1,21 @@
 // The headless batch mode: a design file or a LandXML alignment in, exports and the report out.
 #include "app/batch_mode.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <algorithm>
 #include <cstdio>
 #include <map>
 
 #include "app/decimal_text.h"
+#include "app/plan_print.h"
+#include "app/program_folder.h"
 #include "document/design_file.h"
 #include "exports/design_axis.h"
+#include "exports/dxf_design.h"
 #include "exports/export_files.h"
 #include "exports/landxml_import.h"
 #include "exports/setting_out.h"
@@ -31,6 +36,9 @@ struct BatchArgs {
     int step = 20;
     CsvDialect dialect = CsvDialect::Polish;
     bool report = false;
+    std::string dxf;
+    std::string pdf;
+    PrintOptions print; // scale and paper of the PDF; the sheet lies landscape
 };
 
 int Fail(int code, const std::string& message) {
@@ -40,7 +48,7 @@ int Fail(int code, const std::string& message) {
 
 // Reads the batch arguments; an empty string on success, else what is wrong.
 std::string Parse(const std::vector<std::string>& args, BatchArgs& out) {
-    bool stepGiven = false, dialectGiven = false;
+    bool stepGiven = false, dialectGiven = false, printGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const auto value = [&](std::string& into) -> bool {
@@ -66,6 +74,23 @@ std::string Parse(const std::vector<std::string>& args, BatchArgs& out) {
             if (!value(v) || (v != "pl" && v != "gis")) return "--dialect przyjmuje pl albo gis";
             out.dialect = v == "pl" ? CsvDialect::Polish : CsvDialect::Gis;
             dialectGiven = true;
+        } else if (a == "--dxf") {
+            if (!value(out.dxf)) return "po --dxf brak nazwy pliku";
+        } else if (a == "--pdf") {
+            if (!value(out.pdf)) return "po --pdf brak nazwy pliku";
+        } else if (a == "--scale") {
+            if (!value(v)) return "po --scale brak mianownika skali";
+            const auto* listed = std::find_if(std::begin(kPrintScales), std::end(kPrintScales),
+                                              [&](int n) { return std::to_string(n) == v; });
+            if (listed == std::end(kPrintScales))
+                return "skala --scale musi być jedną z 250, 500, 1000, 2000 (podano " + v + ")";
+            out.print.scale = *listed;
+            printGiven = true;
+        } else if (a == "--paper") {
+            if (!value(v) || (v != "A4" && v != "A3" && v != "a4" && v != "a3"))
+                return "--paper przyjmuje A4 albo A3";
+            out.print.paper = (v == "A3" || v == "a3") ? QPageSize::A3 : QPageSize::A4;
+            printGiven = true;
         } else if (a == "--report") {
             out.report = true;
         } else {
@@ -74,6 +99,7 @@ std::string Parse(const std::vector<std::string>& args, BatchArgs& out) {
     }
     if (out.input.empty()) return "brak --batch PLIK";
     if ((stepGiven || dialectGiven) && out.csv.empty()) return "--step i --dialect wymagają --csv";
+    if (printGiven && out.pdf.empty()) return "--scale i --paper wymagają --pdf";
     return {};
 }
 
@@ -103,6 +129,54 @@ std::string ReportText(const Design& d, char sep) {
         out += line + "\n";
     }
     return out;
+}
+
+// The plan as a DXF drawing in survey coordinates.
+ExportBytes DxfBytes(const DesignInputs& in, char sep) {
+    const std::string document = dxf::PlanDxfDocument(in, sep);
+    if (document.empty()) return {{}, QStringLiteral("projekt jest niepoprawny: brak rysunku DXF")};
+    return {QByteArray::fromStdString(document), {}};
+}
+
+// The plan at the chosen scale on one landscape sheet, centred on the design. A plan larger
+// than the sheet is refused with the largest listed scale that fits it, never shrunk. Empty
+// bytes and no error: the stroke font could not be read (its message is given).
+ExportBytes PdfBytes(const DesignInputs& in, char sep, const BatchArgs& a) {
+    static GlyphTable glyphs{};
+    const FontLoadResult font = LoadGlyphTable(ProgramFolder() + "/Dane/Romans.Lzs", glyphs);
+    if (!font.ok()) {
+        Fail(kBatchCannotRead, font.message);
+        return {};
+    }
+    const DesignWithSlopes computed = ComputeDesign(in);
+    if (!computed.design.computed) return {{}, QStringLiteral("projekt jest niepoprawny")};
+    const PlanBox box = DesignBox(computed.design, computed.slopes, in.switches.slopes);
+    const PlanPoint centre{(box.minU + box.maxU) / 2, (box.minV + box.maxV) / 2};
+    const PlanSheet sheet{in, centre, Path(a.input), QDate::currentDate(), glyphs, sep};
+    const QString paper = a.print.paper == QPageSize::A3 ? "A3" : "A4";
+    const QSizeF area = PlotAreaMm(PageLayoutOf(a.print));
+    if (!FitsAtScale(box, centre, area, a.print.scale)) {
+        const std::optional<int> fitting = LargestFittingScale(box, centre, area);
+        QString text = QStringLiteral("plan nie mieści się na arkuszu %1 w skali 1:%2")
+                           .arg(paper)
+                           .arg(a.print.scale);
+        text += fitting ? QStringLiteral("; mieści się w skali 1:%1 (--scale %1)").arg(*fitting)
+                        : QStringLiteral(" ani w żadnej skali do 1:2000");
+        return {{}, text};
+    }
+    // Text on the page needs the toolkit's fonts, never a display. The toolkit's own notices
+    // (a missing runtime folder) are not the batch mode's: stderr keeps its one line.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "vuzazoz";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    const QString error = WritePlanPdf(buffer, sheet, a.print);
+    if (!error.isEmpty()) return {{}, error};
+    return {buffer.data(), {}};
 }
 
 // The design of the input file, or the exit code with its message given.
@@ -159,6 +233,12 @@ int RunBatch(const BatchArgs& a) {
                              LandXmlExportBytes(*in, name, QDateTime::currentSecsSinceEpoch()));
     }
     if (!a.csv.empty()) outputs.emplace_back(a.csv, SettingOutExportBytes(*in, a.step, a.dialect));
+    if (!a.dxf.empty()) outputs.emplace_back(a.dxf, DxfBytes(*in, sep));
+    if (!a.pdf.empty()) {
+        ExportBytes pdf = PdfBytes(*in, sep, a);
+        if (pdf.bytes.isEmpty() && pdf.error.isEmpty()) return kBatchCannotRead; // font unread
+        outputs.emplace_back(a.pdf, std::move(pdf));
+    }
     for (const auto& [path, file] : outputs) {
         if (!file.error.isEmpty()) return Fail(kBatchInvalid, file.error.toStdString());
     }
@@ -179,7 +259,9 @@ std::string BatchHelpText() {
            "  vuzazoz [PLIK.vzp]      otwiera okno programu (z projektem z pliku)\n"
            "  vuzazoz --help          wypisuje ten opis\n"
            "  vuzazoz --batch PLIK [--landxml WYJ.xml] [--csv WYJ.csv [--step N] "
-           "[--dialect pl|gis]] [--report]\n"
+           "[--dialect pl|gis]]\n"
+           "                 [--dxf WYJ.dxf] [--pdf WYJ.pdf [--scale N] [--paper A4|A3]] "
+           "[--report]\n"
            "\n"
            "Tryb wsadowy (bez okna i bez ekranu):\n"
            "  --batch PLIK     plik projektu .vzp albo oś w pliku LandXML (jeden łuk; kryteria\n"
@@ -191,10 +273,15 @@ std::string BatchHelpText() {
            "  --dialect pl     tabela dla arkusza kalkulacyjnego: „;”, przecinek, UTF-8 z BOM "
            "(domyślnie)\n"
            "  --dialect gis    tabela dla instrumentów i GIS: „,”, kropka\n"
+           "  --dxf PLIK       zapisuje plan jako rysunek DXF we współrzędnych geodezyjnych\n"
+           "  --pdf PLIK       zapisuje plan w skali na arkuszu poziomym jako PDF\n"
+           "  --scale N        skala planu 1:N: 250, 500, 1000 albo 2000 (domyślnie 500)\n"
+           "  --paper A4|A3    arkusz PDF (domyślnie A4)\n"
            "  --report         wypisuje raport elementów krzywej\n"
            "\n"
            "Kody wyjścia: 0 sukces, 2 nie można odczytać pliku, 3 projekt niepoprawny (albo oś\n"
-           "za długa na tabelę), 4 nie można zapisać pliku wynikowego, 64 błędne wywołanie.\n";
+           "za długa na tabelę, albo plan za duży na arkusz w skali), 4 nie można zapisać pliku\n"
+           "wynikowego, 64 błędne wywołanie.\n";
 }
 
 std::optional<int> RunBatchIfAsked(const std::vector<std::string>& args) {
@@ -207,7 +294,8 @@ std::optional<int> RunBatchIfAsked(const std::vector<std::string>& args) {
     }
     const bool batchFlag = std::any_of(args.begin(), args.end(), [](const std::string& a) {
         return a == "--batch" || a == "--landxml" || a == "--csv" || a == "--step" ||
-               a == "--dialect" || a == "--report";
+               a == "--dialect" || a == "--report" || a == "--dxf" || a == "--pdf" ||
+               a == "--scale" || a == "--paper";
     });
     if (!batchFlag) return std::nullopt;
     BatchArgs parsed;

@@ -83,6 +83,19 @@ void PlanDrawing::AddCircle(PlanLayer layer, PlanPoint centre, double radius) {
     writer_.Circle(StyleOf(layer).name, ToDxf(centre), radius);
 }
 
+void PlanDrawing::AddPolyline(PlanLayer layer, const std::vector<PlanPoint>& points) {
+    std::vector<Point> vertices;
+    vertices.reserve(points.size());
+    for (PlanPoint p : points)
+        vertices.push_back(ToDxf(p));
+    writer_.Polyline(StyleOf(layer).name, vertices);
+}
+
+void PlanDrawing::AddText(PlanLayer layer, PlanPoint at, double height, double rotationDeg,
+                          std::string_view utf8) {
+    writer_.Text(StyleOf(layer).name, ToDxf(at), height, rotationDeg, utf8);
+}
+
 // The arc runs counter-clockwise in DXF: a right-turning arc is written from its end (KŁK) to
 // its start (PŁK).
 void PlanDrawing::AddArc(const AlignmentElement& arc) {

@@ -48,6 +48,12 @@ class PlanDrawing {
 
     void AddLine(PlanLayer layer, PlanPoint a, PlanPoint b);
     void AddCircle(PlanLayer layer, PlanPoint centre, double radius);
+    // An open polyline through the points; a closed outline repeats its first point last.
+    void AddPolyline(PlanLayer layer, const std::vector<PlanPoint>& points);
+    // A text of the given height (m) from its left baseline point, turned by rotationDeg
+    // counter-clockwise from east.
+    void AddText(PlanLayer layer, PlanPoint at, double height, double rotationDeg,
+                 std::string_view utf8);
 
     // Entities left out for a coordinate that is not finite.
     int skipped() const { return writer_.skipped(); }

@@ -57,6 +57,7 @@ class BatchModeTest : public QObject {
     void exitCodes();
     void designFileToEveryOutput();
     void landXmlInputGivesTheSameTable();
+    void planAsDxfAndPdfAtScale();
 
   private:
     QTemporaryDir dir_;
@@ -86,7 +87,20 @@ void BatchModeTest::exitCodes_data() {
     const QString vzp = Path("fabryczny.vzp");
     QTest::newRow("no file after --batch") << QStringList{"--batch"} << 64 << "brak nazwy pliku";
     QTest::newRow("unknown argument")
-        << QStringList{"--batch", vzp, "--pdf", "a.pdf"} << 64 << "nieznany argument „--pdf”";
+        << QStringList{"--batch", vzp, "--svg", "a.svg"} << 64 << "nieznany argument „--svg”";
+    QTest::newRow("scale not offered")
+        << QStringList{"--batch", vzp, "--pdf", Path("a.pdf"), "--scale", "300"} << 64
+        << "250, 500, 1000, 2000";
+    QTest::newRow("scale without a PDF")
+        << QStringList{"--batch", vzp, "--scale", "500"} << 64 << "wymagają --pdf";
+    QTest::newRow("paper unknown")
+        << QStringList{"--batch", vzp, "--pdf", Path("a.pdf"), "--paper", "A5"} << 64
+        << "A4 albo A3";
+    // The factory plan is 340 m north to south: on A3 at 1:1000 the plan area holds 253 m.
+    QTest::newRow("plan larger than the sheet, nothing written")
+        << QStringList{"--batch",        vzp,       "--dxf", Path("duzy.dxf"), "--pdf",
+                       Path("duzy.pdf"), "--scale", "500",   "--paper",        "A3"}
+        << 3 << "w skali 1:500; mieści się w skali 1:2000 (--scale 2000)";
     QTest::newRow("step not offered")
         << QStringList{"--batch", vzp, "--csv", Path("a.csv"), "--step", "7"} << 64 << "5, 10";
     QTest::newRow("step without a table")
@@ -119,7 +133,9 @@ void BatchModeTest::exitCodes() {
     QVERIFY(r.out.isEmpty());
     // A failed run leaves no output behind.
     for (qsizetype i = 0; i + 1 < args.size(); ++i) {
-        if (args[i] == "--landxml" || args[i] == "--csv") QVERIFY(!QFile::exists(args[i + 1]));
+        if (args[i] == "--landxml" || args[i] == "--csv" || args[i] == "--dxf" ||
+            args[i] == "--pdf")
+            QVERIFY(!QFile::exists(args[i + 1]));
     }
 }
 
@@ -171,6 +187,42 @@ void BatchModeTest::landXmlInputGivesTheSameTable() {
         QVERIFY(std::fabs(a[i].first - b[i].first) <= 1.5e-3);
         QVERIFY(std::fabs(a[i].second - b[i].second) <= 1.5e-3);
     }
+}
+
+// The plan of the factory design as DXF and as a PDF at 1:2000 on A3, read back by the export
+// tests' independent checkers: the axis with its true arc, the page's size, the first tangent
+// measured on the page at the scale, the title block.
+void BatchModeTest::planAsDxfAndPdfAtScale() {
+    const QString dxf = Path("plan.dxf"), pdf = Path("plan.pdf");
+    const Run r = Start({"--batch", Path("fabryczny.vzp"), "--dxf", dxf, "--pdf", pdf, "--scale",
+                         "2000", "--paper", "A3"});
+    QCOMPARE(r.code, 0);
+    QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+    const auto check = [](const char* checker, const QString& file, const QJsonObject& expect) {
+        QTemporaryFile json;
+        if (!json.open()) return QString("cannot write the expectations");
+        json.write(QJsonDocument(expect).toJson());
+        json.close();
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start("/usr/bin/python3",
+                {QString(VZ_TEST_SOURCE_DIR "/../exports/") + checker, file, json.fileName()});
+        if (!p.waitForFinished(120000)) return QString("the checker did not finish");
+        const QString out = QString::fromUtf8(p.readAll());
+        return p.exitCode() == 0 ? QString() : (out.isEmpty() ? QString("failed") : out);
+    };
+    const QString dxfReport =
+        check("check_dxf.py", dxf,
+              QJsonObject{{"layers", QJsonObject{{"OS", 1}, {"SKARPY", 30}}},
+                          {"min_counts", QJsonObject{{"OS:ARC", 1}, {"OS:POLYLINE", 2}}}});
+    QVERIFY2(dxfReport.isEmpty(), qPrintable(dxfReport));
+    // Punkt 1 (X −265.32, Y −181.58) to W (X 47.50, Y −5.56): 176.02 m east, 312.82 m north.
+    const QString pdfReport =
+        check("check_pdf.py", pdf,
+              QJsonObject{{"page_mm", QJsonArray{420.0, 297.0}},
+                          {"segments", QJsonArray{QJsonArray{176.02 / 2, 312.82 / 2}}},
+                          {"texts", QJsonArray{"Skala 1:2000", "Plik: fabryczny.vzp"}}});
+    QVERIFY2(pdfReport.isEmpty(), qPrintable(pdfReport));
 }
 
 QTEST_GUILESS_MAIN(BatchModeTest)

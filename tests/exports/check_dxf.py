@@ -13,6 +13,13 @@
 #   "plan":     {layer, tangent_layer, P1, W, P2, R, A1, A2, points: {PK1, PŁK, ŚŁK, KŁK, KK2}}
 #               the axis of a transition curve (PK1 and KK2 left out for a plain arc), checked
 #               against the clothoids integrated here
+#   "min_counts": {"LAYER:TYPE": n}   at least n entities of the type on the layer
+#   "grid":     {layer, spacing, arm}  every LINE of the layer is one arm of a cross whose
+#               centre lies on survey multiples of the spacing
+#   "curbs":    {layer, axis_layer, half_width, widening, P1, P2, SLK}  two POLYLINEs: every
+#               vertex lies between half_width and half_width + widening from the axis (its
+#               LINEs, ARC and POLYLINEs), one each side, starting across P1 and ending across
+#               P2 at half_width, passing ŚŁK at half_width + widening
 # Prints every failure and exits with 1 when there is one.
 import json
 import math
@@ -151,6 +158,73 @@ def check_plan(msp, plan):
             fail(f"plan: no tangent LINE from {a} to {b}")
 
 
+def axis_pieces(msp, layer):
+    # The axis as segments: its LINEs, its POLYLINEs' chords and its ARC (kept exact).
+    segments, arcs = [], []
+    for e in msp.query("LINE"):
+        if e.dxf.layer == layer:
+            segments.append(((e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y)))
+    for e in msp.query("POLYLINE"):
+        if e.dxf.layer == layer:
+            pts = [(v.dxf.location.x, v.dxf.location.y) for v in e.vertices]
+            segments.extend(zip(pts, pts[1:]))
+    for e in msp.query("ARC"):
+        if e.dxf.layer == layer:
+            arcs.append(e)
+    return segments, arcs
+
+
+def arc_dist(p, arc):
+    c = (arc.dxf.center.x, arc.dxf.center.y)
+    a = math.degrees(math.atan2(p[1] - c[1], p[0] - c[0])) % 360
+    s, e = arc.dxf.start_angle % 360, arc.dxf.end_angle % 360
+    inside = (s <= a <= e) if s <= e else (a >= s or a <= e)
+    if inside:
+        return abs(dist(p, c) - arc.dxf.radius)
+    return min(dist(p, arc_point(c, arc.dxf.radius, s)), dist(p, arc_point(c, arc.dxf.radius, e)))
+
+
+def check_grid(msp, grid):
+    g, arm = grid["spacing"], grid["arm"]
+    lines = [e for e in msp.query("LINE") if e.dxf.layer == grid["layer"]]
+    for e in lines:
+        a, b = (e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y)
+        m = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+        off = max(abs(m[0] - g * round(m[0] / g)), abs(m[1] - g * round(m[1] / g)))
+        if off > 1e-6 or abs(dist(a, b) - 2 * arm) > 1e-6:
+            fail(f"grid: line {a}-{b} is no arm of a cross on {g} m multiples")
+            return
+
+
+def check_curbs(msp, c):
+    segments, arcs = axis_pieces(msp, c["axis_layer"])
+
+    def to_axis(p):
+        d = min((seg_dist(p, a, b) for a, b in segments), default=math.inf)
+        return min([d] + [arc_dist(p, arc) for arc in arcs])
+
+    h, w = c["half_width"], c["widening"]
+    curbs = [e for e in msp.query("POLYLINE") if e.dxf.layer == c["layer"]]
+    if len(curbs) != 2:
+        fail(f"curbs: {len(curbs)} polylines, expected 2")
+        return
+    sides = []
+    for k, e in enumerate(curbs):
+        pts = [(v.dxf.location.x, v.dxf.location.y) for v in e.vertices]
+        worst = max((max(h - to_axis(p), to_axis(p) - (h + w)) for p in pts), default=math.inf)
+        if worst > TOL:
+            fail(f"curb {k}: a vertex lies {worst:.4f} m outside [{h}, {h + w}] from the axis")
+        for name, end in (("P1", pts[0]), ("P2", pts[-1])):
+            if abs(dist(end, c[name]) - h) > TOL:
+                fail(f"curb {k}: end {end} is {dist(end, c[name]):.4f} m from {name}, expected {h}")
+        at_slk = min(seg_dist(c["SLK"], a, b) for a, b in zip(pts, pts[1:]))
+        if abs(at_slk - (h + w)) > TOL:
+            fail(f"curb {k}: passes ŚŁK at {at_slk:.4f} m, expected {h + w}")
+        sides.append(pts[0])
+    if len(sides) == 2 and abs(dist(sides[0], sides[1]) - 2 * h) > TOL:
+        fail(f"curbs: their starts lie {dist(sides[0], sides[1]):.4f} m apart, expected {2 * h}")
+
+
 def main():
     path, expectations = sys.argv[1], json.load(open(sys.argv[2], encoding="utf-8"))
     doc = ezdxf.readfile(path)
@@ -204,6 +278,15 @@ def main():
                 fail(f"{var} {got}, expected {want}")
     if "plan" in expectations:
         check_plan(msp, expectations["plan"])
+    for key, n in expectations.get("min_counts", {}).items():
+        layer, kind = key.split(":")
+        got = sum(1 for e in msp.query(kind) if e.dxf.layer == layer)
+        if got < n:
+            fail(f"{got} {kind} entities on {layer}, expected at least {n}")
+    if "grid" in expectations:
+        check_grid(msp, expectations["grid"])
+    if "curbs" in expectations:
+        check_curbs(msp, expectations["curbs"])
 
     for message in failures:
         print(message)

@@ -7,10 +7,12 @@
 #include <limits>
 #include <locale>
 
+#include "exports/dxf_design.h"
 #include "exports/dxf_plan.h"
 #include "exports/dxf_writer.h"
 #include "geometry/exact_alignment.h"
 #include "tests/support/factory_design.h"
+#include "tests/support/factory_inputs.h"
 
 namespace {
 
@@ -87,6 +89,8 @@ class DxfTest : public QObject {
     void planOfTheAxis_data();
     void planOfTheAxis();
     void commandObjectsInSurveyCoordinates();
+    void designLayers_data();
+    void designLayers();
 };
 
 void DxfTest::numbers_data() {
@@ -303,6 +307,71 @@ void DxfTest::commandObjectsInSurveyCoordinates() {
         {"extents", QJsonArray{Xy(6500008, 5800000.125), Xy(6500030.75, 5800032.75)}},
     };
     const QString report = CheckDxf(plan.Document(), expect);
+    QVERIFY2(report.isEmpty(), qPrintable(report));
+}
+
+void DxfTest::designLayers_data() {
+    QTest::addColumn<char>("sep");
+    QTest::addColumn<double>("dx"); // northing added to the factory points
+    QTest::addColumn<double>("dy"); // easting
+    QTest::newRow("factory") << '.' << 0.0 << 0.0;
+    QTest::newRow("national grid, decimal comma") << ',' << 5800000.0 << 6500000.0;
+}
+
+// Every layer of the factory design with all switches on, read back: the curbs lie between
+// the half width and the half width with widening from the axis, pass ŚŁK at the widened
+// offset and start and end across Punkt 1 and 2; the grid's crosses stand on survey multiples
+// of 50 m; slopes with their hatching, ramps, cross-fall symbols, report and command objects
+// are there in survey coordinates.
+void DxfTest::designLayers() {
+    QFETCH(char, sep);
+    QFETCH(double, dx);
+    QFETCH(double, dy);
+    vz::DesignInputs in = vz::test::FactoryInputs(sep, dx, dy);
+    in.switches.commands = true;
+    // A line and a circle near W in whole metres (X before Y): no decimal separator to read.
+    const long long x0 = std::llround(dx), y0 = std::llround(dy);
+    in.commands = QString("L(%1,%2)-(%3,%4)\nO(%5,%6),7\n")
+                      .arg(x0 + 60)
+                      .arg(y0 + 10)
+                      .arg(x0 + 70)
+                      .arg(y0 + 30)
+                      .arg(x0 + 30)
+                      .arg(y0 + 20)
+                      .toStdString();
+    const vz::DesignWithSlopes computed = vz::ComputeDesign(in);
+    QVERIFY(computed.design.computed);
+    const std::string document = vz::dxf::PlanDxfDocument(in, sep);
+    QVERIFY(!document.empty());
+
+    const vz::Design& d = computed.design;
+    const auto survey = [&](double u, double v) { return Xy(u + d.origin.u, v + d.origin.v); };
+    const vz::ArcBlock& arc = d.alignment.layout.ArcBlock;
+    const QJsonObject expect{
+        {"min_counts", QJsonObject{{"SIATKA:LINE", 40},
+                                   {"KRAWEZNIKI:POLYLINE", 2},
+                                   {"SKARPY:LINE", 200},
+                                   {"RAMPY:POLYLINE", 6},
+                                   {"RAMPY:TEXT", 8},
+                                   {"RAPORT:TEXT", 32},
+                                   {"KOMENDY:LINE", 1},
+                                   {"KOMENDY:CIRCLE", 1}}},
+        {"texts", QJsonArray{"KLOTOIDA 1", "KLOTOIDA 2", "R = 120,00"}},
+        {"grid", QJsonObject{{"layer", "SIATKA"}, {"spacing", 50}, {"arm", 2}}},
+        {"curbs", QJsonObject{{"layer", "KRAWEZNIKI"},
+                              {"axis_layer", "OS"},
+                              {"half_width", 3.5},
+                              {"widening", 0.5},
+                              {"P1", survey(d.alignment.p1.u, d.alignment.p1.v)},
+                              {"P2", survey(d.alignment.p2.u, d.alignment.p2.v)},
+                              {"SLK", survey(arc.ArcMidU, arc.ArcMidV)}}},
+        {"lines", QJsonArray{QJsonObject{{"layer", "KOMENDY"},
+                                         {"a", Xy(double(y0 + 10), double(x0 + 60))},
+                                         {"b", Xy(double(y0 + 30), double(x0 + 70))}}}},
+        {"circles", QJsonArray{QJsonObject{{"centre", Xy(double(y0 + 20), double(x0 + 30))},
+                                           {"radius", 7.0}}}},
+    };
+    const QString report = CheckDxf(document, expect);
     QVERIFY2(report.isEmpty(), qPrintable(report));
 }
 

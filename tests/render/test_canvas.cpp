@@ -8,6 +8,7 @@
 #include "render/draw_context.h"
 #include "render/pixel.h"
 #include "render/qimage_canvas.h"
+#include "render/qpainter_canvas.h"
 #include "render/recording_canvas.h"
 
 using namespace vz;
@@ -39,6 +40,8 @@ class CanvasTest : public QObject {
     void textBackgroundFollowsBrush();
     void hugeCoordinatesClipExactly_data();
     void hugeCoordinatesClipExactly();
+    void vectorCanvasClipsFarLines_data();
+    void vectorCanvasClipsFarLines();
     void hugePlanLinesKeepTheirCourse_data();
     void hugePlanLinesKeepTheirCourse();
     void planLinesThroughNanAndInfinity();
@@ -249,6 +252,37 @@ void CanvasTest::hugeCoordinatesClipExactly() {
     }
     QCOMPARE(img.pixel(10, 21), kWhite);
     QCOMPARE(img.pixel(10, 19), kWhite);
+}
+
+void CanvasTest::vectorCanvasClipsFarLines_data() {
+    hugeCoordinatesClipExactly_data();
+}
+
+// The painter back end: a line from far outside crosses the whole canvas on its row whatever
+// the distance; a line to or from a point without a pixel draws nothing.
+void CanvasTest::vectorCanvasClipsFarLines() {
+    QFETCH(double, magnitude);
+    const Pixel m = TruncToPixel(magnitude);
+    QImage img(64, 64, QImage::Format_RGB32);
+    img.fill(kWhite);
+    {
+        QPainter painter(&img);
+        QPainterCanvas c(painter, 64, 64);
+        c.SetPenColour(kBlack);
+        c.MoveTo(-m, 20);
+        c.LineTo(m, 20);
+        c.MoveTo(kNoPixel, kNoPixel);
+        c.LineTo(30, 50);
+        c.MoveTo(5, 50);
+        c.LineTo(kNoPixel, 60);
+    }
+    // The 1-unit pen centred on y = 20 inks rows 19 and 20.
+    for (int x = 0; x < 64; ++x)
+        QVERIFY2(img.pixel(x, 20) != kWhite || img.pixel(x, 19) != kWhite,
+                 qPrintable(QString::number(x)));
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            if (y < 18 || y > 21) QCOMPARE(img.pixel(x, y), kWhite);
 }
 
 void CanvasTest::hugePlanLinesKeepTheirCourse_data() {

@@ -1,0 +1,96 @@
+// The plan on paper at a true scale: the page with its title block, PDF, printing and PNG.
+#pragma once
+
+#include <QDate>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QString>
+#include <optional>
+
+#include "design/design.h"
+#include "design/design_inputs.h"
+#include "render/stroke_font.h"
+#include "render/view_transform.h"
+
+class QIODevice;
+class QPainter;
+class QPrinter;
+class QWidget;
+
+namespace vz {
+
+// The scales a plan is printed at (the denominators of 1:n), largest scale first.
+inline constexpr int kPrintScales[] = {250, 500, 1000, 2000};
+
+struct PrintOptions {
+    int scale = 500; // denominator of 1:n
+    QPageSize::PageSizeId paper = QPageSize::A4;
+    QPageLayout::Orientation orientation = QPageLayout::Landscape;
+};
+
+// One sheet: the design from its inputs, centred on `centre` (plan point in the design's local
+// frame, the view's centre), with the texts of the title block.
+struct PlanSheet {
+    const DesignInputs& inputs;
+    PlanPoint centre;
+    QString fileName; // the design file's name, empty for a design not yet saved
+    QDate date;
+    const GlyphTable& glyphs;
+    char sep; // the locale's decimal separator
+};
+
+// The design's extents in its local frame: the tangent polygon (the axis lies within it) and,
+// when the plan shows them, the slope lines.
+struct PlanBox {
+    double minU = 0, maxU = 0, minV = 0, maxV = 0;
+};
+PlanBox DesignBox(const Design& design, const SlopeState& slopes, bool withSlopes);
+
+// The part of a page the plan is drawn in (mm): the printable area above the title strip.
+QSizeF PlotAreaMm(const QPageLayout& layout);
+QPageLayout PageLayoutOf(const PrintOptions& options);
+
+// Whether the box, centred on `centre`, lies within an area of the given size (mm on paper)
+// at 1:scale: a half side of the area holds half·scale/1000 m of the plan.
+bool FitsAtScale(const PlanBox& box, const PlanPoint& centre, QSizeF areaMm, int scale);
+// The largest listed scale (smallest denominator) at which the box fits; none when no scale
+// does.
+std::optional<int> LargestFittingScale(const PlanBox& box, const PlanPoint& centre, QSizeF areaMm);
+
+// Draws the sheet onto a painter active on a page device (PDF writer or printer) whose origin
+// is the printable area's top left: frame, plan at 1:scale in vector lines, north arrow, scale
+// bar and title block. Device units are taken at the device's logical resolution.
+void DrawPlanSheet(QPainter& painter, const PlanSheet& sheet, int scale);
+
+// Writes the sheet as a one-page PDF at 1200 units per inch; an empty text when written, else
+// what went wrong (Polish, for the user). A plan that does not fit is refused, never shrunk.
+QString WritePlanPdf(const QString& path, const PlanSheet& sheet, const PrintOptions& options);
+// The same onto an open device (a file, a buffer).
+QString WritePlanPdf(QIODevice& device, const PlanSheet& sheet, const PrintOptions& options);
+// Why the sheet cannot be drawn at the options' scale and paper; empty when it can.
+QString SheetFitError(const PlanSheet& sheet, const PrintOptions& options);
+
+// Prints the sheet on the printer's page as it is set up; an empty text when printed, else
+// what went wrong. A plan that does not fit the printer's page at 1:scale is not printed.
+QString PrintPlan(QPrinter& printer, const PlanSheet& sheet, int scale);
+
+// The view as an image: at the view's size in pixels with the screen's drawing (96 dpi), or,
+// with `dpi` > 0, `paperWidthMm` wide at that resolution showing the same part of the plan;
+// the resolution is written into the image (dots per metre).
+QImage RenderPlanImage(const PlanSheet& sheet, const ViewTransform& view, int viewWidth,
+                       int viewHeight, int dpi = 0, double paperWidthMm = 0);
+
+// The file menu's exports: each asks for its options and the file, and tells the user what
+// did not work. `designFile` names the design in the title block.
+void ExportPdfInteractive(QWidget* parent, const DesignInputs& inputs, const ViewTransform& view,
+                          const QString& designFile, const GlyphTable& glyphs, char sep);
+void PrintInteractive(QWidget* parent, const DesignInputs& inputs, const ViewTransform& view,
+                      const QString& designFile, const GlyphTable& glyphs, char sep);
+void ExportDxfInteractive(QWidget* parent, const DesignInputs& inputs, const QString& designFile,
+                          char sep);
+void ExportPngInteractive(QWidget* parent, const DesignInputs& inputs, const ViewTransform& view,
+                          int viewWidth, int viewHeight, const QString& designFile,
+                          const GlyphTable& glyphs, char sep);
+
+} // namespace vz

@@ -1,0 +1,217 @@
+// The file menu's PDF export, printing and PNG export: their small Polish dialogs and messages.
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QImageWriter>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include "app/plan_print.h"
+#include "exports/dxf_design.h"
+
+namespace vz {
+
+namespace {
+
+// Scale, paper and orientation of a printed plan.
+class PrintOptionsDialog : public QDialog {
+  public:
+    PrintOptionsDialog(QWidget* parent, const QString& title, const PrintOptions& options)
+        : QDialog(parent) {
+        setWindowTitle(title);
+        auto* form = new QFormLayout(this);
+        for (int scale : kPrintScales)
+            scale_->addItem(QStringLiteral("1:%1").arg(scale), scale);
+        scale_->setCurrentIndex(scale_->findData(options.scale));
+        paper_->addItem(QStringLiteral("A4"), int(QPageSize::A4));
+        paper_->addItem(QStringLiteral("A3"), int(QPageSize::A3));
+        paper_->setCurrentIndex(paper_->findData(int(options.paper)));
+        landscape_->setChecked(options.orientation == QPageLayout::Landscape);
+        portrait_->setChecked(options.orientation != QPageLayout::Landscape);
+        auto* orientation = new QWidget(this);
+        auto* row = new QHBoxLayout(orientation);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(landscape_);
+        row->addWidget(portrait_);
+        form->addRow(QStringLiteral("Skala:"), scale_);
+        form->addRow(QStringLiteral("Arkusz:"), paper_);
+        form->addRow(QStringLiteral("Orientacja:"), orientation);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Anuluj"));
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        form->addRow(buttons);
+    }
+
+    PrintOptions Options() const {
+        PrintOptions o;
+        o.scale = scale_->currentData().toInt();
+        o.paper = static_cast<QPageSize::PageSizeId>(paper_->currentData().toInt());
+        o.orientation = landscape_->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait;
+        return o;
+    }
+
+  private:
+    QComboBox* scale_ = new QComboBox(this);
+    QComboBox* paper_ = new QComboBox(this);
+    QRadioButton* landscape_ = new QRadioButton(QStringLiteral("pozioma"), this);
+    QRadioButton* portrait_ = new QRadioButton(QStringLiteral("pionowa"), this);
+};
+
+QString PaperName(QPageSize::PageSizeId paper) {
+    return paper == QPageSize::A3 ? QStringLiteral("A3") : QStringLiteral("A4");
+}
+
+// Asks for the options until the plan fits at the chosen scale; a plan too large for it is
+// offered the largest listed scale that fits, never shrunk silently. None when cancelled.
+std::optional<PrintOptions> AskFittingOptions(QWidget* parent, const QString& title,
+                                              const PlanSheet& sheet) {
+    const DesignWithSlopes computed = ComputeDesign(sheet.inputs);
+    if (!computed.design.computed) {
+        QMessageBox::warning(
+            parent, title, QStringLiteral("Dane projektu są błędne: planu nie można wydrukować."));
+        return std::nullopt;
+    }
+    const PlanBox box = DesignBox(computed.design, computed.slopes, sheet.inputs.switches.slopes);
+    PrintOptions options;
+    for (;;) {
+        PrintOptionsDialog dialog(parent, title, options);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        options = dialog.Options();
+        const QSizeF area = PlotAreaMm(PageLayoutOf(options));
+        if (FitsAtScale(box, sheet.centre, area, options.scale)) return options;
+        const std::optional<int> fitting = LargestFittingScale(box, sheet.centre, area);
+        const QString sheetName = PaperName(options.paper);
+        if (!fitting) {
+            QMessageBox::warning(
+                parent, title,
+                QStringLiteral("Plan nie mieści się na arkuszu %1 w żadnej skali od 1:250 do "
+                               "1:2000. Wybierz większy arkusz lub inną orientację albo wyśrodkuj "
+                               "widok na planie („Wszystko”).")
+                    .arg(sheetName));
+            continue;
+        }
+        const auto answer = QMessageBox::question(
+            parent, title,
+            QStringLiteral("Plan nie mieści się na arkuszu %1 w skali 1:%2.\nNajwiększa skala, w "
+                           "której się mieści, to 1:%3. Czy użyć tej skali?")
+                .arg(sheetName)
+                .arg(options.scale)
+                .arg(*fitting));
+        if (answer == QMessageBox::Yes) {
+            options.scale = *fitting;
+            return options;
+        }
+    }
+}
+
+PlanSheet SheetOf(const DesignInputs& inputs, const ViewTransform& view, const QString& designFile,
+                  const GlyphTable& glyphs, char sep) {
+    return PlanSheet{inputs,     PlanPoint{view.centreU, view.centreV},
+                     designFile, QDate::currentDate(),
+                     glyphs,     sep};
+}
+
+// A file name beside the design with another extension, or in the current folder.
+QString Suggested(const QString& designFile, const QString& extension) {
+    if (designFile.isEmpty()) return QStringLiteral("plan.") + extension;
+    const QFileInfo info(designFile);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".") + extension);
+}
+
+} // namespace
+
+void ExportPdfInteractive(QWidget* parent, const DesignInputs& inputs, const ViewTransform& view,
+                          const QString& designFile, const GlyphTable& glyphs, char sep) {
+    const QString title = QStringLiteral("Eksport do PDF");
+    const PlanSheet sheet = SheetOf(inputs, view, designFile, glyphs, sep);
+    const std::optional<PrintOptions> options = AskFittingOptions(parent, title, sheet);
+    if (!options) return;
+    const QString path =
+        QFileDialog::getSaveFileName(parent, title, Suggested(designFile, QStringLiteral("pdf")),
+                                     QStringLiteral("Pliki PDF (*.pdf)"));
+    if (path.isEmpty()) return;
+    const QString error = WritePlanPdf(path, sheet, *options);
+    if (!error.isEmpty()) QMessageBox::warning(parent, title, error);
+}
+
+void PrintInteractive(QWidget* parent, const DesignInputs& inputs, const ViewTransform& view,
+                      const QString& designFile, const GlyphTable& glyphs, char sep) {
+    const QString title = QStringLiteral("Drukuj");
+    const PlanSheet sheet = SheetOf(inputs, view, designFile, glyphs, sep);
+    const std::optional<PrintOptions> options = AskFittingOptions(parent, title, sheet);
+    if (!options) return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(PageLayoutOf(*options));
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(title);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const QString error = PrintPlan(printer, sheet, options->scale);
+    if (!error.isEmpty()) QMessageBox::warning(parent, title, error);
+}
+
+void ExportDxfInteractive(QWidget* parent, const DesignInputs& inputs, const QString& designFile,
+                          char sep) {
+    const QString title = QStringLiteral("Eksport do DXF");
+    const QString path =
+        QFileDialog::getSaveFileName(parent, title, Suggested(designFile, QStringLiteral("dxf")),
+                                     QStringLiteral("Rysunki DXF (*.dxf)"));
+    if (path.isEmpty()) return;
+    const std::string error =
+        dxf::ExportDxfFile(QFile::encodeName(path).toStdString(), inputs, sep);
+    if (!error.empty()) QMessageBox::warning(parent, title, QString::fromStdString(error));
+}
+
+void ExportPngInteractive(QWidget* parent, const DesignInputs& inputs, const ViewTransform& view,
+                          int viewWidth, int viewHeight, const QString& designFile,
+                          const GlyphTable& glyphs, char sep) {
+    const QString title = QStringLiteral("Eksport do PNG");
+    QDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    auto* form = new QFormLayout(&dialog);
+    auto* resolution = new QComboBox(&dialog);
+    resolution->addItem(
+        QStringLiteral("Jak na ekranie (%1 × %2 pikseli)").arg(viewWidth).arg(viewHeight), 0);
+    resolution->addItem(QStringLiteral("150 dpi"), 150);
+    resolution->addItem(QStringLiteral("300 dpi"), 300);
+    auto* paperWidth = new QSpinBox(&dialog);
+    paperWidth->setRange(50, 1189);
+    paperWidth->setValue(277); // A4 across, within 10 mm margins
+    paperWidth->setSuffix(QStringLiteral(" mm"));
+    form->addRow(QStringLiteral("Rozdzielczość:"), resolution);
+    form->addRow(QStringLiteral("Szerokość na papierze:"), paperWidth);
+    auto syncWidth = [&] { paperWidth->setEnabled(resolution->currentData().toInt() > 0); };
+    QObject::connect(resolution, &QComboBox::currentIndexChanged, &dialog, syncWidth);
+    syncWidth();
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Anuluj"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const QString path =
+        QFileDialog::getSaveFileName(parent, title, Suggested(designFile, QStringLiteral("png")),
+                                     QStringLiteral("Obrazy PNG (*.png)"));
+    if (path.isEmpty()) return;
+    const PlanSheet sheet = SheetOf(inputs, view, designFile, glyphs, sep);
+    const QImage image = RenderPlanImage(sheet, view, viewWidth, viewHeight,
+                                         resolution->currentData().toInt(), paperWidth->value());
+    QImageWriter writer(path, "png");
+    if (!writer.write(image))
+        QMessageBox::warning(
+            parent, title,
+            QStringLiteral("Nie można zapisać pliku %1: %2").arg(path, writer.errorString()));
+}
+
+} // namespace vz

@@ -1,0 +1,331 @@
+// A whole design's plan layers as DXF entities in survey coordinates, beside the exact axis.
+#include "exports/dxf_design.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <numbers>
+
+#include "commands/RysKomendami.h"
+#include "exports/design_axis.h"
+#include "geometry/numtext.h"
+#include "geometry/short_pi.h"
+#include "roadside/crossfall.h"
+#include "roadside/curbs.h"
+#include "roadside/offset_segment.h"
+#include "roadside/ramps.h"
+#include "roadside/single.h"
+
+namespace vz::dxf {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr char kComma = ',';         // the decimal separator of every number in the drawing's texts
+constexpr double kTextHeight = 1.25; // m: 2.5 mm on paper at 1:500
+constexpr double kSymbolTextHeight = 0.8;
+constexpr double kGridSpacing = 50; // m, on survey multiples
+constexpr double kGridArm = 2;      // m
+constexpr double kRampLeader = 12;  // m, the ramp labels' leaders to the right of the axis
+
+// Local plan points and the survey points they stand for: the origin added in extended
+// precision, then held in double.
+struct Frame {
+    PlanPoint origin;
+    PlanPoint operator()(const PlanPoint& local) const {
+        return {static_cast<double>(SurveyCoordinate(local.u, origin.u)),
+                static_cast<double>(SurveyCoordinate(local.v, origin.v))};
+    }
+};
+
+double Degrees(long double radians) {
+    return static_cast<double>(radians * 180 / kPi);
+}
+
+// Points of the circle about c with radius r from angle a0 (radians, counter-clockwise from
+// east) through `sweep` (negative: clockwise), both ends included, chords within e of the arc.
+// The sagitta of a chord subtending δ is r·(1 − cos(δ/2)) ≈ r·δ²/8, so δ = √(8e/r).
+void AppendArc(std::vector<PlanPoint>& out, PlanPoint c, double r, double a0, double sweep,
+               double e) {
+    const double step = std::sqrt(8 * e / r);
+    const double steps = std::ceil(std::fabs(sweep) / step);
+    const int n = steps >= 1 && steps < 1e6 ? static_cast<int>(steps) : 1;
+    for (int k = 0; k <= n; ++k) {
+        const double a = a0 + sweep * k / n;
+        out.push_back({c.u + r * std::cos(a), c.v + r * std::sin(a)});
+    }
+}
+
+// The offset arc of a curb from its start to its end point, turning as the curve turns.
+void AppendOffsetArc(std::vector<PlanPoint>& out, const ArcBlock& arc) {
+    const PlanPoint c{arc.CentreU, arc.CentreV};
+    const double r = arc.Radius;
+    const double a0 = std::atan2(arc.ArcStartV - c.v, arc.ArcStartU - c.u);
+    const double a1 = std::atan2(arc.ArcEndV - c.v, arc.ArcEndU - c.u);
+    double sweep = arc.RightTurn ? a0 - a1 : a1 - a0; // in the direction of travel
+    sweep = std::fmod(sweep, 2 * kPi);
+    if (sweep < 0) sweep += 2 * kPi;
+    AppendArc(out, c, r, a0, arc.RightTurn ? -sweep : sweep, kCurbChordError);
+}
+
+// Segments of an offset clothoid of length A²/R with chords within kCurbChordError: the
+// sagitta of a chord Δs on a curve of radius R is Δs²/(8R), so Δs = √(8·e·R); at least the
+// plan's 50.
+int ClothoidSegments(const ClothoidElements& c) {
+    const double step = std::sqrt(8 * kCurbChordError * std::fabs(c.R));
+    const double n = std::ceil(std::fabs(c.L) / step);
+    return n >= 50 && n < 1e5 ? static_cast<int>(n) : 50;
+}
+
+void AddGrid(PlanDrawing& dxf, const Design& d, const Frame& survey) {
+    const ArcBlock& arc = d.alignment.layout.ArcBlock;
+    const PlanExtents e =
+        ComputeExtents({d.point1, d.vertex, d.point2}, PlanPoint{arc.CentreU, arc.CentreV});
+    const PlanPoint lo = survey({e.minU, e.minV}), hi = survey({e.maxU, e.maxV});
+    const double g = kGridSpacing, a = kGridArm;
+    // From the multiple of g below the extents to the one at or beyond them.
+    for (double u = std::trunc(lo.u / g) * g - g; hi.u + g > u; u += g) {
+        for (double v = std::trunc(lo.v / g) * g - g; hi.v + g > v; v += g) {
+            dxf.AddLine(PlanLayer::Grid, {u, v - a}, {u, v + a});
+            dxf.AddLine(PlanLayer::Grid, {u - a, v}, {u + a, v});
+        }
+    }
+}
+
+void AddCurbs(PlanDrawing& dxf, const Design& d, const Frame& survey) {
+    for (int side : {+1, -1}) {
+        std::vector<PlanPoint> points;
+        for (const PlanPoint& p : CurbPolyline(d, side))
+            points.push_back(survey(p));
+        dxf.AddPolyline(PlanLayer::Curbs, points);
+    }
+}
+
+void AddSlopes(PlanDrawing& dxf, const SlopeState& slopes, const Frame& survey) {
+    for (const SlopeSegment& s : slopes.segments)
+        dxf.AddLine(PlanLayer::Slopes, survey(s.a), survey(s.b));
+}
+
+// One cross-fall symbol: its wedges as closed outlines and its value along each.
+void AddCrossFallSymbol(PlanDrawing& dxf, const CrossFallSymbol& symbol, const PlanPoint& C,
+                        double phi, const Frame& survey) {
+    // r points to the right-hand edge, f along the axis towards growing stations.
+    const long double psi = phi + kPiShortExt;
+    const long double ru = std::cos(psi), rv = std::sin(psi);
+    auto at = [&](long double across, long double along) {
+        return survey({static_cast<double>(C.u + across * ru - along * rv),
+                       static_cast<double>(C.v + across * rv + along * ru)});
+    };
+    auto wedge = [&](std::vector<PlanPoint> q, PlanPoint textAt, long double angle, double value) {
+        q.push_back(q.front());
+        dxf.AddPolyline(PlanLayer::Ramps, q);
+        dxf.AddText(PlanLayer::Ramps, textAt, kSymbolTextHeight, Degrees(angle),
+                    CrossFallText(value, kComma));
+    };
+    auto between = [](PlanPoint a, PlanPoint b, double f) {
+        return PlanPoint{a.u + f * (b.u - a.u), a.v + f * (b.v - a.v)};
+    };
+    if (const auto* one = std::get_if<OneWaySymbol>(&symbol)) {
+        const PlanPoint q1 = at(one->rightWidth, one->rightRaise),
+                        q3 = at(-one->leftWidth, one->leftRaise);
+        wedge({at(-one->leftWidth, 0), q1, at(one->rightWidth, 0), q3}, between(q3, q1, 0.2), psi,
+              one->value);
+        return;
+    }
+    const RoofSymbol& roof = std::get<RoofSymbol>(symbol);
+    const PlanPoint crown = at(0, roof.crownRaise);
+    const PlanPoint leftEdge = at(-roof.width, roof.edgeRaise);
+    const PlanPoint rightEdge = at(roof.width, roof.edgeRaise);
+    wedge({at(0, 0), at(-roof.width, 0), leftEdge, crown}, between(leftEdge, crown, 0.2), psi,
+          roof.leftValue);
+    wedge({at(0, 0), at(roof.width, 0), rightEdge, crown}, between(crown, rightEdge, 0.2), psi,
+          roof.rightValue);
+}
+
+// A label on a leader to the right of the axis (theta pointing to lower stations): text1 from
+// the leader's end along it, text2 3 m further back along the axis.
+void AddRightLabel(PlanDrawing& dxf, const std::string& text1, const std::string& text2,
+                   const PlanPoint& P, double d, double theta, const Frame& survey) {
+    const double across = theta + kHalfPiShort;
+    const PlanPoint E{P.u + d * std::cos(across), P.v + d * std::sin(across)};
+    const PlanPoint F{E.u + 3 * std::cos(theta), E.v + 3 * std::sin(theta)};
+    dxf.AddLine(PlanLayer::Ramps, survey(P), survey(E));
+    dxf.AddText(PlanLayer::Ramps, survey(E), kTextHeight, Degrees(across), text1);
+    dxf.AddText(PlanLayer::Ramps, survey(F), kTextHeight, Degrees(across), text2);
+}
+
+void AddRampsAndCrossFalls(PlanDrawing& dxf, const Design& d, bool ramps, const Frame& survey) {
+    const Alignment& a = d.alignment;
+    CrossSection before, after; // level sections when the ramps are not shown
+    if (ramps) {
+        before = d.before;
+        after = d.after;
+        for (const RampMark& m :
+             PlanRampMarks(a, d.ramps, before.left, before.right, d.arcCrossFall, after.left,
+                           after.right, d.halfWidth, d.widening, kComma)) {
+            AddCrossFallSymbol(dxf, m.symbol, m.at, m.theta - kHalfPiShort, survey);
+            AddRightLabel(dxf, m.text1, m.text2, m.at, kRampLeader, m.theta, survey);
+        }
+    }
+    const struct {
+        double station;
+        CrossSection section;
+    } ends[] = {{a.startStation, before}, {a.endStation, after}};
+    for (const auto& end : ends) {
+        const double theta = DirectionAtStation(a, end.station);
+        AddCrossFallSymbol(dxf,
+                           ChooseCrossFallSymbol(end.section.left, end.section.right, d.halfWidth),
+                           PointAtStation(a, end.station), theta - kHalfPiShort, survey);
+    }
+}
+
+void AddCommands(PlanDrawing& dxf, const CommandProgram& program) {
+    std::optional<PlanPoint> pen;
+    for (const CommandStep& step : program) {
+        switch (step.kind) {
+        case CommandStep::Kind::Colour:
+            break;
+        case CommandStep::Kind::MoveTo:
+            pen = step.point;
+            break;
+        case CommandStep::Kind::LineTo:
+            if (pen) dxf.AddLine(PlanLayer::Commands, *pen, step.point);
+            pen = step.point;
+            break;
+        case CommandStep::Kind::Circle:
+            dxf.AddCircle(PlanLayer::Commands, step.point, step.radius);
+            break;
+        }
+    }
+}
+
+std::string Row(std::string_view label, double value, std::string_view mask = "####0.00") {
+    std::string s(label);
+    std::string number = FormatMask(value, mask, kComma);
+    number.erase(0, number.find_first_not_of(' '));
+    return s + number;
+}
+
+// The element report as a block of texts to the right of the tangent polygon, and the arc
+// centre marked with its coordinates.
+void AddReport(PlanDrawing& dxf, const Design& d, const Frame& survey) {
+    const CurveLayout& l = d.alignment.layout;
+    const ArcBlock& arc = l.ArcBlock;
+    const PlanPoint c = survey({arc.CentreU, arc.CentreV});
+    dxf.AddLine(PlanLayer::Report, {c.u - 3, c.v}, {c.u + 3, c.v});
+    dxf.AddLine(PlanLayer::Report, {c.u, c.v - 3}, {c.u, c.v + 3});
+    dxf.AddText(PlanLayer::Report, {c.u + 0.5, c.v + 0.5}, kTextHeight, 0,
+                "0(" + Row("", c.v, "0.00") + ";" + Row("", c.u, "0.00") + ")");
+
+    const PlanPoint corner = survey({std::max({d.point1.u, d.vertex.u, d.point2.u}) + 10,
+                                     std::max({d.point1.v, d.vertex.v, d.point2.v})});
+    const double lineStep = 2 * kTextHeight;
+    auto column = [&](double dx, const std::vector<std::string>& lines) {
+        for (std::size_t k = 0; k < lines.size(); ++k)
+            dxf.AddText(PlanLayer::Report, {corner.u + dx, corner.v - lineStep * double(k)},
+                        kTextHeight, 0, lines[k]);
+    };
+    if (!l.HasClothoids) {
+        const double alpha = arc.DeflectionAngle;
+        column(0, {"ŁUK KOŁOWY:", Row("Styczna T=", arc.TangentT),
+                   Row("Strzałka B=", arc.ExternalB), Row("Dł. Łuku Ł=", arc.ArcLength),
+                   Row("Kąt zwrotu &=", alpha * 180 / kPi) + "[st.];  " +
+                       Row("", alpha, "####0.000") + "[rd]"});
+        return;
+    }
+    auto clothoid = [&](const char* title, const char* a, const ClothoidElements& e) {
+        return std::vector<std::string>{title,
+                                        Row(a, e.A),
+                                        Row("R = ", e.R),
+                                        Row("L = ", e.L),
+                                        Row("t = ", e.t),
+                                        Row("H = ", e.H),
+                                        Row("Xs = ", e.Xs),
+                                        Row("Ys = ", e.Ys),
+                                        Row("T = ", e.T),
+                                        Row("Td = ", e.Td),
+                                        Row("Tk = ", e.Tk),
+                                        Row("N = ", e.N),
+                                        Row("U = ", e.U),
+                                        Row("V = ", e.V),
+                                        Row("X = ", e.X),
+                                        Row("Y = ", e.Y)};
+    };
+    column(0, clothoid("KLOTOIDA 1", "A1 = ", l.Clothoid1));
+    column(12 * kTextHeight, clothoid("KLOTOIDA 2", "A2 = ", l.Clothoid2));
+}
+
+} // namespace
+
+std::vector<PlanPoint> CurbPolyline(const Design& d, int side) {
+    const Alignment& a = d.alignment;
+    const CurveLayout& l = a.layout;
+    const double hs = side * d.halfWidth;
+    const double ws = side * d.widening;
+    const PlanPoint q1 = OffsetSegment(a.p1, a.w, hs).first;
+    const PlanPoint q2 = OffsetSegment(a.w, a.p2, hs).second;
+    const CurbSide curb = BuildCurbSide(l, a.w, RoundToSingle(hs), RoundToSingle(ws));
+    const ArcBlock& arc = curb.offsetArc;
+    const bool withArc = curb.hasArc && arc.Radius > 0;
+    std::vector<PlanPoint> points{q1};
+    if (curb.hasClothoids) {
+        const std::vector<PlanPoint> first =
+            OffsetClothoidPoints(ClothoidSegments(l.Clothoid1), curb.start1, l.Tangent1Direction,
+                                 l.Clothoid1.R, l.Clothoid1.A, l.Clothoid1Mirrored, curb.shift1);
+        points.insert(points.end(), first.begin(), first.end());
+    }
+    if (withArc) AppendOffsetArc(points, arc);
+    if (curb.hasClothoids) {
+        // Clothoid 2 is laid from KK2 back towards the arc: its points run backwards.
+        const std::vector<PlanPoint> second =
+            OffsetClothoidPoints(ClothoidSegments(l.Clothoid2), curb.start2, l.Tangent2Direction,
+                                 l.Clothoid2.R, l.Clothoid2.A, l.Clothoid2Mirrored, curb.shift2);
+        points.insert(points.end(), second.rbegin(), second.rend());
+    }
+    if (!curb.hasClothoids && !withArc) points.push_back(a.w);
+    points.push_back(q2);
+    // Neighbours closer than a micrometre (a clothoid's end on the arc's start) are one vertex.
+    std::vector<PlanPoint> out;
+    for (const PlanPoint& p : points)
+        if (out.empty() || std::hypot(p.u - out.back().u, p.v - out.back().v) > 1e-6)
+            out.push_back(p);
+    return out;
+}
+
+void AddDesignLayers(PlanDrawing& dxf, const DesignWithSlopes& computed, const DesignInputs& inputs,
+                     char sep) {
+    const Design& d = computed.design;
+    const Frame survey{d.origin};
+    const DrawingSwitches& s = inputs.switches;
+    if (s.grid) AddGrid(dxf, d, survey);
+    if (s.commands) AddCommands(dxf, ReadCommandProgram(inputs.commands, sep));
+    AddReport(dxf, d, survey);
+    if (s.curbs) AddCurbs(dxf, d, survey);
+    if (s.slopes) AddSlopes(dxf, computed.slopes, survey);
+    AddRampsAndCrossFalls(dxf, d, s.ramps, survey);
+}
+
+std::string PlanDxfDocument(const DesignInputs& inputs, char sep) {
+    const DesignWithSlopes computed = ComputeDesign(inputs);
+    const Design& d = computed.design;
+    if (!d.computed) return {};
+    // The axis every export takes: the typed survey points in double precision.
+    const std::optional<ExactAlignment> axis = ExactAxisOf(inputs, d);
+    if (!axis) return {};
+    PlanDrawing dxf;
+    dxf.AddAlignment(*axis);
+    AddDesignLayers(dxf, computed, inputs, sep);
+    return dxf.Document();
+}
+
+std::string ExportDxfFile(const std::string& path, const DesignInputs& inputs, char sep) {
+    const std::string document = PlanDxfDocument(inputs, sep);
+    if (document.empty()) return "Dane projektu są błędne: rysunku DXF nie można zapisać.";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(document.data(), static_cast<std::streamsize>(document.size()));
+    out.close();
+    if (!out) return "Nie można zapisać pliku " + path + ".";
+    return {};
+}
+
+} // namespace vz::dxf

@@ -1,0 +1,36 @@
+// A whole design as a DXF plan: the exact axis with every roadside layer, in survey coordinates.
+#pragma once
+
+#include <string>
+
+#include "design/design.h"
+#include "design/design_inputs.h"
+#include "exports/dxf_plan.h"
+
+namespace vz::dxf {
+
+// Largest distance between a curb's arc or clothoid and the chords of its polyline, m.
+inline constexpr double kCurbChordError = 0.0005;
+
+// The curb of one side as one polyline in the design's local frame: from the tangent offset
+// at Punkt 1, along the offset clothoid, the offset arc and the second offset clothoid to the
+// tangent offset at Punkt 2; side +1 is the right-hand curb (halfWidth + widening on the arc),
+// −1 the left-hand one. Chords stay within kCurbChordError of the curves.
+std::vector<PlanPoint> CurbPolyline(const Design& design, int side);
+
+// Adds every layer of the design that the switches show, besides the axis: the 50 m grid,
+// the curbs, the slopes with their hatching, the ramp symbols with their labels and the
+// cross-fall symbols at both ends, the command objects, and the element report as texts in a
+// block beside the curve. Numbers in texts take a decimal comma in any locale; the command
+// text reads with the locale separator `sep` as the command window reads it.
+void AddDesignLayers(PlanDrawing& drawing, const DesignWithSlopes& computed,
+                     const DesignInputs& inputs, char sep);
+
+// The plan of the design as a DXF document; empty when the design cannot be computed.
+std::string PlanDxfDocument(const DesignInputs& inputs, char sep);
+
+// Writes the plan of the design to `path`; an empty text when written, else what went wrong
+// (Polish, for the user).
+std::string ExportDxfFile(const std::string& path, const DesignInputs& inputs, char sep);
+
+} // namespace vz::dxf
