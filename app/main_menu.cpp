@@ -7,7 +7,11 @@
 #include <QMenuBar>
 #include <QUndoStack>
 
+#include "ui_okregi.h"
+
 #include "app/interchange_actions.h"
+#include "app/paint_box.h"
+#include "app/plan_print.h"
 #include "app/undo_history.h"
 #include "document/recent_files.h"
 
@@ -46,6 +50,18 @@ void TWspPlan::BuildMainMenu() {
         [this] { ExportLandXmlInteractive(this, ReadForm(), DesignName()); });
     add(exportMenu_, "EksportTabela", QStringLiteral("&Tabela tyczenia…"), QKeySequence::UnknownKey,
         [this] { ExportSettingOutInteractive(this, ReadForm(), DesignName()); });
+    add(exportMenu_, "EksportDxf", QStringLiteral("&DXF…"), QKeySequence::UnknownKey,
+        [this] { ExportDxfInteractive(this, ReadForm(), filePath_, state_.sep); });
+    add(exportMenu_, "EksportPdf", QStringLiteral("&PDF…"), QKeySequence::UnknownKey, [this] {
+        ExportPdfInteractive(this, ReadForm(), state_.view, filePath_, state_.glyphs, state_.sep);
+    });
+    add(exportMenu_, "EksportPng", QStringLiteral("P&NG…"), QKeySequence::UnknownKey, [this] {
+        ExportPngInteractive(this, ReadForm(), state_.view, ui_->Rys->width(), ui_->Rys->height(),
+                             filePath_, state_.glyphs, state_.sep);
+    });
+    add(fileMenu_, "Drukuj", QStringLiteral("&Drukuj…"), QKeySequence::Print, [this] {
+        PrintInteractive(this, ReadForm(), state_.view, filePath_, state_.glyphs, state_.sep);
+    });
     fileMenu_->addSeparator();
     add(fileMenu_, "Zakoncz", QStringLiteral("Za&kończ"), QKeySequence::Quit, [this] { close(); });
 

@@ -83,15 +83,15 @@ void DocumentTest::menus() {
     for (const QAction* a : file->actions())
         if (!a->isSeparator()) texts << a->text();
     QCOMPARE(texts, QStringList({"&Nowy", "&Otwórz…", "&Zapisz", "Zapisz &jako…", "Ostatnie &pliki",
-                                 "&Import", "&Eksport", "Za&kończ"}));
+                                 "&Import", "&Eksport", "&Drukuj…", "Za&kończ"}));
     auto texts_of = [](const QMenu* menu) {
         QStringList l;
         for (const QAction* a : menu->actions())
             l << a->text();
         return l;
     };
-    QCOMPARE(texts_of(fx.w().ExportMenu()).mid(0, 2),
-             QStringList({"&LandXML…", "&Tabela tyczenia…"}));
+    QCOMPARE(texts_of(fx.w().ExportMenu()),
+             QStringList({"&LandXML…", "&Tabela tyczenia…", "&DXF…", "&PDF…", "P&NG…"}));
     QCOMPARE(texts_of(fx.w().ImportMenu()), QStringList({"&LandXML…"}));
     const auto* open = fx.w().findChild<QAction*>("Otworz");
     QVERIFY(open);
