@@ -81,18 +81,19 @@ void DrawNorthArrow(QPainter& p, QPointF base, double mm) {
                Qt::AlignHCenter | Qt::AlignBottom, QStringLiteral("N"));
 }
 
-// A field length for the scale bar: the longest of the round lengths that is at most 100 mm
-// on paper.
-double ScaleBarMetres(int scale) {
+// A length for the scale bar: the longest of the round lengths that is at most 100 mm on
+// paper and fits into `roomMm`.
+double ScaleBarMetres(int scale, double roomMm) {
+    const double limit = std::min(100.0, roomMm);
     double best = 1;
     for (double m : {1.0, 2.0, 5.0, 10.0, 20.0, 25.0, 50.0, 100.0, 200.0, 250.0, 500.0, 1000.0})
-        if (m * 1000 / scale <= 100 + 1e-9) best = m;
+        if (m * 1000 / scale <= limit + 1e-9) best = m;
     return best;
 }
 
 // The scale bar: five alternate black and white fields with 0 and the length under its ends.
-void DrawScaleBar(QPainter& p, QPointF leftBottom, double mm, int scale) {
-    const double metres = ScaleBarMetres(scale);
+void DrawScaleBar(QPainter& p, QPointF leftBottom, double mm, int scale, double roomMm) {
+    const double metres = ScaleBarMetres(scale, roomMm);
     const double length = metres * 1000 / scale * mm; // device units on paper
     const double h = 2 * mm;
     const QPointF top(leftBottom.x(), leftBottom.y() - 5 * mm);
@@ -218,9 +219,11 @@ void DrawPlanSheet(QPainter& painter, const PlanSheet& sheet, int scale) {
     painter.drawLine(QLineF(0, plotHeight, width, plotHeight));
     DrawNorthArrow(painter, QPointF(width - 10 * mm, 22 * mm), mm);
     painter.setPen(FramePen(mm));
-    DrawScaleBar(painter, QPointF(8 * mm, height - 8 * mm), mm, scale);
     const QRectF title(width - 110 * mm, plotHeight + 2 * mm, 108 * mm,
                        kTitleStripMm * mm - 4 * mm);
+    // The scale bar stays left of the title block, its length label included.
+    DrawScaleBar(painter, QPointF(8 * mm, height - 8 * mm), mm, scale,
+                 (title.left() - 8 * mm) / mm - 14);
     DrawTitleBlock(painter, title, mm, sheet, scale);
 }
 
