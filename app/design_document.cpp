@@ -19,6 +19,7 @@
 
 #include "app/interchange_actions.h"
 #include "app/undo_history.h"
+#include "design/factory_design.h"
 #include "document/design_file.h"
 #include "document/recent_files.h"
 #include "ui_okregi.h"
@@ -67,9 +68,13 @@ void TWspPlan::ApplyInputs(const DesignInputs& in) {
 void TWspPlan::RecordInputs() {
     if (applyingHistory_ || !historyStarted_) return;
     if (inputs_ == recorded_) return;
-    undoStack_->push(new DesignChange(recorded_, inputs_, gestures_->Current(),
-                                      [this](const DesignInputs& in) { ApplyInputs(in); }));
+    PushChange(recorded_);
     recorded_ = inputs_;
+}
+
+void TWspPlan::PushChange(const DesignInputs& before) {
+    undoStack_->push(new DesignChange(before, inputs_, gestures_->Current(),
+                                      [this](const DesignInputs& in) { ApplyInputs(in); }));
 }
 
 void TWspPlan::StartHistory() {
@@ -113,7 +118,7 @@ bool TWspPlan::SaveDesign(const QString& path) {
 void TWspPlan::NewDesign() {
     if (!MaybeSave()) return;
     gestures_->EndGesture();
-    ApplyInputs(factoryInputs_);
+    ApplyInputs(FactoryDesignInputs(state_.sep));
     filePath_.clear();
     StartHistory();
     UpdateTitle();
@@ -197,8 +202,7 @@ void TWspPlan::ImportLandXml() {
     const DesignInputs before = recorded_;
     gestures_->EndGesture();
     ApplyInputs(*imported);
-    undoStack_->push(new DesignChange(before, inputs_, gestures_->Current(),
-                                      [this](const DesignInputs& in) { ApplyInputs(in); }));
+    PushChange(before);
     gestures_->EndGesture();
 }
 

@@ -91,8 +91,8 @@ TWspPlan::TWspPlan(QWidget* parent, const QString& fontPath)
     ConnectHandlers();
     ConnectCommits();
     setAcceptDrops(true);
-    // The form as it opens is the factory design ("Nowy") and the start of the history.
-    factoryInputs_ = ReadForm();
+    // The form as it opens is the start of the history.
+    ReadForm();
     StartHistory();
     UpdateTitle();
 }

@@ -196,6 +196,8 @@ class TWspPlan : public QMainWindow {
     void ApplyInputs(const DesignInputs& in);
     // One step of the undo history when the inputs differ from the last recorded ones.
     void RecordInputs();
+    // Pushes the step from `before` to the present inputs, under the present gesture.
+    void PushChange(const DesignInputs& before);
     // The history starts afresh at the form's present inputs, which count as saved.
     void StartHistory();
     void RecomputeFromForm();
@@ -209,6 +211,8 @@ class TWspPlan : public QMainWindow {
     void ImportLandXml();
     void LocaliseFactoryTexts();
     void ConnectHandlers();
+    // The arc centre of the design as last adopted, in survey coordinates.
+    PlanPoint SurveyArcCentre() const;
     // The design of the form's inputs; counts the solve and the criteria evaluation.
     Design ComputeFromForm(const DesignInputs& in);
     // Copies the computed design into the state, names an invalid field, hands over the
@@ -298,8 +302,7 @@ class TWspPlan : public QMainWindow {
     QStringList recentFiles_;
     QUndoStack* undoStack_ = nullptr;
     GestureCounter* gestures_ = nullptr;
-    DesignInputs recorded_;      // the inputs the undo history ends at
-    DesignInputs factoryInputs_; // "Nowy"
+    DesignInputs recorded_; // the inputs the undo history ends at
     bool historyStarted_ = false;
     bool applyingHistory_ = false;
     std::function<UnsavedChoice()> unsavedChoice_;

@@ -47,6 +47,14 @@ bool TWspPlan::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+PlanPoint TWspPlan::SurveyArcCentre() const {
+    // The grid's extents take the arc centre the design held before an update, kept as the
+    // survey point it stands for: the update may move the local frame.
+    const ArcBlock& arc = state_.current.layout.ArcBlock;
+    return {static_cast<double>(SurveyCoordinate(arc.CentreU, state_.origin.u)),
+            static_cast<double>(SurveyCoordinate(arc.CentreV, state_.origin.v))};
+}
+
 Design TWspPlan::ComputeFromForm(const DesignInputs& in) {
     Design d = ComputeAxis(in, in.switches.ramps);
     // A computed design was solved once and its criteria range evaluated once (by the solver
@@ -88,12 +96,7 @@ bool TWspPlan::AdoptDesign(const Design& d) {
 void TWspPlan::RedrawPlan() {
     if (inRedraw_) return; // a paint arriving while a redraw runs adds nothing
     const DesignInputs& in = ReadForm();
-    // The grid's extents take the arc centre the design held before this update (kept as the
-    // survey point it stands for: the update may move the local frame).
-    const ArcBlock& arcBefore = state_.current.layout.ArcBlock;
-    const PlanPoint centreBefore{
-        static_cast<double>(SurveyCoordinate(arcBefore.CentreU, state_.origin.u)),
-        static_cast<double>(SurveyCoordinate(arcBefore.CentreV, state_.origin.v))};
+    const PlanPoint centreBefore = SurveyArcCentre();
     const Design d = ComputeFromForm(in);
     if (!AdoptDesign(d)) return; // the arc cross-fall stops the redraw: nothing new is shown
     DrawDesign(in, d, centreBefore);
@@ -111,10 +114,7 @@ void TWspPlan::RecomputeSlopes() {
 
 void TWspPlan::RecomputeFromForm() {
     const DesignInputs& in = ReadForm();
-    const ArcBlock& arcBefore = state_.current.layout.ArcBlock;
-    const PlanPoint centreBefore{
-        static_cast<double>(SurveyCoordinate(arcBefore.CentreU, state_.origin.u)),
-        static_cast<double>(SurveyCoordinate(arcBefore.CentreV, state_.origin.v))};
+    const PlanPoint centreBefore = SurveyArcCentre();
     const Design d = ComputeFromForm(in);
     if (!AdoptDesign(d)) return; // the arc cross-fall stops the handler
     // With invalid input the slopes are rebuilt along the design's last values.

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "geometry/numtext.h"
+#include "geometry/polish_text.h"
 
 namespace vz {
 
@@ -65,25 +66,6 @@ std::string QuotedForMessage(std::string_view text) {
 }
 
 namespace {
-
-// Appends code point `cp` (at most U+10FFFF) as UTF-8.
-void AppendUtf8(std::string& out, unsigned cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -346,7 +328,7 @@ class Parser {
                 return Fail("samotna pierwsza połowa pary zastępczej");
             cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
         }
-        AppendUtf8(out, cp);
+        AppendUtf8(out, static_cast<char32_t>(cp));
         return true;
     }
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "design/design.h"
+#include "design/factory_design.h"
 #include "geometry/exact_alignment.h"
 
 namespace vz {
@@ -12,10 +13,5 @@ namespace vz {
 // solver laid them out (A limited by the criteria), stationed from 0 at Punkt 1. No axis when
 // the design is not computed.
 std::optional<ExactAlignment> ExactAxisOf(const DesignInputs& in, const Design& design);
-
-// The factory form's inputs (the design the program starts with), texts with the separator
-// `sep`: what a LandXML alignment is laid into when no design file gives the criteria, the
-// carriageway and the roadside.
-DesignInputs FactoryDesignInputs(char sep);
 
 } // namespace vz

@@ -11,6 +11,9 @@ namespace vz {
 // ś→Ś, ź→Ź, ż→Ż); every other character, invalid UTF-8 bytes included, stays.
 std::string UpperCasePolish(std::string_view utf8);
 
+// Appends the code point `cp` (at most U+10FFFF) to `out` as UTF-8.
+void AppendUtf8(std::string& out, char32_t cp);
+
 // Windows-1250 byte of a Unicode code point; -1 when the code page has none.
 int Cp1250FromUnicode(char32_t cp);
 

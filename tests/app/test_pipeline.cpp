@@ -11,6 +11,7 @@
 
 #include "commands/TKomendy.h"
 #include "design/draw_plan.h"
+#include "design/factory_design.h"
 #include "render/plan_drawing.h"
 #include "window_fixture.h"
 
@@ -121,6 +122,8 @@ class PipelineTest : public QObject {
     void countsPerEvent_data();
     void countsPerEvent();
     void writeBackIsIdempotent();
+    void factoryDesignIsTheForm_data();
+    void factoryDesignIsTheForm();
     void computeDesignEqualsWindow_data();
     void computeDesignEqualsWindow();
 };
@@ -204,6 +207,20 @@ void PipelineTest::writeBackIsIdempotent() {
     QCOMPARE(fx.w().Cell(1, 1), shownCell);
     QCOMPARE(first.radius.text, std::string("120,5"));
     QCOMPARE(first.radius.value, std::optional<double>(120.5));
+}
+
+void PipelineTest::factoryDesignIsTheForm_data() {
+    QTest::addColumn<char>("sep");
+    QTest::newRow("comma") << ',';
+    QTest::newRow("point") << '.';
+}
+
+void PipelineTest::factoryDesignIsTheForm() {
+    // What "Nowy", the batch mode and the LandXML import take as the factory design is what the
+    // window shows at start.
+    QFETCH(char, sep);
+    WindowFixture fx(sep);
+    QVERIFY(fx.w().ReadForm() == FactoryDesignInputs(sep));
 }
 
 void PipelineTest::computeDesignEqualsWindow_data() {
