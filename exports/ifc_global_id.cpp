@@ -4,7 +4,7 @@
 namespace vz {
 
 std::string IfcGlobalId(std::string_view key) {
-    using u128 = unsigned __int128;
+    __extension__ typedef unsigned __int128 u128; // GCC and Clang; the hash is 128 bits
     // FNV-1a, 128 bits: offset basis 6c62272e07bb014262b821756295c58d, prime 2^88 + 2^8 + 0x3b.
     u128 h = (static_cast<u128>(0x6c62272e07bb0142ULL) << 64) | 0x62b821756295c58dULL;
     const u128 prime = (static_cast<u128>(1) << 88) | 0x13B;
