@@ -38,6 +38,12 @@ double Curvature(const AlignmentElement& e, double radius) {
     return r == 0 ? 0.0 : 1.0 / r;
 }
 
+// A clothoid's constant signed by the change of curvature along it: its parent IfcClothoid has
+// the curvature κ(s) = s / (A·|A|) at the arc length s from its origin.
+double SignedA(const AlignmentElement& e) {
+    return Curvature(e, e.endRadius) >= Curvature(e, e.startRadius) ? e.A : -e.A;
+}
+
 const char* LayoutType(ElementKind kind) {
     switch (kind) {
     case ElementKind::Line:
@@ -156,11 +162,8 @@ int IfcWriter::ParentCurve(const AlignmentElement& e) {
         return line_;
     case ElementKind::Arc:
         return data_.Add("IFCCIRCLE", Args({Ref(parentPlacement_), Real(e.startRadius)}));
-    case ElementKind::Clothoid: {
-        // κ(s) = s / (A·|A|) on the parent: A takes the sign of the change of curvature.
-        const double k0 = Curvature(e, e.startRadius), k1 = Curvature(e, e.endRadius);
-        return data_.Add("IFCCLOTHOID", Args({Ref(parentPlacement_), Real(k1 >= k0 ? e.A : -e.A)}));
-    }
+    case ElementKind::Clothoid:
+        return data_.Add("IFCCLOTHOID", Args({Ref(parentPlacement_), Real(SignedA(e))}));
     }
     return line_;
 }
@@ -183,11 +186,10 @@ void IfcWriter::WriteElement(std::size_t i, const AlignmentElement& e, const cha
     // runs against the circle's sense; a clothoid at s0 = κ0·A·|A|.
     double start = 0, length = e.length;
     if (e.kind == ElementKind::Arc && e.turn == Turn::Right) length = -e.length;
-    const int parent = ParentCurve(e);
     if (e.kind == ElementKind::Clothoid) {
-        const double k0 = Curvature(e, e.startRadius), k1 = Curvature(e, e.endRadius);
-        start = k0 * e.A * e.A * (k1 >= k0 ? 1 : -1);
+        start = Curvature(e, e.startRadius) * SignedA(e) * std::fabs(SignedA(e));
     }
+    const int parent = ParentCurve(e);
     curveSegments_.push_back(Ref(data_.Add(
         "IFCCURVESEGMENT", Args({Enum(transition), Ref(Placement2(point, e.startDirection)),
                                  Typed("IFCLENGTHMEASURE", Real(start)),
