@@ -32,6 +32,7 @@ constexpr qint64 kMaxLandXmlBytes = 50 * 1024 * 1024;
 struct BatchArgs {
     std::string input;
     std::string landxml;
+    std::string ifc;
     std::string csv;
     int step = 20;
     CsvDialect dialect = CsvDialect::Polish;
@@ -61,6 +62,8 @@ std::string Parse(const std::vector<std::string>& args, BatchArgs& out) {
             if (!value(out.input)) return "po --batch brak nazwy pliku projektu";
         } else if (a == "--landxml") {
             if (!value(out.landxml)) return "po --landxml brak nazwy pliku";
+        } else if (a == "--ifc") {
+            if (!value(out.ifc)) return "po --ifc brak nazwy pliku";
         } else if (a == "--csv") {
             if (!value(out.csv)) return "po --csv brak nazwy pliku";
         } else if (a == "--step") {
@@ -227,11 +230,10 @@ int RunBatch(const BatchArgs& a) {
     if (!axis) return Fail(kBatchInvalid, "projekt z pliku " + a.input + " jest niepoprawny");
     // Every output is made before any is written: a design that cannot give one writes none.
     std::vector<std::pair<std::string, ExportBytes>> outputs;
-    if (!a.landxml.empty()) {
-        const QString name = QFileInfo(Path(a.input)).completeBaseName();
-        outputs.emplace_back(a.landxml,
-                             LandXmlExportBytes(*in, name, QDateTime::currentSecsSinceEpoch()));
-    }
+    const QString name = QFileInfo(Path(a.input)).completeBaseName();
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (!a.landxml.empty()) outputs.emplace_back(a.landxml, LandXmlExportBytes(*in, name, now));
+    if (!a.ifc.empty()) outputs.emplace_back(a.ifc, IfcExportBytes(*in, name, now));
     if (!a.csv.empty()) outputs.emplace_back(a.csv, SettingOutExportBytes(*in, a.step, a.dialect));
     if (!a.dxf.empty()) outputs.emplace_back(a.dxf, DxfBytes(*in, sep));
     if (!a.pdf.empty()) {
@@ -258,7 +260,7 @@ std::string BatchHelpText() {
            "Wywołanie:\n"
            "  vuzazoz [PLIK.vzp]      otwiera okno programu (z projektem z pliku)\n"
            "  vuzazoz --help          wypisuje ten opis\n"
-           "  vuzazoz --batch PLIK [--landxml WYJ.xml] [--csv WYJ.csv [--step N] "
+           "  vuzazoz --batch PLIK [--landxml WYJ.xml] [--ifc WYJ.ifc] [--csv WYJ.csv [--step N] "
            "[--dialect pl|gis]]\n"
            "                 [--dxf WYJ.dxf] [--pdf WYJ.pdf [--scale N] [--paper A4|A3]] "
            "[--report]\n"
@@ -267,6 +269,7 @@ std::string BatchHelpText() {
            "  --batch PLIK     plik projektu .vzp albo oś w pliku LandXML (jeden łuk; kryteria\n"
            "                   i pozostałe dane jak w projekcie fabrycznym)\n"
            "  --landxml PLIK   zapisuje oś jako LandXML 1.2\n"
+           "  --ifc PLIK       zapisuje oś jako IFC 4.3 (IfcAlignment)\n"
            "  --csv PLIK       zapisuje tabelę tyczenia\n"
            "  --step N         odstęp punktów tabeli w metrach: 5, 10, 20, 25 albo 50 "
            "(domyślnie 20)\n"
@@ -293,9 +296,9 @@ std::optional<int> RunBatchIfAsked(const std::vector<std::string>& args) {
         return kBatchOk;
     }
     const bool batchFlag = std::any_of(args.begin(), args.end(), [](const std::string& a) {
-        return a == "--batch" || a == "--landxml" || a == "--csv" || a == "--step" ||
-               a == "--dialect" || a == "--report" || a == "--dxf" || a == "--pdf" ||
-               a == "--scale" || a == "--paper";
+        return a == "--batch" || a == "--landxml" || a == "--ifc" || a == "--csv" ||
+               a == "--step" || a == "--dialect" || a == "--report" || a == "--dxf" ||
+               a == "--pdf" || a == "--scale" || a == "--paper";
     });
     if (!batchFlag) return std::nullopt;
     BatchArgs parsed;

@@ -1,4 +1,4 @@
-// The LandXML and setting-out exports and the LandXML import as actions of the main window.
+// The LandXML, IFC and setting-out exports and the LandXML import as actions of the main window.
 #include "app/interchange_actions.h"
 
 #include <QComboBox>
@@ -71,6 +71,13 @@ void ExportLandXmlInteractive(QWidget* parent, const DesignInputs& inputs,
                LandXmlExportBytes(inputs, QFileInfo(designName).completeBaseName(),
                                   QDateTime::currentSecsSinceEpoch()),
                SuggestedExportName(designName, "xml"), kLandXmlFilter, "xml");
+}
+
+void ExportIfcInteractive(QWidget* parent, const DesignInputs& inputs, const QString& designName) {
+    SaveExport(parent, "Eksport osi do IFC 4.3",
+               IfcExportBytes(inputs, QFileInfo(designName).completeBaseName(),
+                              QDateTime::currentSecsSinceEpoch()),
+               SuggestedExportName(designName, "ifc"), "IFC 4.3 (*.ifc)", "ifc");
 }
 
 void ExportSettingOutInteractive(QWidget* parent, const DesignInputs& inputs,

@@ -1,4 +1,4 @@
-// The LandXML and setting-out exports and the LandXML import as actions of the main window.
+// The LandXML, IFC and setting-out exports and the LandXML import as actions of the main window.
 #pragma once
 
 #include <QString>
@@ -13,6 +13,10 @@ namespace vz {
 // "Plik → Eksport → LandXML…": asks for a file name and writes the design's axis.
 void ExportLandXmlInteractive(QWidget* parent, const DesignInputs& inputs,
                               const QString& designName);
+
+// "Plik → Eksport → IFC 4.3…": asks for a file name and writes the design's axis as an
+// IfcAlignment.
+void ExportIfcInteractive(QWidget* parent, const DesignInputs& inputs, const QString& designName);
 
 // "Plik → Eksport → Tabela tyczenia…": asks for the spacing of the points and the dialect,
 // then for a file name, and writes the table.

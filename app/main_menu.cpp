@@ -48,6 +48,8 @@ void TWspPlan::BuildMainMenu() {
     exportMenu_->setObjectName(QStringLiteral("Eksport"));
     add(exportMenu_, "EksportLandXml", QStringLiteral("&LandXML…"), QKeySequence::UnknownKey,
         [this] { ExportLandXmlInteractive(this, ReadForm(), DesignName()); });
+    add(exportMenu_, "EksportIfc", QStringLiteral("&IFC 4.3…"), QKeySequence::UnknownKey,
+        [this] { ExportIfcInteractive(this, ReadForm(), DesignName()); });
     add(exportMenu_, "EksportTabela", QStringLiteral("&Tabela tyczenia…"), QKeySequence::UnknownKey,
         [this] { ExportSettingOutInteractive(this, ReadForm(), DesignName()); });
     add(exportMenu_, "EksportDxf", QStringLiteral("&DXF…"), QKeySequence::UnknownKey,

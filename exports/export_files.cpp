@@ -7,6 +7,7 @@
 
 #include "design/design.h"
 #include "exports/design_axis.h"
+#include "exports/ifc_alignment.h"
 #include "exports/landxml.h"
 
 namespace vz {
@@ -20,17 +21,33 @@ QByteArray Bytes(const std::string& s) {
     return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+// The name a file gives the design: its own, or "projekt" for a new one.
+std::string NameOf(const QString& designName) {
+    return (designName.isEmpty() ? QString("projekt") : designName).toStdString();
+}
+
+// The moment a file records: SOURCE_DATE_EPOCH when set, else `nowSecs`.
+ExportTime FileTime(qint64 nowSecs) {
+    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    return ExportTimeFor(epoch ? std::optional<std::string_view>(epoch) : std::nullopt, nowSecs);
+}
+
 } // namespace
 
 ExportBytes LandXmlExportBytes(const DesignInputs& inputs, const QString& designName,
                                qint64 nowSecs) {
     const auto axis = ExactAxisOf(inputs, ComputeAxis(inputs, false));
     if (!axis) return {{}, kInvalid};
-    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
-    const LandXmlMeta meta{
-        (designName.isEmpty() ? QString("projekt") : designName).toStdString(), "Vuzazoz", "3.0",
-        ExportTimeFor(epoch ? std::optional<std::string_view>(epoch) : std::nullopt, nowSecs)};
+    const LandXmlMeta meta{NameOf(designName), "Vuzazoz", "3.0", FileTime(nowSecs)};
     return {Bytes(WriteLandXml(*axis, meta)), {}};
+}
+
+ExportBytes IfcExportBytes(const DesignInputs& inputs, const QString& designName, qint64 nowSecs) {
+    const auto axis = ExactAxisOf(inputs, ComputeAxis(inputs, false));
+    if (!axis) return {{}, kInvalid};
+    const std::string name = NameOf(designName);
+    const IfcMeta meta{name, name + ".ifc", "Vuzazoz", "3.0", FileTime(nowSecs)};
+    return {Bytes(WriteIfcAlignment(IfcAxisOf(*axis), meta)), {}};
 }
 
 ExportBytes SettingOutExportBytes(const DesignInputs& inputs, int step, CsvDialect dialect) {

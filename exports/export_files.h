@@ -20,6 +20,10 @@ struct ExportBytes {
 ExportBytes LandXmlExportBytes(const DesignInputs& inputs, const QString& designName,
                                qint64 nowSecs);
 
+// The IFC 4.3 file of the design's axis, its project and alignment named `designName`, dated
+// by SOURCE_DATE_EPOCH when set, else `nowSecs`.
+ExportBytes IfcExportBytes(const DesignInputs& inputs, const QString& designName, qint64 nowSecs);
+
 // The setting-out table of the design with points every `step` m in `dialect`.
 ExportBytes SettingOutExportBytes(const DesignInputs& inputs, int step, CsvDialect dialect);
 

@@ -22,8 +22,34 @@ constexpr std::array<char32_t, 128> kUpperHalf = {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
 
-// Decodes one UTF-8 sequence at text[i]; returns the code point and advances i.
-// An invalid or truncated sequence yields U+FFFD and consumes one byte.
+char32_t UpperPolish(char32_t cp) {
+    if (cp >= U'a' && cp <= U'z') return cp - 32;
+    switch (cp) {
+    case U'ą':
+        return U'Ą';
+    case U'ć':
+        return U'Ć';
+    case U'ę':
+        return U'Ę';
+    case U'ł':
+        return U'Ł';
+    case U'ń':
+        return U'Ń';
+    case U'ó':
+        return U'Ó';
+    case U'ś':
+        return U'Ś';
+    case U'ź':
+        return U'Ź';
+    case U'ż':
+        return U'Ż';
+    default:
+        return cp;
+    }
+}
+
+} // namespace
+
 char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
     auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     unsigned char b0 = byte(i);
@@ -61,34 +87,6 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
     i += static_cast<std::size_t>(len);
     return cp;
 }
-
-char32_t UpperPolish(char32_t cp) {
-    if (cp >= U'a' && cp <= U'z') return cp - 32;
-    switch (cp) {
-    case U'ą':
-        return U'Ą';
-    case U'ć':
-        return U'Ć';
-    case U'ę':
-        return U'Ę';
-    case U'ł':
-        return U'Ł';
-    case U'ń':
-        return U'Ń';
-    case U'ó':
-        return U'Ó';
-    case U'ś':
-        return U'Ś';
-    case U'ź':
-        return U'Ź';
-    case U'ż':
-        return U'Ż';
-    default:
-        return cp;
-    }
-}
-
-} // namespace
 
 void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {

@@ -11,6 +11,10 @@ namespace vz {
 // ś→Ś, ź→Ź, ż→Ż); every other character, invalid UTF-8 bytes included, stays.
 std::string UpperCasePolish(std::string_view utf8);
 
+// Decodes one UTF-8 sequence at text[i] (i < text.size()); returns the code point and advances
+// i. An invalid or truncated sequence yields U+FFFD and consumes one byte.
+char32_t DecodeUtf8(std::string_view text, std::size_t& i);
+
 // Appends the code point `cp` (at most U+10FFFF) to `out` as UTF-8.
 void AppendUtf8(std::string& out, char32_t cp);
 

@@ -5,7 +5,12 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools hershey-fonts-data locales
           fonts-dejavu-core fonts-dejavu-extra libbenchmark-dev xvfb xauth xdotool clang-format
-          libxml2-utils python3-ezdxf python3-pdfminer qt6-translations-l10n)
+          libxml2-utils python3-ezdxf python3-pdfminer qt6-translations-l10n nodejs)
+# The IFC tests install the web-ifc reader with npm. Some builds of nodejs bring npm with them
+# (and conflict with Debian's npm package); Debian's own nodejs needs the npm package beside it.
+if ! command -v npm >/dev/null 2>&1; then
+  packages+=(npm)
+fi
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -114,6 +114,11 @@ void BatchModeTest::exitCodes_data() {
     QTest::newRow("not LandXML") << QStringList{"--batch", Path("tekst.xml")} << 2 << "XML";
     QTest::newRow("invalid design")
         << QStringList{"--batch", Path("rownolegle.vzp"), "--report"} << 3 << "niepoprawny";
+    QTest::newRow("invalid design, no IFC file")
+        << QStringList{"--batch", Path("rownolegle.vzp"), "--ifc", Path("rownolegle.ifc")} << 3
+        << "niepoprawny";
+    QTest::newRow("no file after --ifc")
+        << QStringList{"--batch", vzp, "--ifc"} << 64 << "po --ifc brak nazwy pliku";
     QTest::newRow("table too long, nothing written")
         << QStringList{"--batch", Path("daleko.vzp"), "--landxml", Path("daleko.xml"),
                        "--csv",   Path("daleko.csv"), "--step",    "5"}
@@ -133,8 +138,8 @@ void BatchModeTest::exitCodes() {
     QVERIFY(r.out.isEmpty());
     // A failed run leaves no output behind.
     for (qsizetype i = 0; i + 1 < args.size(); ++i) {
-        if (args[i] == "--landxml" || args[i] == "--csv" || args[i] == "--dxf" ||
-            args[i] == "--pdf")
+        if (args[i] == "--landxml" || args[i] == "--ifc" || args[i] == "--csv" ||
+            args[i] == "--dxf" || args[i] == "--pdf")
             QVERIFY(!QFile::exists(args[i + 1]));
     }
 }
@@ -145,9 +150,10 @@ void BatchModeTest::designFileToEveryOutput() {
     QVERIFY(help.out.contains("vuzazoz --batch PLIK") && help.out.contains("Kody wyjścia"));
 
     const QString xml = Path("os.xml"), csv = Path("tyczenie.csv"), gis = Path("gis.csv");
+    const QString ifc = Path("os.ifc");
     qputenv("SOURCE_DATE_EPOCH", "1700000000");
-    const Run r = Start({"--batch", Path("fabryczny.vzp"), "--landxml", xml, "--csv", csv, "--step",
-                         "25", "--report"});
+    const Run r = Start({"--batch", Path("fabryczny.vzp"), "--landxml", xml, "--ifc", ifc, "--csv",
+                         csv, "--step", "25", "--report"});
     QCOMPARE(r.code, 0);
     QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
     // The plan's report: the two clothoid columns side by side.
@@ -160,6 +166,11 @@ void BatchModeTest::designFileToEveryOutput() {
     QVERIFY(lint.waitForFinished(60000));
     QVERIFY2(lint.exitCode() == 0, lint.readAll().constData());
     QVERIFY(Read(xml).contains("date=\"2023-11-14\" time=\"22:13:20Z\""));
+    // The IFC file of the same design, named after the design file, with the fixed date.
+    const QByteArray step = Read(ifc);
+    QVERIFY(step.startsWith("ISO-10303-21;") && step.contains("FILE_SCHEMA(('IFC4X3_ADD2'));"));
+    QVERIFY(step.contains("FILE_NAME('fabryczny.ifc','2023-11-14T22:13:20Z'"));
+    QVERIFY(step.contains("IFCALIGNMENT(") && step.contains(".CLOTHOID."));
     const QByteArray table = Read(csv);
     QVERIFY(table.startsWith("\xEF\xBB\xBFNr;Pikieta;"));
     QVERIFY(table.contains(";0+025,00;;") && table.contains(";PŁK;"));

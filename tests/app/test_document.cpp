@@ -90,8 +90,9 @@ void DocumentTest::menus() {
             l << a->text();
         return l;
     };
-    QCOMPARE(texts_of(fx.w().ExportMenu()),
-             QStringList({"&LandXML…", "&Tabela tyczenia…", "&DXF…", "&PDF…", "P&NG…"}));
+    QCOMPARE(
+        texts_of(fx.w().ExportMenu()),
+        QStringList({"&LandXML…", "&IFC 4.3…", "&Tabela tyczenia…", "&DXF…", "&PDF…", "P&NG…"}));
     QCOMPARE(texts_of(fx.w().ImportMenu()), QStringList({"&LandXML…"}));
     const auto* open = fx.w().findChild<QAction*>("Otworz");
     QVERIFY(open);
