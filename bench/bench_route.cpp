@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <map>
 
+#include <unistd.h>
+
 #include "design/route_layout.h"
 #include "tests/support/route_designs.h"
 
@@ -64,6 +66,8 @@ void BM_RouteExactAxis(benchmark::State& state) {
 // that the edit's cost at 200 vertices can be set against its cost at one.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
+    // Colours only on a terminal, as the library's own console output.
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             if (r.run_type != Run::RT_Iteration) continue;

@@ -18,6 +18,7 @@
 
 using namespace vz;
 using test::Dist;
+using test::kNationalGrid;
 using test::Legs;
 using test::RouteThrough;
 
@@ -26,9 +27,6 @@ Q_DECLARE_METATYPE(vz::RouteInput)
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-// A national-grid place: easting (Y) 6 500 000, northing (X) 5 800 000.
-constexpr PlanPoint kGrid{6500000.0, 5800000.0};
 
 PlanPoint Plus(const PlanPoint& a, const PlanPoint& b) {
     return {a.u + b.u, a.v + b.v};
@@ -195,7 +193,8 @@ std::vector<PlanMainPoint> PlanMainPoints(const RouteLayout& route) {
 
 // The routes every property below is checked on: 2 to 6 vertices turning left and right, as
 // reverse curves (the next turns the other way) and same-sense ones, unequal A, a plain arc,
-// near the origin and on the national grid, and a start station far along.
+// near the origin and on the national grid, a start station far along, and Punkt 1 and 2
+// inside the curves at the route's ends.
 void AddRouteRows() {
     QTest::addColumn<RouteInput>("route");
     const PlanPoint o{-300, -200};
@@ -208,7 +207,8 @@ void AddRouteRows() {
     three.vertices[1] = {three.vertices[1].point, 400, 0, 0}; // a plain arc
     QTest::newRow("3 vertices, left, left plain arc, right") << three;
     QTest::newRow("4 vertices on the national grid") << RouteThrough(
-        Legs(kGrid, 2.5, {600, 700, 650, 700, 500}, {-0.5, 0.6, 0.45, -0.7}), 300, 160, 150);
+        Legs(kNationalGrid, 2.5, {600, 700, 650, 700, 500}, {-0.5, 0.6, 0.45, -0.7}), 300, 160,
+        150);
     RouteInput five = RouteThrough(
         Legs(o, 1.3, {500, 400, 420, 450, 460, 500}, {0.5, -0.5, -0.6, 0.6, 0.55}), 280, 135, 150);
     five.startStation = 125300.5;
@@ -216,6 +216,9 @@ void AddRouteRows() {
     QTest::newRow("6 vertices, tangents north and south") << RouteThrough(
         Legs(o, kPi / 2, {400, 450, 480, 400, 460, 420, 400}, {-0.7, 0.7, 0.5, -0.5, -0.6, 0.6}),
         220, 125, 120);
+    // Punkt 1 and Punkt 2 20 m and 30 m from their vertices, inside the curves: moved out.
+    QTest::newRow("3 vertices, Punkt 1 and 2 inside the end curves")
+        << RouteThrough(Legs(o, 2.0, {20, 500, 550, 30}, {0.6, -0.5, 0.7}), 300, 150, 150);
 }
 
 RouteInput Reversed(const RouteInput& in) {
@@ -260,8 +263,9 @@ void RouteLayoutTest::oneVertexIsTheSingleDesign() {
     int compared = 0;
     for (int k = 0; k < 600; ++k) {
         const bool grid = r.Chance(0.4);
-        const PlanPoint w = grid ? Plus(kGrid, {r.Uniform(-3000, 3000), r.Uniform(-3000, 3000)})
-                                 : PlanPoint{r.Uniform(-8000, 8000), r.Uniform(-8000, 8000)};
+        const PlanPoint w =
+            grid ? Plus(kNationalGrid, {r.Uniform(-3000, 3000), r.Uniform(-3000, 3000)})
+                 : PlanPoint{r.Uniform(-8000, 8000), r.Uniform(-8000, 8000)};
         const double heading = r.Uniform(0, 2 * kPi);
         double turn = (r.Chance(0.5) ? 1 : -1) * r.Uniform(0.02, 3.0);
         if (r.Chance(0.04)) turn = r.Chance(0.5) ? 0 : kPi;
@@ -442,7 +446,7 @@ void RouteLayoutTest::nationalGridKeepsMillimetres() {
         Legs({-800, 300}, 5.5, {700, 900, 650, 800, 700, 600}, {0.6, -0.4, 0.7, -0.8, 0.5});
     std::vector<PlanPoint> far;
     for (const PlanPoint& p : near) {
-        far.push_back(Plus(p, kGrid));
+        far.push_back(Plus(p, kNationalGrid));
     }
     const RouteLayout a(RouteThrough(near, 300, 150, 150));
     const RouteLayout b(RouteThrough(far, 300, 150, 150));
@@ -454,7 +458,7 @@ void RouteLayoutTest::nationalGridKeepsMillimetres() {
     const std::vector<PlanMainPoint> pb = PlanMainPoints(b);
     QCOMPARE(pa.size(), pb.size());
     for (std::size_t k = 0; k < pa.size(); ++k) {
-        QVERIFY2(Dist(Plus(pa[k].point, kGrid), pb[k].point) < 1e-3, pa[k].name.c_str());
+        QVERIFY2(Dist(Plus(pa[k].point, kNationalGrid), pb[k].point) < 1e-3, pa[k].name.c_str());
         QVERIFY(std::fabs(pa[k].station - pb[k].station) < 1e-3);
     }
     QVERIFY(std::fabs(a.EndStation() - b.EndStation()) < 1e-3);
@@ -618,7 +622,7 @@ void RouteLayoutTest::editsEqualTheWholeLayout() {
             in.startStation = r.Chance(0.2) ? -5 : r.Uniform(0, 2e6);
             break;
         case 5:
-            in.end = r.Chance(0.1) ? kGrid : Plus(in.end, {r.Uniform(-200, 200), 0});
+            in.end = r.Chance(0.1) ? kNationalGrid : Plus(in.end, {r.Uniform(-200, 200), 0});
             break;
         }
         const bool single = !(v == in.vertices[i]);
@@ -688,7 +692,8 @@ void RouteLayoutTest::largeStartStationsStayExact() {
     QVERIFY(Dist(far.PointAt(s), zero.PointAt(s - in.startStation)) < 1e-6);
 }
 
-// The largest route: a thousand vertices are laid, valid and as long as their exact axis.
+// The largest route: a thousand vertices are laid, valid and as long as their exact axis (10 000
+// are refused at once, see problemsAreNamed).
 void RouteLayoutTest::thousandVerticesAreLaid() {
     const RouteLayout route(test::WindingRoute(kMaxRouteVertices));
     QVERIFY(route.Valid());
@@ -696,7 +701,11 @@ void RouteLayoutTest::thousandVerticesAreLaid() {
     const auto exact = ExactAlignment::Build(route.Exact());
     QVERIFY(exact.has_value());
     QCOMPARE(exact->Curves().size(), kMaxRouteVertices);
-    QVERIFY(std::fabs(route.EndStation() - route.StartStation() - exact->Length()) < 0.1);
+    // Each curve's 32-bit stations differ from the exact ones by tenths of a millimetre either
+    // way; over 1000 curves and 420 km they add up to 4.8 mm. A station base lost or counted
+    // twice is off by hundreds of metres.
+    const double gap = route.EndStation() - route.StartStation() - exact->Length();
+    QVERIFY2(std::fabs(gap) < 0.02, qPrintable(QString::number(gap)));
 }
 
 QTEST_APPLESS_MAIN(RouteLayoutTest)

@@ -16,6 +16,7 @@
 using namespace vz;
 using test::Dist;
 using test::DistanceFromLine;
+using test::kNationalGrid;
 using test::Legs;
 
 Q_DECLARE_METATYPE(vz::ExactRoute)
@@ -28,8 +29,6 @@ constexpr double kPi = std::numbers::pi;
 
 constexpr double kPointTolerance = 1e-4; // 0.1 mm
 constexpr double kAngleTolerance = 1e-6; // 1 µrad
-
-constexpr PlanPoint kGrid{6500000.0, 5800000.0};
 
 double AngleGap(double a, double b) {
     return std::fabs(std::remainder(a - b, 2 * kPi));
@@ -157,7 +156,7 @@ struct ReferenceRoute {
 
 // Routes of 2 to 6 vertices: left and right, reverse curves and same-sense neighbours,
 // unequal A, a plain arc, curves meeting with no tangent between them, the national grid and
-// a start station far along.
+// a start station far along, Punkt 1 and 2 inside the curves at the route's ends.
 void AddRouteRows() {
     QTest::addColumn<ExactRoute>("route");
     const PlanPoint o{-300, -200};
@@ -169,7 +168,7 @@ void AddRouteRows() {
         << Route(o, 4.0, {400, 500, 520, 380}, {0.9, 0.4, -1.1},
                  {{{}, 200, 120, 110}, {{}, 400, 0, 0}, {{}, 200, 130, 125}});
     QTest::newRow("4 vertices on the national grid, km 12") << Route(
-        kGrid, 2.5, {600, 700, 650, 700, 500}, {-0.5, 0.6, 0.45, -0.7},
+        kNationalGrid, 2.5, {600, 700, 650, 700, 500}, {-0.5, 0.6, 0.45, -0.7},
         {{{}, 300, 160, 150}, {{}, 300, 150, 150}, {{}, 350, 170, 160}, {{}, 300, 150, 150}},
         12000.37);
     // Reverse curves whose clothoids meet at the inflection point: each leg between them as
@@ -193,6 +192,9 @@ void AddRouteRows() {
                   {{}, 220, 125, 125},
                   {{}, 230, 125, 130}},
                  125300.5);
+    QTest::newRow("3 vertices, Punkt 1 and 2 inside the end curves")
+        << Route(o, 2.0, {20, 500, 550, 30}, {0.6, -0.5, 0.7},
+                 {{{}, 300, 150, 150}, {{}, 300, 150, 150}, {{}, 300, 150, 150}});
 }
 
 ExactRoute Reversed(const ExactRoute& r) {
@@ -403,15 +405,15 @@ void ExactRouteTest::nationalGridIsTheRouteMoved() {
     const std::vector<double> legs{700, 900, 650, 800, 700};
     const std::vector<double> turns{0.6, -0.4, 0.7, -0.8};
     const auto near = ExactAlignment::Build(Route({-800, 300}, 5.5, legs, turns, curves));
-    const auto far =
-        ExactAlignment::Build(Route({kGrid.u - 800, kGrid.v + 300}, 5.5, legs, turns, curves));
+    const auto far = ExactAlignment::Build(
+        Route({kNationalGrid.u - 800, kNationalGrid.v + 300}, 5.5, legs, turns, curves));
     QVERIFY(near.has_value() && far.has_value());
     QVERIFY(std::fabs(near->Length() - far->Length()) < 1e-6);
     for (int i = 0; i <= 100; ++i) {
         const double s = near->Length() * i / 100;
         const PlanPoint a = near->PointAt(s);
         const PlanPoint b = far->PointAt(s);
-        QVERIFY(Dist({a.u + kGrid.u, a.v + kGrid.v}, b) < 1e-6);
+        QVERIFY(Dist({a.u + kNationalGrid.u, a.v + kNationalGrid.v}, b) < 1e-6);
         QVERIFY(AngleGap(near->DirectionAt(s), far->DirectionAt(s)) < 1e-9);
     }
 }
