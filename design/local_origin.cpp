@@ -12,15 +12,19 @@ double RoundedToStep(double value) {
     return std::fabs(r) <= kLocalFrameLimit ? r : 0.0; // NaN fails the test too
 }
 
-bool WithinReach(const PlanPoint& p) {
+} // namespace
+
+bool WithinLocalReach(const PlanPoint& p) {
     return std::fabs(p.u) <= kLocalFrameReach && std::fabs(p.v) <= kLocalFrameReach;
 }
 
-} // namespace
+PlanPoint LocalOriginAt(const PlanPoint& w) {
+    return {RoundedToStep(w.u), RoundedToStep(w.v)};
+}
 
 PlanPoint LocalOrigin(const PlanPoint& p1, const PlanPoint& w, const PlanPoint& p2) {
-    if (WithinReach(p1) && WithinReach(w) && WithinReach(p2)) return {};
-    return {RoundedToStep(w.u), RoundedToStep(w.v)};
+    if (WithinLocalReach(p1) && WithinLocalReach(w) && WithinLocalReach(p2)) return {};
+    return LocalOriginAt(w);
 }
 
 } // namespace vz

@@ -21,4 +21,10 @@ inline constexpr double kLocalFrameLimit = 1e9;
 // kilometres (an axis whose rounding lies beyond ±kLocalFrameLimit, or is no number, keeps 0).
 PlanPoint LocalOrigin(const PlanPoint& p1, const PlanPoint& w, const PlanPoint& p2);
 
+// Its two parts, for a frame over many points: whether a point lies within ±kLocalFrameReach
+// in both coordinates, and the origin a vertex gives when some point does not (the vertex
+// rounded to whole kilometres, 0 beyond ±kLocalFrameLimit).
+bool WithinLocalReach(const PlanPoint& p);
+PlanPoint LocalOriginAt(const PlanPoint& w);
+
 } // namespace vz

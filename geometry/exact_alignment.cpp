@@ -1,5 +1,5 @@
-// The road axis in double precision for exports: lines, clothoids and the arc in survey
-// coordinates.
+// The road axis in double precision for exports: lines, clothoids and arcs of a whole route in
+// survey coordinates.
 #include "geometry/exact_alignment.h"
 
 #include <algorithm>
@@ -70,15 +70,22 @@ ExactDesign ExactDesignFromLayout(const CurveLayout& layout, const PlanPoint& p1
     return d;
 }
 
+ExactRoute RouteOf(const ExactDesign& d) {
+    return {d.p1, {{d.w, d.R, d.A1, d.A2}}, d.p2, d.startStation};
+}
+
 std::optional<ExactAlignment> ExactAlignment::Build(const ExactDesign& d) {
-    if (!Finite(d.p1) || !Finite(d.w) || !Finite(d.p2) || !std::isfinite(d.R) ||
-        !std::isfinite(d.A1) || !std::isfinite(d.A2) || !std::isfinite(d.startStation)) {
-        return std::nullopt;
-    }
+    return Build(RouteOf(d));
+}
+
+std::optional<ExactAlignment::Corner>
+ExactAlignment::CornerAt(const PlanPoint& before, const ExactVertex& v, const PlanPoint& after) {
     // Everything below is relative to the vertex; survey coordinates come back in Add.
-    const PlanPoint back{d.p1.u - d.w.u, d.p1.v - d.w.v};
-    const PlanPoint ahead{d.p2.u - d.w.u, d.p2.v - d.w.v};
-    Tangents t;
+    const PlanPoint back{before.u - v.point.u, before.v - v.point.v};
+    const PlanPoint ahead{after.u - v.point.u, after.v - v.point.v};
+    Corner c;
+    c.w = v.point;
+    Tangents& t = c.t;
     t.e1 = std::hypot(back.u, back.v);
     t.e2 = std::hypot(ahead.u, ahead.v);
     if (!(t.e1 > 0) || !(t.e2 > 0) || !std::isfinite(t.e1) || !std::isfinite(t.e2)) {
@@ -86,21 +93,43 @@ std::optional<ExactAlignment> ExactAlignment::Build(const ExactDesign& d) {
     }
     t.theta1 = std::atan2(-back.v, -back.u); // heading of tangent 1, towards W
     t.theta2 = std::atan2(ahead.v, ahead.u); // heading of tangent 2, from W
-    const double turnAngle = std::remainder(t.theta2 - t.theta1, 2 * kPi);
-    if (std::fabs(turnAngle) > kPi - 1e-9) return std::nullopt;
-    t.sigma = turnAngle > 0 ? 1 : -1;
-    const CurveFit fit = FitCurve(std::fabs(turnAngle), d.R, d.A1, d.A2);
-    // A Punkt nearer to W than the curve's end moves out to 10 m beyond it.
-    if (fit.T1 > t.e1) t.e1 = fit.T1 + 10;
-    if (fit.T2 > t.e2) t.e2 = fit.T2 + 10;
+    c.turnAngle = std::remainder(t.theta2 - t.theta1, 2 * kPi);
+    if (std::fabs(c.turnAngle) > kPi - 1e-9) return std::nullopt;
+    t.sigma = c.turnAngle > 0 ? 1 : -1;
+    c.f = FitCurve(std::fabs(c.turnAngle), v.R, v.A1, v.A2);
+    return c;
+}
+
+std::optional<ExactAlignment> ExactAlignment::Build(const ExactRoute& r) {
+    const std::size_t n = r.vertices.size();
+    if (n == 0 || n > kMaxRouteVertices) return std::nullopt;
+    if (!Finite(r.start) || !Finite(r.end) || !std::isfinite(r.startStation)) return std::nullopt;
+    for (const ExactVertex& v : r.vertices) {
+        if (!Finite(v.point) || !std::isfinite(v.R) || !std::isfinite(v.A1) ||
+            !std::isfinite(v.A2)) {
+            return std::nullopt;
+        }
+    }
+    std::vector<Corner> corners;
+    corners.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const PlanPoint& before = i == 0 ? r.start : r.vertices[i - 1].point;
+        const PlanPoint& after = i + 1 == n ? r.end : r.vertices[i + 1].point;
+        const std::optional<Corner> c = CornerAt(before, r.vertices[i], after);
+        if (!c) return std::nullopt;
+        corners.push_back(*c);
+    }
+    // A Punkt nearer to its vertex than the curve's end moves out to 10 m beyond it.
+    Corner& first = corners.front();
+    Corner& last = corners.back();
+    if (first.f.T1 > first.t.e1) first.t.e1 = first.f.T1 + 10;
+    if (last.f.T2 > last.t.e2) last.t.e2 = last.f.T2 + 10;
 
     ExactAlignment out;
-    out.w_ = d.w;
-    out.startStation_ = d.startStation;
-    out.turn_ = turnAngle == 0 ? Turn::None : (t.sigma > 0 ? Turn::Left : Turn::Right);
-    out.p1_ = Plus(d.w, Along({0, 0}, t.theta1, -t.e1));
-    out.p2_ = Plus(d.w, Along({0, 0}, t.theta2, t.e2));
-    out.LayOut(t, fit);
+    out.startStation_ = r.startStation;
+    out.p1_ = Plus(first.w, Along({0, 0}, first.t.theta1, -first.t.e1));
+    out.p2_ = Plus(last.w, Along({0, 0}, last.t.theta2, last.t.e2));
+    out.LayOut(corners);
     if (out.pieces_.empty() || !out.AllFinite()) return std::nullopt;
     return out;
 }
@@ -141,68 +170,116 @@ ExactAlignment::CurveFit ExactAlignment::FitCurve(double alpha, double R, double
     return f;
 }
 
-void ExactAlignment::LayOut(const Tangents& t, const CurveFit& f) {
+void ExactAlignment::LayOut(const std::vector<Corner>& corners) {
+    const std::size_t n = corners.size();
     double s = startStation_;
-    const auto add = [this, &s](Piece piece) {
-        piece.s0 = s;
-        Add(piece);
-        s += piece.length;
-    };
-    Piece line1;
-    line1.length = t.e1 - f.T1;
-    line1.start = Along({0, 0}, t.theta1, -t.e1);
-    line1.heading = t.theta1;
-    add(line1);
-    const double stationPK1 = s;
+    std::vector<CurveStations> stations;
+    stations.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Corner& c = corners[i];
+        curves_.push_back(
+            {c.w, c.turnAngle == 0 ? Turn::None : (c.t.sigma > 0 ? Turn::Left : Turn::Right),
+             std::fabs(c.turnAngle), c.f.T1, c.f.T2, 0});
+        // The line before the curve: from Punkt 1, or on the common leg from the end of the
+        // curve before (relative to its vertex); a negative remainder is an overlap.
+        Piece line;
+        if (i == 0) {
+            line.vertex = c.w;
+            line.length = c.t.e1 - c.f.T1;
+            line.start = Along({0, 0}, c.t.theta1, -c.t.e1);
+            line.heading = c.t.theta1;
+        } else {
+            const Corner& b = corners[i - 1];
+            const double left = b.t.e2 - b.f.T2 - c.f.T1;
+            curves_[i - 1].tangentAfter = left;
+            line.vertex = b.w;
+            line.length = std::max(0.0, left);
+            line.start = Along({0, 0}, b.t.theta2, b.f.T2);
+            line.heading = b.t.theta2;
+        }
+        stations.push_back(LayCurve(c, line, s));
+    }
+    const Corner& last = corners.back();
+    Piece line2;
+    line2.vertex = last.w;
+    line2.length = last.t.e2 - last.f.T2;
+    line2.start = Along({0, 0}, last.t.theta2, last.f.T2);
+    line2.heading = last.t.theta2;
+    curves_.back().tangentAfter = line2.length;
+    Add(line2, s);
+    length_ = s - startStation_;
+    if (pieces_.empty()) return;
+
+    // Each curve's main points lie on its own pieces, from the line before it to the line
+    // after it: where curves meet without a tangent, KK of the one and PK of the next share a
+    // station but keep their own points.
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!corners[i].f.curve) continue;
+        const std::size_t next = i + 1 < n ? stations[i + 1].firstPiece : pieces_.size();
+        AddMainPoints(stations[i], corners[i].f.clothoids, std::min(next, pieces_.size() - 1), i,
+                      n);
+    }
+}
+
+ExactAlignment::CurveStations ExactAlignment::LayCurve(const Corner& c, const Piece& line,
+                                                       double& s) {
+    const Tangents& t = c.t;
+    const CurveFit& f = c.f;
+    CurveStations st;
+    st.firstPiece = pieces_.size();
+    Add(line, s);
+    st.pk = s;
     Piece cl1;
     cl1.kind = ElementKind::Clothoid;
+    cl1.vertex = c.w;
     cl1.length = f.L1;
     cl1.A = f.A1;
     cl1.origin = Along({0, 0}, t.theta1, -f.T1);
     cl1.originHeading = t.theta1;
     cl1.originBend = t.sigma;
     cl1.fromOrigin = true;
-    if (f.clothoids) add(cl1);
-    const double stationPLK = s;
+    if (f.clothoids) Add(cl1, s);
+    st.plk = s;
     if (f.curve) {
         Piece arc;
         arc.kind = ElementKind::Arc;
+        arc.vertex = c.w;
         arc.length = f.R * f.arcAngle;
         arc.R = f.R;
         arc.bend = t.sigma;
         arc.heading = t.theta1 + t.sigma * f.tau1;
         arc.start = f.clothoids ? Evaluate(cl1, f.L1).p : cl1.origin;
-        add(arc);
+        Add(arc, s);
     }
-    const double stationKLK = s;
+    st.klk = s;
     if (f.clothoids) {
         Piece cl2;
         cl2.kind = ElementKind::Clothoid;
+        cl2.vertex = c.w;
         cl2.length = f.L2;
         cl2.A = f.A2;
         cl2.origin = Along({0, 0}, t.theta2, f.T2);
         cl2.originHeading = t.theta2 + kPi;
         cl2.originBend = -t.sigma;
         cl2.fromOrigin = false;
-        add(cl2);
+        Add(cl2, s);
     }
-    const double stationKK2 = s;
-    Piece line2;
-    line2.length = t.e2 - f.T2;
-    line2.start = Along({0, 0}, t.theta2, f.T2);
-    line2.heading = t.theta2;
-    add(line2);
-    length_ = s - startStation_;
-    if (pieces_.empty() || !f.curve) return;
+    st.kk = s;
+    return st;
+}
 
-    const auto main = [this](const char* name, double station) {
-        mainPoints_.push_back({name, PointAt(station), station});
+void ExactAlignment::AddMainPoints(const CurveStations& st, bool clothoids, std::size_t lastPiece,
+                                   std::size_t vertex, std::size_t count) {
+    const std::size_t first = std::min(st.firstPiece, pieces_.size() - 1);
+    const auto main = [&](MainPointKind kind, double station) {
+        mainPoints_.push_back(
+            {MainPointName(kind, vertex, count), PointWithin(station, first, lastPiece), station});
     };
-    if (f.clothoids) main("PK1", stationPK1);
-    main("PŁK", stationPLK);
-    main("ŚŁK", (stationPLK + stationKLK) / 2);
-    main("KŁK", stationKLK);
-    if (f.clothoids) main("KK2", stationKK2);
+    if (clothoids) main(MainPointKind::PK, st.pk);
+    main(MainPointKind::PLK, st.plk);
+    main(MainPointKind::SLK, (st.plk + st.klk) / 2);
+    main(MainPointKind::KLK, st.klk);
+    if (clothoids) main(MainPointKind::KK, st.kk);
 }
 
 bool ExactAlignment::AllFinite() const {
@@ -242,9 +319,12 @@ ExactAlignment::Pose ExactAlignment::Evaluate(const Piece& piece, double d) cons
     return {};
 }
 
-void ExactAlignment::Add(const Piece& piece) {
+void ExactAlignment::Add(const Piece& piece, double& s) {
+    const double s0 = s;
+    s += piece.length;
     if (!(piece.length >= kShortestElement)) return;
     Piece p = piece;
+    p.s0 = s0;
     if (p.kind == ElementKind::Clothoid) {
         const Pose first = Evaluate(p, 0);
         p.start = first.p;
@@ -257,15 +337,15 @@ void ExactAlignment::Add(const Piece& piece) {
     e.kind = p.kind;
     e.startStation = p.s0;
     e.length = p.length;
-    e.start = Plus(w_, first.p);
-    e.end = Plus(w_, last.p);
+    e.start = Plus(p.vertex, first.p);
+    e.end = Plus(p.vertex, last.p);
     e.startDirection = Normalised(first.heading);
     e.endDirection = Normalised(last.heading);
     e.startRadius = e.endRadius = kInf;
     e.turn = p.bend > 0 ? Turn::Left : (p.bend < 0 ? Turn::Right : Turn::None);
     if (p.kind == ElementKind::Arc) {
         e.startRadius = e.endRadius = p.R;
-        e.centre = Plus(w_, Along(first.p, first.heading + p.bend * kPi / 2, p.R));
+        e.centre = Plus(p.vertex, Along(first.p, first.heading + p.bend * kPi / 2, p.R));
     } else if (p.kind == ElementKind::Clothoid) {
         const double R = p.A * p.A / p.length;
         (p.fromOrigin ? e.endRadius : e.startRadius) = R;
@@ -274,23 +354,34 @@ void ExactAlignment::Add(const Piece& piece) {
         const ClothoidXY xy = ExactClothoidPoint(p.A, p.length);
         const double tau = p.length / (2 * R);
         const double td = xy.x - xy.y / std::tan(tau);
-        e.tangentsMeet = Plus(w_, Along(p.origin, p.originHeading, td));
+        e.tangentsMeet = Plus(p.vertex, Along(p.origin, p.originHeading, td));
     }
     pieces_.push_back(p);
+    ends_.push_back(p.s0 + p.length);
     elements_.push_back(e);
 }
 
+std::size_t ExactAlignment::IndexWithin(double s, std::size_t first, std::size_t last) const {
+    // The first piece that ends at or after s; the ends grow along the route.
+    if (std::isnan(s)) return last;
+    const auto begin = ends_.begin();
+    return static_cast<std::size_t>(std::lower_bound(begin + static_cast<std::ptrdiff_t>(first),
+                                                     begin + static_cast<std::ptrdiff_t>(last), s) -
+                                    begin);
+}
+
+PlanPoint ExactAlignment::PointWithin(double s, std::size_t first, std::size_t last) const {
+    const Piece& p = pieces_[IndexWithin(s, first, last)];
+    const double d = std::clamp(s - p.s0, 0.0, p.length);
+    return Plus(p.vertex, Evaluate(p, d).p);
+}
+
 std::size_t ExactAlignment::ElementIndexAt(double s) const {
-    for (std::size_t i = 0; i + 1 < pieces_.size(); ++i) {
-        if (s <= pieces_[i].s0 + pieces_[i].length) return i;
-    }
-    return pieces_.size() - 1;
+    return IndexWithin(s, 0, pieces_.size() - 1);
 }
 
 PlanPoint ExactAlignment::PointAt(double s) const {
-    const Piece& p = pieces_[ElementIndexAt(s)];
-    const double d = std::clamp(s - p.s0, 0.0, p.length);
-    return Plus(w_, Evaluate(p, d).p);
+    return PointWithin(s, 0, pieces_.size() - 1);
 }
 
 double ExactAlignment::DirectionAt(double s) const {

@@ -1,5 +1,5 @@
-// The road axis in double precision for exports: lines, clothoids and the arc in survey
-// coordinates.
+// The road axis in double precision for exports: lines, clothoids and arcs of a whole route in
+// survey coordinates.
 #pragma once
 
 #include <optional>
@@ -8,6 +8,7 @@
 
 #include "geometry/curve_layout.h"
 #include "geometry/plane.h"
+#include "geometry/route.h"
 
 namespace vz {
 
@@ -29,6 +30,26 @@ struct ExactDesign {
 // arc or no clothoids), with the survey points in double and the start station.
 ExactDesign ExactDesignFromLayout(const CurveLayout& layout, const PlanPoint& p1,
                                   const PlanPoint& w, const PlanPoint& p2, double startStation);
+
+// One vertex of a route with the curve the solver laid there: R and A1, A2 as in ExactDesign.
+struct ExactVertex {
+    PlanPoint point; // the vertex, survey coordinates
+    double R = 0;
+    double A1 = 0;
+    double A2 = 0;
+};
+
+// A route: Punkt 1, the vertices W1 … Wn in order, Punkt 2 and the station of Punkt 1. Curve i
+// lies in the legs from the point before Wi to Wi and from Wi to the point after it.
+struct ExactRoute {
+    PlanPoint start; // Punkt 1
+    std::vector<ExactVertex> vertices;
+    PlanPoint end; // Punkt 2
+    double startStation = 0;
+};
+
+// The route of one vertex that `design` is.
+ExactRoute RouteOf(const ExactDesign& design);
 
 enum class ElementKind { Line, Clothoid, Arc };
 
@@ -63,10 +84,23 @@ struct MainPoint {
     double station = 0;
 };
 
-// The axis from Punkt 1 to Punkt 2: line, clothoid, arc, clothoid, line; or line, arc, line;
-// or, without a curve, the two tangents meeting at W. Elements shorter than 1 µm (a Punkt
-// standing on the curve's end, an arc of zero length) are left out. Every point is computed
-// relative to the vertex and the vertex added last, so national-grid coordinates keep the
+// What the axis made of the curve at one vertex.
+struct ExactCurve {
+    PlanPoint vertex;       // survey coordinates
+    Turn turn = Turn::None; // the turn of its legs: None when they run straight on
+    double deflection = 0;  // unsigned turn of the legs, rad
+    double T1 = 0;          // from the vertex back to the curve's start (PK, or the arc's start)
+    double T2 = 0;          // from the vertex on to the curve's end (KK, or the arc's end)
+    // The tangent left on the leg to the next vertex: its length − T2 − T1 of the next curve
+    // (negative where the curves overlap); on the last leg, to Punkt 2.
+    double tangentAfter = 0;
+};
+
+// The axis from Punkt 1 to Punkt 2: at every vertex line, clothoid, arc, clothoid; or line,
+// arc; or, without a curve, the tangents meeting at the vertex; then the last line. Elements
+// shorter than 1 µm (a Punkt standing on the curve's end, an arc of zero length, curves
+// meeting without a tangent between them) are left out. Every point is computed relative to
+// the vertex of its curve and the vertex added last, so national-grid coordinates keep the
 // precision of the geometry (well under 0.1 mm and 1 µrad).
 class ExactAlignment {
   public:
@@ -75,20 +109,29 @@ class ExactAlignment {
     // when an input is not finite, a tangent has no length, tangent 2 folds back onto
     // tangent 1, or the inputs are so large that a result would not be finite.
     static std::optional<ExactAlignment> Build(const ExactDesign& design);
+    // The same over a route of 1 to kMaxRouteVertices vertices: the first and the last point
+    // move out as above; every leg between two vertices must have a length and no leg may
+    // fold back. Curves overlapping on a leg (a tangent left below 0) are the design's to
+    // judge: the axis leaves that tangent out and its stations run on without going back,
+    // so they grow along the whole route.
+    static std::optional<ExactAlignment> Build(const ExactRoute& route);
 
     // In the order of the stations; never empty.
     const std::vector<AlignmentElement>& Elements() const { return elements_; }
+    // The main points of every curve in the order of the stations, named by MainPointName.
     const std::vector<MainPoint>& MainPoints() const { return mainPoints_; }
-    PlanPoint StartPoint() const { return p1_; } // Punkt 1 where the axis starts
-    PlanPoint Vertex() const { return w_; }
-    PlanPoint EndPoint() const { return p2_; } // Punkt 2 where the axis ends
+    const std::vector<ExactCurve>& Curves() const { return curves_; } // one per vertex
+    PlanPoint StartPoint() const { return p1_; }                // Punkt 1 where the axis starts
+    PlanPoint Vertex() const { return curves_.front().vertex; } // the first vertex
+    PlanPoint EndPoint() const { return p2_; }                  // Punkt 2 where the axis ends
     double StartStation() const { return startStation_; }
     double EndStation() const { return startStation_ + length_; }
     double Length() const { return length_; }
-    Turn CurveTurn() const { return turn_; } // None when the tangents run straight on
+    // The turn of the first curve: None when its tangents run straight on.
+    Turn CurveTurn() const { return curves_.front().turn; }
 
     // Station s is clamped to [StartStation, EndStation]. A station on the boundary of two
-    // elements belongs to the earlier one.
+    // elements belongs to the earlier one. The element is found by bisection.
     std::size_t ElementIndexAt(double s) const;
     const AlignmentElement& ElementAt(double s) const { return elements_[ElementIndexAt(s)]; }
     PlanPoint PointAt(double s) const;
@@ -101,12 +144,13 @@ class ExactAlignment {
     // Every point, direction, length and station of the axis is finite.
     bool AllFinite() const;
 
-    // Evaluation data of one element, relative to the vertex W.
+    // Evaluation data of one element, relative to the vertex of its curve.
     struct Piece {
         ElementKind kind = ElementKind::Line;
+        PlanPoint vertex; // survey coordinates of the vertex the rest is relative to
         double s0 = 0;
         double length = 0;
-        PlanPoint start;    // relative to W
+        PlanPoint start;    // relative to the vertex
         double heading = 0; // at the start, unnormalised
         int bend = 0;       // +1 left, −1 right
         double R = 0;       // the arc
@@ -119,8 +163,9 @@ class ExactAlignment {
         int originBend = 0;
         bool fromOrigin = true;
     };
-    // The two tangents relative to W: headings of travel, distances of Punkt 1 and Punkt 2
-    // from W, and the turn (+1 left, −1 right).
+    // The two legs at a vertex W: headings of travel into and out of W, the distances from W
+    // of the points before and after it (Punkt 1 and Punkt 2 of a single curve), and the turn
+    // (+1 left, −1 right).
     struct Tangents {
         double theta1 = 0;
         double theta2 = 0;
@@ -138,22 +183,49 @@ class ExactAlignment {
         double T1 = 0, T2 = 0, arcAngle = 0;
     };
     static CurveFit FitCurve(double alpha, double R, double A1, double A2);
-    // Appends the elements from Punkt 1 to Punkt 2 and the main points.
-    void LayOut(const Tangents& t, const CurveFit& f);
+    // The curve at one vertex: the vertex in survey coordinates, its legs and the fit.
+    struct Corner {
+        PlanPoint w;
+        Tangents t;
+        CurveFit f;
+        double turnAngle = 0; // signed, rad
+    };
+    // The legs from `before` to the vertex and on to `after`; none when a leg has no length,
+    // is not finite, or the second folds back onto the first.
+    static std::optional<Corner> CornerAt(const PlanPoint& before, const ExactVertex& v,
+                                          const PlanPoint& after);
+    // Appends the elements from Punkt 1 to Punkt 2, then the main points.
+    void LayOut(const std::vector<Corner>& corners);
+    // Where one curve's main points lie: their stations and the first piece that may hold
+    // them (the line before the curve, or the curve's first element).
+    struct CurveStations {
+        double pk = 0, plk = 0, klk = 0, kk = 0;
+        std::size_t firstPiece = 0;
+    };
+    // Appends the line `line` (station s on) and the elements of the curve at `c`.
+    CurveStations LayCurve(const Corner& c, const Piece& line, double& s);
+    void AddMainPoints(const CurveStations& st, bool clothoids, std::size_t lastPiece,
+                       std::size_t vertex, std::size_t count);
     struct Pose {
-        PlanPoint p; // relative to W
+        PlanPoint p; // relative to the piece's vertex
         double heading = 0;
     };
     Pose Evaluate(const Piece& piece, double d) const;
-    void Add(const Piece& piece);
+    // Appends `piece` at station s and moves s to its end; pieces shorter than 1 µm move s
+    // only.
+    void Add(const Piece& piece, double& s);
+    // ElementIndexAt among the pieces first … last.
+    std::size_t IndexWithin(double s, std::size_t first, std::size_t last) const;
+    PlanPoint PointWithin(double s, std::size_t first, std::size_t last) const;
 
     std::vector<Piece> pieces_;
+    std::vector<double> ends_; // the station where each piece ends, s0 + length
     std::vector<AlignmentElement> elements_;
     std::vector<MainPoint> mainPoints_;
-    PlanPoint p1_, w_, p2_;
+    std::vector<ExactCurve> curves_;
+    PlanPoint p1_, p2_;
     double startStation_ = 0;
     double length_ = 0;
-    Turn turn_ = Turn::None;
 };
 
 } // namespace vz

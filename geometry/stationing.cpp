@@ -133,10 +133,11 @@ PlanPoint ArcPointCounterClockwise(const PlanPoint& centre, float R, float t) {
     return ArcPointClockwise(centre, R, static_cast<float>(kTwoPiShortExt - t));
 }
 
-Alignment ExtendTangentEnds(const Alignment& a) {
-    const CurveLayout& l = a.layout;
-    PlanPoint ref1;
-    PlanPoint ref2;
+namespace {
+
+// The curve's ends on its two tangents: PK1 and KK2, or the arc's start and end without
+// clothoids; none without an arc.
+bool CurveEnds(const CurveLayout& l, PlanPoint& ref1, PlanPoint& ref2) {
     if (l.HasClothoids) {
         ref1 = {l.Clothoid1StartU, l.Clothoid1StartV};
         ref2 = {l.Clothoid2StartU, l.Clothoid2StartV};
@@ -144,33 +145,44 @@ Alignment ExtendTangentEnds(const Alignment& a) {
         ref1 = {l.ArcBlock.ArcStartU, l.ArcBlock.ArcStartV};
         ref2 = {l.ArcBlock.ArcEndU, l.ArcBlock.ArcEndV};
     } else {
-        return a;
+        return false;
     }
-    Alignment out = a;
+    return true;
+}
+
+// Punkt 1 (`start`) or Punkt 2 nearer to W than the curve's end on its tangent, moved out
+// along the tangent to 10 m beyond that end, and the stations assigned again.
+Alignment MovedOut(const Alignment& a, bool start) {
+    PlanPoint ref1;
+    PlanPoint ref2;
+    if (!CurveEnds(a.layout, ref1, ref2)) return a;
     const PlanPoint w = a.w;
-    {
-        const float d = PointDistance(out.p1.u, out.p1.v, w.u, w.v);
-        const float e = PointDistance(ref1.u, ref1.v, w.u, w.v);
-        if (e > d) {
-            const Ext back = DirectionAngle(out.p1.u, out.p1.v, w.u, w.v) + kPiShortExt;
-            const Ext reach = static_cast<Ext>(e) + 10;
-            const PlanPoint p1{static_cast<double>(w.u + reach * std::cos(back)),
-                               static_cast<double>(w.v + reach * std::sin(back))};
-            out = AssignStations(out.layout, p1, w, out.p2, out.startStation);
-        }
-    }
-    {
-        const float d = PointDistance(out.p2.u, out.p2.v, w.u, w.v);
-        const float e = PointDistance(ref2.u, ref2.v, w.u, w.v);
-        if (e > d) {
-            const Ext ahead = DirectionAngle(w.u, w.v, out.p2.u, out.p2.v);
-            const Ext reach = static_cast<Ext>(e) + 10;
-            const PlanPoint p2{static_cast<double>(w.u + reach * std::cos(ahead)),
-                               static_cast<double>(w.v + reach * std::sin(ahead))};
-            out = AssignStations(out.layout, out.p1, w, p2, out.startStation);
-        }
-    }
-    return out;
+    const PlanPoint& p = start ? a.p1 : a.p2;
+    const PlanPoint& ref = start ? ref1 : ref2;
+    const float d = PointDistance(p.u, p.v, w.u, w.v);
+    const float e = PointDistance(ref.u, ref.v, w.u, w.v);
+    if (!(e > d)) return a;
+    const Ext outward = start ? DirectionAngle(p.u, p.v, w.u, w.v) + kPiShortExt
+                              : static_cast<Ext>(DirectionAngle(w.u, w.v, p.u, p.v));
+    const Ext reach = static_cast<Ext>(e) + 10;
+    const PlanPoint moved{static_cast<double>(w.u + reach * std::cos(outward)),
+                          static_cast<double>(w.v + reach * std::sin(outward))};
+    return start ? AssignStations(a.layout, moved, w, a.p2, a.startStation)
+                 : AssignStations(a.layout, a.p1, w, moved, a.startStation);
+}
+
+} // namespace
+
+Alignment ExtendTangentStart(const Alignment& a) {
+    return MovedOut(a, true);
+}
+
+Alignment ExtendTangentEnd(const Alignment& a) {
+    return MovedOut(a, false);
+}
+
+Alignment ExtendTangentEnds(const Alignment& a) {
+    return ExtendTangentEnd(ExtendTangentStart(a));
 }
 
 } // namespace vz

@@ -54,5 +54,9 @@ PlanPoint ArcPointCounterClockwise(const PlanPoint& centre, float R, float t);
 // 10 m beyond the curve's end, and the stations are assigned again from the alignment's
 // start station. Without an arc nothing moves.
 Alignment ExtendTangentEnds(const Alignment& a);
+// Its two halves: Punkt 1 alone, and Punkt 2 alone (a route moves out only its first curve's
+// start and its last curve's end). ExtendTangentEnds(a) is ExtendTangentEnd(ExtendTangentStart(a)).
+Alignment ExtendTangentStart(const Alignment& a);
+Alignment ExtendTangentEnd(const Alignment& a);
 
 } // namespace vz

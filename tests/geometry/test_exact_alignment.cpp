@@ -3,14 +3,19 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstdint>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <numbers>
+#include <sstream>
 #include <vector>
 
 #include "geometry/exact_alignment.h"
 #include "geometry/fresnel.h"
 #include "tests/support/factory_design.h"
 #include "tests/support/plan_measures.h"
+#include "tests/support/random_designs.h"
 
 using namespace vz;
 using test::Dist;
@@ -192,6 +197,97 @@ void AddDesignRows() {
     QTest::newRow("largest A, grid") << LargestClothoids(kGrid) << "LCCL" << left;
 }
 
+// A one-vertex design drawn at random: the vertex near the origin or on the national grid,
+// tangent 1 in any direction, a turn of 0.05 to 2.9 rad either way, tangents of 20 m to 3 km
+// (now and then a Punkt inside the curve), R from 20 m to 3 km with clothoids up to the
+// largest A the criteria allow, plain arcs, no curve (R 0.05), any start station.
+ExactDesign RandomDesign(test::Random& r) {
+    const PlanPoint w = r.Chance(0.5) ? PlanPoint{r.Uniform(-5000, 5000), r.Uniform(-5000, 5000)}
+                                      : PlanPoint{kGrid.u + r.Uniform(-5000, 5000),
+                                                  kGrid.v + r.Uniform(-5000, 5000)};
+    const double theta1 = r.Uniform(0, 2 * kPi);
+    const double alpha = r.Uniform(0.05, 2.9);
+    const double theta2 = theta1 + (r.Chance(0.5) ? alpha : -alpha);
+    const double e1 = r.Chance(0.1) ? 5 : r.Uniform(20, 3000);
+    const double e2 = r.Chance(0.1) ? 5 : r.Uniform(20, 3000);
+    ExactDesign d;
+    d.w = w;
+    d.p1 = {w.u - e1 * std::cos(theta1), w.v - e1 * std::sin(theta1)};
+    d.p2 = {w.u + e2 * std::cos(theta2), w.v + e2 * std::sin(theta2)};
+    d.R = r.Chance(0.05) ? 0.05 : r.Uniform(20, 3000);
+    const double largest = d.R * std::sqrt(alpha);
+    const bool plain = r.Chance(0.15);
+    d.A1 = plain ? 0 : largest * r.Uniform(0.3, 1);
+    d.A2 = plain ? 0 : largest * r.Uniform(0.3, 1);
+    d.startStation = r.Chance(0.3) ? 0 : std::round(r.Uniform(0, 1e6) * 100) / 100;
+    return d;
+}
+
+// FNV-1a over the bits of everything the axis gives: its elements, main points, ends and
+// stations, and the point, direction and element at stations spread over it and beyond.
+class Digest {
+  public:
+    void Add(const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            hash_ = (hash_ ^ bytes[i]) * 1099511628211ULL;
+        }
+    }
+    void Add(double x) { Add(&x, sizeof x); }
+    void Add(const PlanPoint& p) {
+        Add(p.u);
+        Add(p.v);
+    }
+    std::uint64_t Value() const { return hash_; }
+
+  private:
+    std::uint64_t hash_ = 14695981039346656037ULL;
+};
+
+std::uint64_t DigestOf(const ExactAlignment& ex) {
+    Digest h;
+    for (const AlignmentElement& e : ex.Elements()) {
+        const int kind = static_cast<int>(e.kind), turn = static_cast<int>(e.turn);
+        h.Add(&kind, sizeof kind);
+        h.Add(&turn, sizeof turn);
+        for (const double x : {e.startStation, e.length, e.startDirection, e.endDirection,
+                               e.startRadius, e.endRadius, e.A}) {
+            h.Add(x);
+        }
+        for (const PlanPoint& p : {e.start, e.end, e.centre, e.tangentsMeet}) {
+            h.Add(p);
+        }
+    }
+    for (const MainPoint& m : ex.MainPoints()) {
+        h.Add(m.name.data(), m.name.size());
+        h.Add(m.point);
+        h.Add(m.station);
+    }
+    for (const PlanPoint& p : {ex.StartPoint(), ex.Vertex(), ex.EndPoint()}) {
+        h.Add(p);
+    }
+    h.Add(ex.StartStation());
+    h.Add(ex.EndStation());
+    h.Add(ex.Length());
+    const int turn = static_cast<int>(ex.CurveTurn());
+    h.Add(&turn, sizeof turn);
+    std::vector<double> at;
+    for (int i = -1; i <= 41; ++i) {
+        at.push_back(ex.StartStation() + ex.Length() * i / 40);
+    }
+    for (const AlignmentElement& e : ex.Elements()) {
+        at.push_back(e.startStation);
+        at.push_back(e.EndStation());
+    }
+    for (const double s : at) {
+        h.Add(ex.PointAt(s));
+        h.Add(ex.DirectionAt(s));
+        const std::uint64_t index = ex.ElementIndexAt(s);
+        h.Add(&index, sizeof index);
+    }
+    return h.Value();
+}
+
 QString Kinds(const ExactAlignment& ex) {
     QString s;
     for (const AlignmentElement& e : ex.Elements()) {
@@ -217,6 +313,7 @@ class ExactAlignmentTest : public QObject {
     void noAxisWithoutTangents_data();
     void noAxisWithoutTangents();
     void noCurveLeavesTheTangents();
+    void oneVertexAxisAsBefore();
 };
 
 void ExactAlignmentTest::fresnelMatchesIntegration_data() {
@@ -411,6 +508,35 @@ void ExactAlignmentTest::noCurveLeavesTheTangents() {
     QVERIFY(Dist(ex->Elements()[0].end, g.w) < 1e-9);
     QVERIFY(std::fabs(ex->Length() - Dist(g.p1, g.w) - Dist(g.w, g.p2)) < 1e-9);
     QCOMPARE(ex->EndStation(), 10 + ex->Length());
+}
+
+// The axis of one vertex stays, bit for bit, what it was before the axis grew to routes: the
+// digest of every output of 400 random designs against the digests the earlier evaluator
+// wrote (VZ_WRITE_AXIS_DIGESTS=1 rewrites them from the evaluator as it stands).
+void ExactAlignmentTest::oneVertexAxisAsBefore() {
+    const std::string path = VZ_TEST_SOURCE_DIR "/exact_axis_one_vertex_digests.txt";
+    test::Random r(20240530);
+    std::ostringstream now;
+    for (int i = 0; i < 400; ++i) {
+        const ExactDesign d = RandomDesign(r);
+        const auto ex = ExactAlignment::Build(d);
+        QVERIFY2(ex.has_value(), qPrintable(QString("design %1").arg(i)));
+        now << i << ' ' << std::hex << DigestOf(*ex) << std::dec << '\n';
+    }
+    if (qEnvironmentVariableIsSet("VZ_WRITE_AXIS_DIGESTS")) {
+        std::ofstream(path) << now.str();
+        QSKIP("digests written");
+    }
+    std::ifstream file(path);
+    QVERIFY2(file, path.c_str());
+    std::istringstream expected(std::string(std::istreambuf_iterator<char>(file), {}));
+    std::istringstream actual(now.str());
+    std::string want, got;
+    while (std::getline(actual, got)) {
+        QVERIFY(std::getline(expected, want));
+        QCOMPARE(got, want);
+    }
+    QVERIFY(!std::getline(expected, want));
 }
 
 QTEST_APPLESS_MAIN(ExactAlignmentTest)

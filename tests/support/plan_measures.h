@@ -7,6 +7,9 @@
 
 namespace vz::test {
 
+// A national-grid place: easting (Y) 6 500 000, northing (X) 5 800 000.
+inline constexpr PlanPoint kNationalGrid{6500000.0, 5800000.0};
+
 // Distance between two plan points, in metres.
 inline double Dist(const PlanPoint& a, const PlanPoint& b) {
     return std::hypot(a.u - b.u, a.v - b.v);
