@@ -2,7 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include "design/design.h"
-#include "exports/design_axis.h"
+#include "design/computed_design.h"
+#include "design/factory_design.h"
 #include "exports/landxml.h"
 #include "exports/setting_out.h"
 

@@ -177,7 +177,7 @@ void BM_RecomputeSlopes(benchmark::State& state) {
     w->RecomputeSlopes();
     for (auto _ : state)
         w->RecomputeSlopes();
-    state.counters["segments"] = double(w->State().slopes.segments.size());
+    state.counters["segments"] = double(w->Adopted().slopes.segments.size());
 }
 
 void BM_StartUp(benchmark::State& state) {

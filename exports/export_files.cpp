@@ -1,20 +1,16 @@
 // The deliverables of a design as file contents, file names and safe writes (Qt Core).
 #include "exports/export_files.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cstdlib>
 
-#include "design/design.h"
-#include "exports/design_axis.h"
 #include "exports/landxml.h"
 
 namespace vz {
 
 namespace {
-
-const char* kInvalid = "Projekt jest niepoprawny: popraw pole zaznaczone na czerwono, "
-                       "a potem eksportuj.";
 
 QByteArray Bytes(const std::string& s) {
     return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
@@ -22,10 +18,10 @@ QByteArray Bytes(const std::string& s) {
 
 } // namespace
 
-ExportBytes LandXmlExportBytes(const DesignInputs& inputs, const QString& designName,
+ExportBytes LandXmlExportBytes(const ComputedDesign& design, const QString& designName,
                                qint64 nowSecs) {
-    const auto axis = ExactAxisOf(inputs, ComputeAxis(inputs, false));
-    if (!axis) return {{}, kInvalid};
+    const ExactAlignment* axis = design.ExactAxis();
+    if (!axis) return {{}, kInvalidDesignMessage};
     const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
     const LandXmlMeta meta{
         (designName.isEmpty() ? QString("projekt") : designName).toStdString(), "Vuzazoz", "3.0",
@@ -33,11 +29,11 @@ ExportBytes LandXmlExportBytes(const DesignInputs& inputs, const QString& design
     return {Bytes(WriteLandXml(*axis, meta)), {}};
 }
 
-ExportBytes SettingOutExportBytes(const DesignInputs& inputs, int step, CsvDialect dialect) {
+ExportBytes SettingOutExportBytes(const ComputedDesign& design, int step, CsvDialect dialect) {
     if (!IsSettingOutStep(step))
         return {{}, "Odstęp punktów musi wynosić 5, 10, 20, 25 albo 50 m."};
-    const auto axis = ExactAxisOf(inputs, ComputeAxis(inputs, false));
-    if (!axis) return {{}, kInvalid};
+    const ExactAlignment* axis = design.ExactAxis();
+    if (!axis) return {{}, kInvalidDesignMessage};
     const std::vector<SettingOutRow> rows = SettingOutRows(*axis, step);
     if (rows.empty()) {
         return {{},
@@ -59,6 +55,11 @@ QString WriteExportFile(const QString& path, const QByteArray& bytes) {
 QString SuggestedExportName(const QString& designName, const QString& suffix) {
     const QString base = QFileInfo(designName).completeBaseName();
     return (base.isEmpty() ? QString("projekt") : base) + "." + suffix;
+}
+
+QString SuggestedExportPath(const QString& designFile, const QString& suffix) {
+    const QString name = SuggestedExportName(designFile, suffix);
+    return designFile.isEmpty() ? name : QFileInfo(designFile).dir().filePath(name);
 }
 
 QString WithSuffix(const QString& path, const QString& suffix) {

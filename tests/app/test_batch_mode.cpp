@@ -2,7 +2,8 @@
 #include <QtTest>
 
 #include "document/design_file.h"
-#include "exports/design_axis.h"
+#include "design/computed_design.h"
+#include "design/factory_design.h"
 
 using namespace vz;
 

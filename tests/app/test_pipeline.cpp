@@ -143,10 +143,10 @@ void PipelineTest::countsPerEvent_data() {
                           << Counts{1, 1, 1, 1};
     QTest::newRow("pan mouse move")
         << Event([](WindowFixture& fx) { fx.w().rysMouseMove(210, 205); }) << Counts{1, 1, 1, 1};
-    // The left press redraws, then recomputes the slopes and redraws again.
+    // The left press recomputes the slopes and redraws once.
     QTest::newRow("left press") << Event([](WindowFixture& fx) {
         fx.w().rysMouseDown(Qt::LeftButton, 300, 300);
-    }) << Counts{2, 2, 2, 2};
+    }) << Counts{1, 1, 1, 1};
     QTest::newRow("invalid radius committed") << Event([](WindowFixture& fx) {
         fx.f().promien->setText("abc");
         fx.w().Button3Click();
@@ -261,12 +261,12 @@ void PipelineTest::computeDesignEqualsWindow() {
 
     const DesignInputs in = Inputs(typed, sep);
     QVERIFY(fx.w().ReadForm() == in);
-    const DesignWithSlopes computed = ComputeDesign(in);
+    const ComputedDesign computed = ComputeDesign(in);
     QVERIFY(computed.design.computed);
     const DesignState& s = fx.w().State();
     QCOMPARE(computed.design.origin.u, s.origin.u);
     QCOMPARE(computed.design.origin.v, s.origin.v);
-    QCOMPARE(computed.slopes.segments.size(), s.slopes.segments.size());
+    QCOMPARE(computed.slopes.segments.size(), fx.w().Adopted().slopes.segments.size());
 
     // The plan drawn from the computed design is the window's picture, operation for operation.
     RecordingCanvas drawn(window.Width(), window.Height());

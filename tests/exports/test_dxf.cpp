@@ -339,9 +339,9 @@ void DxfTest::designLayers() {
                       .arg(x0 + 30)
                       .arg(y0 + 20)
                       .toStdString();
-    const vz::DesignWithSlopes computed = vz::ComputeDesign(in);
+    const vz::ComputedDesign computed = vz::ComputeDesign(in);
     QVERIFY(computed.design.computed);
-    const std::string document = vz::dxf::PlanDxfDocument(in, sep);
+    const std::string document = vz::dxf::PlanDxfDocument(computed, sep);
     QVERIFY(!document.empty());
 
     const vz::Design& d = computed.design;

@@ -6,7 +6,8 @@
 #include <random>
 
 #include "design/design.h"
-#include "exports/design_axis.h"
+#include "design/computed_design.h"
+#include "design/factory_design.h"
 #include "exports/landxml.h"
 #include "exports/landxml_import.h"
 #include "exports/setting_out.h"

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "design/design_inputs.h"
-#include "exports/design_axis.h"
+#include "design/computed_design.h"
+#include "design/factory_design.h"
 
 namespace vz::test {
 
