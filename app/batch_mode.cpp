@@ -106,26 +106,6 @@ QString Path(const std::string& s) {
     return QString::fromLocal8Bit(s.c_str());
 }
 
-// The element report as the plan writes it, one line per line of the plan's text; the two
-// clothoid columns side by side, the second from the 29th character on (at least two blanks
-// after the first).
-std::string ReportText(const ElementReport& report, char sep) {
-    std::size_t rows = 0;
-    for (const std::vector<ReportLine>& column : report.columns)
-        rows = std::max(rows, column.size());
-    std::string out;
-    for (std::size_t k = 0; k < rows; ++k) {
-        std::string line;
-        for (const std::vector<ReportLine>& column : report.columns) {
-            if (k >= column.size()) continue;
-            if (!line.empty()) line += std::string(line.size() < 26 ? 28 - line.size() : 2, ' ');
-            line += ReportLineText(column[k], sep);
-        }
-        out += line + "\n";
-    }
-    return out;
-}
-
 // The plan as a DXF drawing in survey coordinates.
 ExportBytes DxfBytes(const ComputedDesign& design, char sep) {
     const std::string document = dxf::PlanDxfDocument(design, sep);
@@ -245,11 +225,28 @@ int RunBatch(const BatchArgs& a, const BatchComputation& compute) {
         const QString error = WriteExportFile(Path(path), file.bytes);
         if (!error.isEmpty()) return Fail(kBatchCannotWrite, error.toStdString());
     }
-    if (a.report) std::fputs(ReportText(design.design.report, sep).c_str(), stdout);
+    if (a.report) std::fputs(BatchReportText(design.design.report, sep).c_str(), stdout);
     return kBatchOk;
 }
 
 } // namespace
+
+std::string BatchReportText(const ElementReport& report, char sep) {
+    std::size_t rows = 0;
+    for (const std::vector<ReportLine>& column : report.columns)
+        rows = std::max(rows, column.size());
+    std::string out;
+    for (std::size_t k = 0; k < rows; ++k) {
+        std::string line;
+        for (const std::vector<ReportLine>& column : report.columns) {
+            if (k >= column.size()) continue;
+            if (!line.empty()) line += std::string(line.size() < 26 ? 28 - line.size() : 2, ' ');
+            line += ReportLineText(column[k], sep);
+        }
+        out += line + "\n";
+    }
+    return out;
+}
 
 std::string BatchHelpText() {
     return "Vuzazoz — projekt krzywej przejściowej (klotoida–łuk–klotoida) i jej plan.\n"

@@ -17,6 +17,11 @@ inline constexpr int kBatchInvalid = 3;     // the design is invalid
 inline constexpr int kBatchCannotWrite = 4; // an output file cannot be written
 inline constexpr int kBatchUsage = 64;      // the command line is wrong
 
+// The element report as --report prints it: the plan's report lines, one a line; the two
+// clothoid columns side by side, the second from the 29th character on (at least two blanks
+// after the first).
+std::string BatchReportText(const ElementReport& report, char sep);
+
 // The text "vuzazoz --help" prints (Polish, UTF-8).
 std::string BatchHelpText();
 

@@ -287,6 +287,7 @@ class TWspPlan : public QMainWindow {
     bool slopesBuilt_ = false;   // the first computation builds the slopes too
     bool designCurrent_ = false; // the last event's inputs computed the adopted design
     bool slopesCurrent_ = false; // the adopted slopes were built from the adopted inputs
+    std::optional<DesignInputs> unusableInputs_; // the last event's, when they computed nothing
     QString documentFolder_;
     std::function<bool(const QUrl&)> documentOpener_;
     QString fontLoadError_;

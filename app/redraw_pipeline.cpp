@@ -62,6 +62,11 @@ bool TWspPlan::AdoptDesign(const DesignInputs& in, Design d, std::optional<Slope
     ShowInputNotice(d.firstInvalid, d.geometryValid && !d.arcCrossFallReads);
     state_.geometryValid = d.geometryValid;
     designCurrent_ = d.computed;
+    if (d.computed) {
+        unusableInputs_.reset();
+    } else {
+        unusableInputs_ = in;
+    }
     if (!d.geometryValid) return true; // the adopted design keeps its values
     if (!d.arcCrossFallReads) {
         ReportConversionError(ui_->E_SpLuk->text());
@@ -77,7 +82,13 @@ bool TWspPlan::AdoptDesign(const DesignInputs& in, Design d, std::optional<Slope
     if (!slopes && !slopesBuilt_)
         slopes = ComputeSlopes(SlopeInputsOf(in, d.halfWidth, d.widening), d.alignment);
     slopesBuilt_ = true;
-    slopesCurrent_ = slopes.has_value() || (slopesCurrent_ && in == adopted_.inputs);
+    // Slopes carried over stay those of the new design while its axis and its slope inputs are
+    // the ones they were built for (a view change, a label switched on).
+    slopesCurrent_ = slopes.has_value() ||
+                     (slopesCurrent_ && d.alignment == adopted_.design.alignment &&
+                      SlopeInputsOf(in, d.halfWidth, d.widening) ==
+                          SlopeInputsOf(adopted_.inputs, adopted_.design.halfWidth,
+                                        adopted_.design.widening));
     SlopeState kept = slopes ? std::move(*slopes) : std::move(adopted_.slopes);
     adopted_ = ComputedDesign(in, std::move(d), std::move(kept));
     return true;
@@ -112,7 +123,9 @@ void TWspPlan::RecomputeFromForm() {
 
 const ComputedDesign* TWspPlan::DesignForExport() {
     const DesignInputs& in = ReadForm();
-    if (!designCurrent_ || !slopesCurrent_ || !(in == adopted_.inputs)) RecomputeSlopes();
+    const bool upToDate = designCurrent_ ? slopesCurrent_ && in == adopted_.inputs
+                                         : unusableInputs_ && in == *unusableInputs_;
+    if (!upToDate) RecomputeSlopes();
     if (!designCurrent_) {
         DeliverError(QString::fromUtf8(kInvalidDesignMessage));
         return nullptr;
