@@ -28,8 +28,7 @@ struct FollowingBar {
 //   Commands(text)               the command window's text
 // Reading the form passes DesignInputs, writing it const DesignInputs: the same table both
 // ways, for the factory design, opening a file and undo alike.
-template <class Inputs, class Binder>
-void BindForm(Ui::TWspPlan& f, Inputs& in, Binder&& b) {
+template <class Inputs, class Binder> void BindForm(Ui::TWspPlan& f, Inputs& in, Binder&& b) {
     b.Cell(1, 1, in.point1.x);
     b.Cell(2, 1, in.point1.y);
     b.Cell(1, 2, in.vertex.x);

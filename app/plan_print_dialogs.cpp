@@ -130,9 +130,9 @@ void ExportPdfInteractive(QWidget* parent, const ComputedDesign& design, const V
     const PlanSheet sheet = SheetOf(design, view, designFile, glyphs, sep);
     const std::optional<PrintOptions> options = AskFittingOptions(parent, title, sheet);
     if (!options) return;
-    const QString path =
-        QFileDialog::getSaveFileName(parent, title, SuggestedExportPath(designFile, QStringLiteral("pdf")),
-                                     QStringLiteral("Pliki PDF (*.pdf)"));
+    const QString path = QFileDialog::getSaveFileName(
+        parent, title, SuggestedExportPath(designFile, QStringLiteral("pdf")),
+        QStringLiteral("Pliki PDF (*.pdf)"));
     if (path.isEmpty()) return;
     const QString error = WritePlanPdf(path, sheet, *options);
     if (!error.isEmpty()) QMessageBox::warning(parent, title, error);
@@ -156,9 +156,9 @@ void PrintInteractive(QWidget* parent, const ComputedDesign& design, const ViewT
 void ExportDxfInteractive(QWidget* parent, const ComputedDesign& design, const QString& designFile,
                           char sep) {
     const QString title = QStringLiteral("Eksport do DXF");
-    const QString path =
-        QFileDialog::getSaveFileName(parent, title, SuggestedExportPath(designFile, QStringLiteral("dxf")),
-                                     QStringLiteral("Rysunki DXF (*.dxf)"));
+    const QString path = QFileDialog::getSaveFileName(
+        parent, title, SuggestedExportPath(designFile, QStringLiteral("dxf")),
+        QStringLiteral("Rysunki DXF (*.dxf)"));
     if (path.isEmpty()) return;
     const std::string error =
         dxf::ExportDxfFile(QFile::encodeName(path).toStdString(), design, sep);
@@ -192,9 +192,9 @@ void ExportPngInteractive(QWidget* parent, const ComputedDesign& design, const V
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     form->addRow(buttons);
     if (dialog.exec() != QDialog::Accepted) return;
-    const QString path =
-        QFileDialog::getSaveFileName(parent, title, SuggestedExportPath(designFile, QStringLiteral("png")),
-                                     QStringLiteral("Obrazy PNG (*.png)"));
+    const QString path = QFileDialog::getSaveFileName(
+        parent, title, SuggestedExportPath(designFile, QStringLiteral("png")),
+        QStringLiteral("Obrazy PNG (*.png)"));
     if (path.isEmpty()) return;
     const PlanSheet sheet = SheetOf(design, view, designFile, glyphs, sep);
     const QImage image = RenderPlanImage(sheet, view, viewWidth, viewHeight,

@@ -84,11 +84,11 @@ bool TWspPlan::AdoptDesign(const DesignInputs& in, Design d, std::optional<Slope
     slopesBuilt_ = true;
     // Slopes carried over stay those of the new design while its axis and its slope inputs are
     // the ones they were built for (a view change, a label switched on).
-    slopesCurrent_ = slopes.has_value() ||
-                     (slopesCurrent_ && d.alignment == adopted_.design.alignment &&
-                      SlopeInputsOf(in, d.halfWidth, d.widening) ==
-                          SlopeInputsOf(adopted_.inputs, adopted_.design.halfWidth,
-                                        adopted_.design.widening));
+    slopesCurrent_ =
+        slopes.has_value() ||
+        (slopesCurrent_ && d.alignment == adopted_.design.alignment &&
+         SlopeInputsOf(in, d.halfWidth, d.widening) ==
+             SlopeInputsOf(adopted_.inputs, adopted_.design.halfWidth, adopted_.design.widening));
     SlopeState kept = slopes ? std::move(*slopes) : std::move(adopted_.slopes);
     adopted_ = ComputedDesign(in, std::move(d), std::move(kept));
     return true;

@@ -3,8 +3,8 @@
 
 namespace vz {
 
-bool ClipSegment(long double& ax, long double& ay, long double& bx, long double& by,
-                 long double x0, long double y0, long double x1, long double y1) {
+bool ClipSegment(long double& ax, long double& ay, long double& bx, long double& by, long double x0,
+                 long double y0, long double x1, long double y1) {
     long double t0 = 0, t1 = 1;
     const long double dx = bx - ax, dy = by - ay;
     // Edge k keeps the points with p[k]·t <= q[k]: left, right, top, bottom.

@@ -28,8 +28,7 @@ ReportLine Line(std::initializer_list<ReportField> fields) {
 // angle in degrees by 180 / 3.14159 and in radians.
 std::vector<ReportLine> ArcColumn(const ArcBlock& arc) {
     const long double alpha = arc.DeflectionAngle;
-    return {Line({Label("ŁUK KOŁOWY:")}),
-            Line({{"Styczna T=", arc.TangentT, kArcLengthMask}}),
+    return {Line({Label("ŁUK KOŁOWY:")}), Line({{"Styczna T=", arc.TangentT, kArcLengthMask}}),
             Line({{"Strzałka B=", arc.ExternalB, kArcLengthMask}}),
             Line({{"Dł. Łuku Ł=", arc.ArcLength, kArcLengthMask}}),
             Line({{"Kąt zwrotu &=", alpha * kDegreesPerRadianShortDecimal, kElementMask},
@@ -53,7 +52,8 @@ std::vector<ReportLine> ClothoidColumn(std::string_view title, std::string_view 
         {" U  = ", &ClothoidElements::U},   {" V  = ", &ClothoidElements::V},
         {" X  = ", &ClothoidElements::X},   {" Y  = ", &ClothoidElements::Y},
     };
-    std::vector<ReportLine> column{Line({Label(title)}), Line({{parameterLabel, e.A, kElementMask}})};
+    std::vector<ReportLine> column{Line({Label(title)}),
+                                   Line({{parameterLabel, e.A, kElementMask}})};
     for (const Row& row : kRows)
         column.push_back(Line({{row.label, e.*row.field, kElementMask}}));
     return column;

@@ -405,7 +405,8 @@ void MainWindowTest::stalePlanNoticeAppearsAndClears() {
     f.E_SpLuk->setText("abc");
     f.ScrollR->setValue(130); // the radius moves on while the plan is held back
     QCOMPARE(f.promien->text(), QStringLiteral("130"));
-    QCOMPARE(fx.w().Adopted().design.alignment.layout.ArcBlock.Radius, 120.0f); // the design as it was
+    QCOMPARE(fx.w().Adopted().design.alignment.layout.ArcBlock.Radius,
+             120.0f); // the design as it was
     QCOMPARE(fx.w().StatusNotice(), notice);
     QCOMPARE(f.E_SpLuk->palette().color(QPalette::Text), QColor(200, 0, 0));
     // The cursor position still follows the mouse; the notice stays beside it.

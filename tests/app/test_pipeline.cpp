@@ -146,9 +146,9 @@ Deliverables DeliverablesOf(const ComputedDesign& d, const GlyphTable& glyphs, c
     out.table = SettingOutExportBytes(d, 20, CsvDialect::Polish).bytes;
     out.dxf = QByteArray::fromStdString(dxf::PlanDxfDocument(d, sep));
     const PlanBox box = DesignBox(d.design, d.slopes, d.inputs.switches.slopes);
-    const PlanSheet sheet{d,      {(box.minU + box.maxU) / 2, (box.minV + box.maxV) / 2},
+    const PlanSheet sheet{d,       {(box.minU + box.maxU) / 2, (box.minV + box.maxV) / 2},
                           "p.vzp", QDate(2026, 5, 4),
-                          glyphs, sep};
+                          glyphs,  sep};
     const PrintOptions options{2000, QPageSize::A3, QPageLayout::Portrait};
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
@@ -371,23 +371,27 @@ void PipelineTest::exportsComputeNothing_data() {
                fx.f().PikLuk->click();
                fx.f().siatka->click();
                fx.w().Powiksz1Click();
-           }) << Counts{1, 0, 0, 0};
+           })
+        << Counts{1, 0, 0, 0};
     // A value typed and not committed (a shortcut leaves the field as it is) is committed
     // first, as leaving the field would: that is the event that computes the design. So is a
     // slope value a redraw of the view read but drew no slopes for.
-    QTest::newRow("R typed, then the PDF") << QString("EksportPdf") << Event([](WindowFixture& fx) {
-        fx.f().promien->setText("130");
-    }) << Counts{2, 1, 1, 1};
+    QTest::newRow("R typed, then the PDF")
+        << QString("EksportPdf") << Event([](WindowFixture& fx) { fx.f().promien->setText("130"); })
+        << Counts{2, 1, 1, 1};
     QTest::newRow("slope width typed, a zoom, then the PNG")
         << QString("EksportPng") << Event([](WindowFixture& fx) {
                fx.f().E_SzerS->setText("9");
                fx.w().Powiksz1Click();
-           }) << Counts{2, 1, 1, 1};
+           })
+        << Counts{2, 1, 1, 1};
     // An invalid design computes nothing and is said once.
-    QTest::newRow("invalid R, then the DXF") << QString("EksportDxf") << Event([](WindowFixture& fx) {
-        fx.f().promien->setText("abc");
-        fx.w().Button3Click();
-    }) << Counts{1, 0, 0, 0};
+    QTest::newRow("invalid R, then the DXF")
+        << QString("EksportDxf") << Event([](WindowFixture& fx) {
+               fx.f().promien->setText("abc");
+               fx.w().Button3Click();
+           })
+        << Counts{1, 0, 0, 0};
 }
 
 void PipelineTest::exportsComputeNothing() {
@@ -413,8 +417,8 @@ void PipelineTest::exportsComputeNothing() {
     QCOMPARE(after.redraws - counts.redraws, expected.redraws);
     fx.Settle();
     const bool invalid = fx.f().promien->text() == "abc";
-    QCOMPARE(fx.errors, invalid ? QStringList{QString::fromUtf8(kInvalidDesignMessage)}
-                                : QStringList{});
+    QCOMPARE(fx.errors,
+             invalid ? QStringList{QString::fromUtf8(kInvalidDesignMessage)} : QStringList{});
     if (!invalid) QVERIFY(fx.w().Adopted().inputs == fx.w().ReadForm());
 }
 
@@ -441,7 +445,8 @@ void PipelineTest::exportsEqualAFreshComputation_data() {
                fx.w().Button3Click();
                for (QCheckBox* c : {fx.f().CB_RysujWsp, fx.f().WspolLuk, fx.f().PikLuk})
                    c->click();
-               fx.w().Komendy()->Polecenia()->setPlainText("L(5800000,6499950)-(5800100,6500050)\n");
+               fx.w().Komendy()->Polecenia()->setPlainText(
+                   "L(5800000,6499950)-(5800100,6500050)\n");
                fx.f().Obiekty->click();
                fx.w().Powiksz1Click();
            });
@@ -476,8 +481,8 @@ void PipelineTest::exportsEqualAFreshComputation() {
 void PipelineTest::batchComputesOnce_data() {
     QTest::addColumn<QStringList>("outputs");
     QTest::addColumn<bool>("plan"); // an output draws the plan: the design with its slopes
-    QTest::newRow("every output") << QStringList{"--landxml", "os.xml", "--csv",  "t.csv",
-                                                 "--dxf",     "p.dxf",  "--pdf",  "p.pdf",
+    QTest::newRow("every output") << QStringList{"--landxml", "os.xml", "--csv",   "t.csv",
+                                                 "--dxf",     "p.dxf",  "--pdf",   "p.pdf",
                                                  "--scale",   "2000",   "--paper", "A3",
                                                  "--report"}
                                   << true;
@@ -507,7 +512,8 @@ void PipelineTest::batchComputesOnce() {
     QCOMPARE(runs, 1);
     QCOMPARE(drawn, plan);
     for (const QString& a : outputs)
-        if (a.contains('.') && !a[0].isDigit()) QVERIFY2(QFile::exists(dir.filePath(a)), qPrintable(a));
+        if (a.contains('.') && !a[0].isDigit())
+            QVERIFY2(QFile::exists(dir.filePath(a)), qPrintable(a));
 }
 
 // The form and DesignInputs meet in one table: a design unlike the factory one in every input

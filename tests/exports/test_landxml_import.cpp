@@ -5,8 +5,8 @@
 #include <cmath>
 #include <random>
 
-#include "design/design.h"
 #include "design/computed_design.h"
+#include "design/design.h"
 #include "design/factory_design.h"
 #include "exports/landxml.h"
 #include "exports/landxml_import.h"

@@ -332,7 +332,8 @@ void ReportTest::labelSets() {
     const ViewTransform view{50.0f, -47.0f, -95.0f};
     RecordingCanvas canvas(8000, 8000);
     const DrawContext ctx = Context(canvas, view, origin);
-    DrawElementReport(ctx, a, BuildElementReport(a.layout), ReportOptions{pointCoordinates, arcCoordinates, arcStations});
+    DrawElementReport(ctx, a, BuildElementReport(a.layout),
+                      ReportOptions{pointCoordinates, arcCoordinates, arcStations});
 
     RecordingCanvas expected(8000, 8000);
     const DrawContext expectedCtx = Context(expected, view);

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "design/design_inputs.h"
 #include "design/computed_design.h"
+#include "design/design_inputs.h"
 #include "design/factory_design.h"
 
 namespace vz::test {
