@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QExposeEvent>
 #include <QLocale>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QWindow>
@@ -40,7 +41,8 @@ std::unique_ptr<TWspPlan> MakeWindow(int width, int height, bool everyLayer) {
     w->show();
     // The paint box keeps its distances to the window's edges: grow the window until the
     // paint box has the bitmap's size, so that the copy covers all of it.
-    w->resize(width + (1062 - 781), height + (916 - 908) + w->Form().StatusBar1->height());
+    w->resize(width + (1062 - 781),
+              height + (916 - 908) + w->menuBar()->height() + w->Form().StatusBar1->height());
     QCoreApplication::processEvents();
     if (w->Rys()->size() != QSize(width, height))
         qFatal("paint box is %dx%d", w->Rys()->width(), w->Rys()->height());
