@@ -202,6 +202,7 @@ class PipelineTest : public QObject {
     void batchComputesOnce_data();
     void batchComputesOnce();
     void bindingTableRoundTripsEveryControl();
+    void longReportLinesKeepTheirColumns();
 };
 
 void PipelineTest::countsPerEvent_data() {
@@ -588,6 +589,20 @@ void PipelineTest::bindingTableRoundTripsEveryControl() {
         if (!input || w->window() != &fx.w() || notInputs.contains(w->objectName())) continue;
         QVERIFY2(bound.controls.count(w), qPrintable(w->objectName()));
     }
+}
+
+// A first column wider than the second one's place (R = 10^25 m) still leaves two blanks
+// before the second column.
+void PipelineTest::longReportLinesKeepTheirColumns() {
+    CurveLayout layout;
+    layout.HasClothoids = true;
+    layout.Clothoid1.R = layout.Clothoid2.R = 1e25;
+    const std::string text = BatchReportText(BuildElementReport(layout), '.');
+    const QStringList lines = QString::fromStdString(text).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 16);
+    const QString r = " R  = 10000000000000000905969664.00";
+    QCOMPARE(lines[2], r + "  " + r);
+    QCOMPARE(lines[0], QString("KLOTOIDA 1") + QString(18, ' ') + "KLOTOIDA 2");
 }
 
 QTEST_MAIN(PipelineTest)
