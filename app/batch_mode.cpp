@@ -8,19 +8,18 @@
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstdio>
-#include <map>
+#include <optional>
 
 #include "app/decimal_text.h"
 #include "app/plan_print.h"
 #include "app/program_folder.h"
+#include "design/factory_design.h"
 #include "document/design_file.h"
-#include "exports/design_axis.h"
 #include "exports/dxf_design.h"
 #include "exports/export_files.h"
 #include "exports/landxml_import.h"
 #include "exports/setting_out.h"
-#include "render/recording_canvas.h"
-#include "render/report.h"
+#include "render/element_report.h"
 
 namespace vz {
 
@@ -110,52 +109,27 @@ QString Path(const std::string& s) {
     return QString::fromLocal8Bit(s.c_str());
 }
 
-// The element report as the plan shows it, one line per row of the plan's text; the two
-// clothoid columns side by side.
-std::string ReportText(const Design& d, char sep) {
-    RecordingCanvas canvas;
-    static const GlyphTable noGlyphs{};
-    const DrawContext ctx{canvas, ScreenMap(ViewTransform{}, canvas.Width(), canvas.Height()),
-                          noGlyphs, sep, d.origin};
-    DrawElementReport(ctx, d.alignment, ReportOptions{});
-    std::map<Pixel, std::map<Pixel, std::string>> rows;
-    for (const CanvasOp& op : canvas.Ops()) {
-        if (op.kind == CanvasOp::Kind::Text) rows[op.y][op.x] = op.text;
-    }
-    std::string out;
-    for (const auto& [y, columns] : rows) {
-        std::string line;
-        for (const auto& [x, text] : columns) {
-            if (!line.empty()) line += std::string(std::max<std::size_t>(2, 28 - line.size()), ' ');
-            line += text;
-        }
-        out += line + "\n";
-    }
-    return out;
-}
-
 // The plan as a DXF drawing in survey coordinates.
-ExportBytes DxfBytes(const DesignInputs& in, char sep) {
-    const std::string document = dxf::PlanDxfDocument(in, sep);
-    if (document.empty()) return {{}, QStringLiteral("projekt jest niepoprawny: brak rysunku DXF")};
+ExportBytes DxfBytes(const ComputedDesign& design, char sep) {
+    const std::string document = dxf::PlanDxfDocument(design, sep);
+    if (document.empty()) return {{}, kInvalidDesignMessage};
     return {QByteArray::fromStdString(document), {}};
 }
 
 // The plan at the chosen scale on one landscape sheet, centred on the design. A plan larger
 // than the sheet is refused with the largest listed scale that fits it, never shrunk. Empty
 // bytes and no error: the stroke font could not be read (its message is given).
-ExportBytes PdfBytes(const DesignInputs& in, char sep, const BatchArgs& a) {
+ExportBytes PdfBytes(const ComputedDesign& design, char sep, const BatchArgs& a) {
     static GlyphTable glyphs{};
     const FontLoadResult font = LoadGlyphTable(ProgramFolder() + "/Dane/Romans.Lzs", glyphs);
     if (!font.ok()) {
         Fail(kBatchCannotRead, font.message);
         return {};
     }
-    const DesignWithSlopes computed = ComputeDesign(in);
-    if (!computed.design.computed) return {{}, QStringLiteral("projekt jest niepoprawny")};
-    const PlanBox box = DesignBox(computed.design, computed.slopes, in.switches.slopes);
+    if (!design.Computed()) return {{}, kInvalidDesignMessage};
+    const PlanBox box = DesignBox(design.design, design.slopes, design.inputs.switches.slopes);
     const PlanPoint centre{(box.minU + box.maxU) / 2, (box.minV + box.maxV) / 2};
-    const PlanSheet sheet{in, centre, Path(a.input), QDate::currentDate(), glyphs, sep};
+    const PlanSheet sheet{design, centre, Path(a.input), QDate::currentDate(), glyphs, sep};
     const QString paper = a.print.paper == QPageSize::A3 ? "A3" : "A4";
     const QSizeF area = PlotAreaMm(PageLayoutOf(a.print));
     if (!FitsAtScale(box, centre, area, a.print.scale)) {
@@ -169,12 +143,15 @@ ExportBytes PdfBytes(const DesignInputs& in, char sep, const BatchArgs& a) {
     }
     // Text on the page needs the toolkit's fonts, never a display. The toolkit's own notices
     // (a missing runtime folder) are not the batch mode's: stderr keeps its one line.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "vuzazoz";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
+    // A caller that runs the toolkit already (a test) keeps its own.
+    if (!QCoreApplication::instance()) {
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "vuzazoz";
+        static char* argv[] = {name, nullptr};
+        static QGuiApplication app(argc, argv);
+    }
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     const QString error = WritePlanPdf(buffer, sheet, a.print);
@@ -220,24 +197,26 @@ std::optional<DesignInputs> ReadInput(const std::string& input, char sep, int& c
     return d.inputs;
 }
 
-int RunBatch(const BatchArgs& a) {
+int RunBatch(const BatchArgs& a, const BatchComputation& compute) {
     const char sep = ReadLocaleDecimalSeparator();
     int code = kBatchOk;
     const std::optional<DesignInputs> in = ReadInput(a.input, sep, code);
     if (!in) return code;
-    const Design design = ComputeAxis(*in, false);
-    const std::optional<ExactAlignment> axis = ExactAxisOf(*in, design);
-    if (!axis) return Fail(kBatchInvalid, "projekt z pliku " + a.input + " jest niepoprawny");
+    // The design is computed once; every output takes it.
+    const ComputedDesign design = compute(*in, !a.dxf.empty() || !a.pdf.empty());
+    if (!design.ExactAxis())
+        return Fail(kBatchInvalid, "projekt z pliku " + a.input + " jest niepoprawny");
     // Every output is made before any is written: a design that cannot give one writes none.
     std::vector<std::pair<std::string, ExportBytes>> outputs;
     const QString name = QFileInfo(Path(a.input)).completeBaseName();
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    if (!a.landxml.empty()) outputs.emplace_back(a.landxml, LandXmlExportBytes(*in, name, now));
-    if (!a.ifc.empty()) outputs.emplace_back(a.ifc, IfcExportBytes(*in, name, now));
-    if (!a.csv.empty()) outputs.emplace_back(a.csv, SettingOutExportBytes(*in, a.step, a.dialect));
-    if (!a.dxf.empty()) outputs.emplace_back(a.dxf, DxfBytes(*in, sep));
+    if (!a.landxml.empty()) outputs.emplace_back(a.landxml, LandXmlExportBytes(design, name, now));
+    if (!a.ifc.empty()) outputs.emplace_back(a.ifc, IfcExportBytes(design, name, now));
+    if (!a.csv.empty())
+        outputs.emplace_back(a.csv, SettingOutExportBytes(design, a.step, a.dialect));
+    if (!a.dxf.empty()) outputs.emplace_back(a.dxf, DxfBytes(design, sep));
     if (!a.pdf.empty()) {
-        ExportBytes pdf = PdfBytes(*in, sep, a);
+        ExportBytes pdf = PdfBytes(design, sep, a);
         if (pdf.bytes.isEmpty() && pdf.error.isEmpty()) return kBatchCannotRead; // font unread
         outputs.emplace_back(a.pdf, std::move(pdf));
     }
@@ -248,11 +227,28 @@ int RunBatch(const BatchArgs& a) {
         const QString error = WriteExportFile(Path(path), file.bytes);
         if (!error.isEmpty()) return Fail(kBatchCannotWrite, error.toStdString());
     }
-    if (a.report) std::fputs(ReportText(design, sep).c_str(), stdout);
+    if (a.report) std::fputs(BatchReportText(design.design.report, sep).c_str(), stdout);
     return kBatchOk;
 }
 
 } // namespace
+
+std::string BatchReportText(const ElementReport& report, char sep) {
+    std::size_t rows = 0;
+    for (const std::vector<ReportLine>& column : report.columns)
+        rows = std::max(rows, column.size());
+    std::string out;
+    for (std::size_t k = 0; k < rows; ++k) {
+        std::string line;
+        for (const std::vector<ReportLine>& column : report.columns) {
+            if (k >= column.size()) continue;
+            if (!line.empty()) line += std::string(line.size() < 26 ? 28 - line.size() : 2, ' ');
+            line += ReportLineText(column[k], sep);
+        }
+        out += line + "\n";
+    }
+    return out;
+}
 
 std::string BatchHelpText() {
     return "Vuzazoz — projekt krzywej przejściowej (klotoida–łuk–klotoida) i jej plan.\n"
@@ -287,7 +283,14 @@ std::string BatchHelpText() {
            "wynikowego, 64 błędne wywołanie.\n";
 }
 
-std::optional<int> RunBatchIfAsked(const std::vector<std::string>& args) {
+ComputedDesign ComputeBatchDesign(const DesignInputs& in, bool plan) {
+    if (plan) return ComputeDesign(in);
+    // The axis, its table and its report need neither the ramps nor the slopes.
+    return ComputedDesign(in, ComputeAxis(in, false), {});
+}
+
+std::optional<int> RunBatchIfAsked(const std::vector<std::string>& args,
+                                   const BatchComputation& compute) {
     const auto has = [&](const char* flag) {
         return std::find(args.begin(), args.end(), flag) != args.end();
     };
@@ -304,7 +307,7 @@ std::optional<int> RunBatchIfAsked(const std::vector<std::string>& args) {
     BatchArgs parsed;
     const std::string wrong = Parse(args, parsed);
     if (!wrong.empty()) return Fail(kBatchUsage, wrong);
-    return RunBatch(parsed);
+    return RunBatch(parsed, compute);
 }
 
 } // namespace vz

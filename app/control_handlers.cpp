@@ -8,6 +8,7 @@
 
 #include "app/widget_text.h"
 #include "commands/TKomendy.h"
+#include "design/ramp_gradient.h"
 #include "geometry/numtext.h"
 #include "ui_okregi.h"
 
@@ -84,14 +85,9 @@ void TWspPlan::EdycjaClick() {
 }
 
 void TWspPlan::VP_predkoscChange() {
-    auto& f = *ui_;
-    const QString prefix = QStringLiteral("0") + QLatin1Char(state_.sep);
-    f.delta_p->setText(prefix + QStringLiteral("009"));
-    const QString v = f.VP_predkosc->currentText();
-    if (v == QStringLiteral("50")) f.delta_p->setText(prefix + QStringLiteral("009"));
-    if (v == QStringLiteral("60")) f.delta_p->setText(prefix + QStringLiteral("008"));
-    if (v == QStringLiteral("70")) f.delta_p->setText(prefix + QStringLiteral("007"));
-    if (v == QStringLiteral("80")) f.delta_p->setText(prefix + QStringLiteral("006"));
+    // p follows the design speed.
+    const std::string speed = Std(ui_->VP_predkosc->currentText());
+    ui_->delta_p->setText(Q(RampGradientForSpeed(speed, state_.sep).text));
     RecomputeSlopes();
 }
 

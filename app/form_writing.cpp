@@ -1,4 +1,5 @@
-// Writing a design's inputs into the form (opening a file, undo, redo, "Nowy").
+// Writing a design's inputs into the form (the factory design, opening a file, undo, redo,
+// "Nowy"), and the scroll bars following their edits.
 #include "app/okregi.h"
 
 #include <QCheckBox>
@@ -8,8 +9,11 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <cmath>
 
+#include "app/form_bindings.h"
 #include "app/widget_text.h"
 #include "commands/TKomendy.h"
 #include "ui_okregi.h"
@@ -18,88 +22,83 @@ namespace vz {
 
 namespace {
 
-void SetShape(SlopeEnd shape, QRadioButton* extendTop, QRadioButton* extendBottom,
-              QRadioButton* slantTop, QRadioButton* slantBottom) {
-    QRadioButton* const buttons[] = {extendTop, extendBottom, slantTop, slantBottom};
-    buttons[static_cast<int>(shape)]->setChecked(true);
+// The scroll bar moves to the edit's value when that lies within its range; its change handler
+// does not run, so the text stays as it is.
+void Follow(const FollowingBar& follow, const std::optional<double>& value) {
+    if (!follow.bar || !value || !std::isfinite(*value)) return;
+    const double position = std::round(*value / follow.step);
+    if (position >= follow.bar->minimum() && position <= follow.bar->maximum()) {
+        const QSignalBlocker quiet(follow.bar);
+        follow.bar->setValue(static_cast<int>(position));
+    }
 }
 
 } // namespace
 
-void TWspPlan::WriteForm(const DesignInputs& in) {
-    auto& f = *ui_;
+void TWspPlan::WriteForm(const DesignInputs& in, bool followBars) {
     // Every control takes its value quietly: no handler runs, the recompute follows once.
+    struct Writer {
+        TWspPlan& w;
+        bool followBars;
+        void Cell(int column, int row, const NumberInput& n) { w.SetCell(column, row, Q(n.text)); }
+        void Edit(QLineEdit* e, const NumberInput& n, FollowingBar bar) {
+            {
+                const QSignalBlocker quiet(e);
+                e->setText(Q(n.text));
+            }
+            // The scroll bar stands where the value lies.
+            if (followBars) Follow(bar, w.ReadControl(e->text()));
+        }
+        void List(QComboBox* c, const NumberInput& n) {
+            const QSignalBlocker quiet(c);
+            c->setEditText(Q(n.text));
+        }
+        void Text(QLineEdit* e, const NumberInput& n, FollowingBar bar) { Edit(e, n, bar); }
+        void Caption(QLabel* l, const NumberInput& n) { l->setText(Q(n.text)); }
+        void Switch(QAbstractButton* box, bool on, QWidget* label) {
+            const QSignalBlocker quiet(box);
+            box->setChecked(on);
+            if (label) label->setEnabled(on);
+        }
+        void Roof(QRadioButton* roof, QRadioButton* oneWay, bool on) {
+            QRadioButton* checked = on ? roof : oneWay;
+            const QSignalBlocker quiet(checked);
+            checked->setChecked(true);
+        }
+        void Shape(const std::array<QRadioButton*, 4>& buttons, SlopeEnd shape) {
+            QRadioButton* checked = buttons[static_cast<std::size_t>(shape)];
+            const QSignalBlocker quiet(checked);
+            checked->setChecked(true);
+        }
+        void Commands(const std::string& text) {
+            if (w.komendy_->CommandText() != text)
+                w.komendy_->Polecenia()->setPlainText(QString::fromStdString(text));
+        }
+    };
     const QScopedValueRollback<bool> programWrites(settingCell_, true);
-    const SurveyPointInput* points[3] = {&in.point1, &in.vertex, &in.point2};
-    for (int row = 1; row <= 3; ++row) {
-        SetCell(1, row, Q(points[row - 1]->x.text));
-        SetCell(2, row, Q(points[row - 1]->y.text));
-    }
-    auto edit = [](QLineEdit* e, const NumberInput& n) {
-        const QSignalBlocker quiet(e);
-        e->setText(Q(n.text));
+    BindForm(*ui_, in, Writer{*this, followBars});
+}
+
+void TWspPlan::FollowWithScrollBar(QLineEdit* edit) {
+    // The edit's scroll bar, as the form's table pairs them.
+    struct Finder {
+        QLineEdit* edit;
+        FollowingBar found;
+        void Cell(int, int, const NumberInput&) {}
+        void Edit(QLineEdit* e, const NumberInput&, FollowingBar bar) {
+            if (e == edit) found = bar;
+        }
+        void List(QComboBox*, const NumberInput&) {}
+        void Text(QLineEdit* e, const NumberInput& n, FollowingBar bar) { Edit(e, n, bar); }
+        void Caption(QLabel*, const NumberInput&) {}
+        void Switch(QAbstractButton*, bool, QWidget*) {}
+        void Roof(QRadioButton*, QRadioButton*, bool) {}
+        void Shape(const std::array<QRadioButton*, 4>&, SlopeEnd) {}
+        void Commands(const std::string&) {}
     };
-    auto combo = [](QComboBox* c, const NumberInput& n) {
-        const QSignalBlocker quiet(c);
-        c->setEditText(Q(n.text));
-    };
-    auto check = [](QAbstractButton* b, bool on) {
-        const QSignalBlocker quiet(b);
-        b->setChecked(on);
-    };
-    edit(f.promien, in.radius);
-    edit(f.ParametrA1, in.a1);
-    edit(f.ParametrA2, in.a2);
-    combo(f.VP_predkosc, in.speed);
-    combo(f.param_k, in.k);
-    f.delta_p->setText(Q(in.rampGradient.text));
-    combo(f.param_b, in.b);
-    edit(f.Param_i, in.crossFall);
-    combo(f.Odsun_Hmin, in.hmin);
-    combo(f.Odsun_Hmax, in.hmax);
-    check(f.CB_W2, in.useW2);
-    check(f.CB_W3, in.useW3);
-    check(f.CB_W4, in.useW4);
-    check(f.CB_W5, in.useW5);
-    f.W3_Estetyki_I->setEnabled(in.useW3);
-    f.W4_Estetyki_II->setEnabled(in.useW4);
-    f.W5_Estetyki_III->setEnabled(in.useW5);
-    edit(f.Szerokosc, in.width);
-    edit(f.Poszerzenie, in.widening);
-
-    edit(f.E_OdlOs, in.slopeDistance);
-    edit(f.E_SzerS, in.slopeWidth);
-    edit(f.E_OdlKres, in.hatchSpacing);
-    edit(f.E_SkosS, in.startSlope);
-    edit(f.E_SkosK, in.endSlope);
-    check(f.CB_WykopNasyp, in.cut);
-    SetShape(in.startShape, f.RB_WGora_S, f.RB_WDol_S, f.RB_SGora_S, f.RB_Sdol_S);
-    SetShape(in.endShape, f.RB_WGora_K, f.RB_WDol_K, f.RB_SGora_K, f.RB_Sdol_K);
-
-    edit(f.E_SpLuk, in.arcCrossFall);
-    check(in.before.roof ? f.RB_Dasz1 : f.RB_jedn1, true);
-    edit(f.E_Dasz1, in.before.roofFall);
-    edit(f.E_Jedn1, in.before.oneWayFall);
-    check(in.after.roof ? f.RB_Dasz2 : f.RB_Jedn2, true);
-    edit(f.E_Dasz2, in.after.roofFall);
-    edit(f.E_Jedn2, in.after.oneWayFall);
-
-    const DrawingSwitches& s = in.switches;
-    check(f.siatka, s.grid);
-    check(f.CB_RysujWsp, s.pointCoordinates);
-    check(f.WspolLuk, s.arcCoordinates);
-    check(f.PikLuk, s.arcStations);
-    check(f.Obiekty, s.commands);
-    check(f.CB_RysujKrawezniki, s.curbs);
-    check(f.CB_RysujSkarpe, s.slopes);
-    check(f.CB_RysujRampe, s.ramps);
-    if (komendy_->CommandText() != in.commands)
-        komendy_->Polecenia()->setPlainText(QString::fromStdString(in.commands));
-
-    // The scroll bars stand where their values lie.
-    for (QLineEdit* e : {f.promien, f.ParametrA1, f.ParametrA2, f.Szerokosc, f.Poszerzenie,
-                         f.E_OdlOs, f.E_SzerS, f.E_OdlKres, f.E_SkosS, f.E_SkosK, f.E_SpLuk})
-        FollowWithScrollBar(e);
+    Finder finder{edit, {}};
+    BindForm(*ui_, std::as_const(inputs_), finder);
+    Follow(finder.found, ReadControl(edit->text()));
 }
 
 } // namespace vz

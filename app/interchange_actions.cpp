@@ -65,28 +65,29 @@ std::optional<std::pair<int, CsvDialect>> AskTableOptions(QWidget* parent) {
 
 } // namespace
 
-void ExportLandXmlInteractive(QWidget* parent, const DesignInputs& inputs,
-                              const QString& designName) {
+void ExportLandXmlInteractive(QWidget* parent, const ComputedDesign& design,
+                              const QString& designName, const QString& designFile) {
     SaveExport(parent, "Eksport osi do LandXML",
-               LandXmlExportBytes(inputs, QFileInfo(designName).completeBaseName(),
+               LandXmlExportBytes(design, QFileInfo(designName).completeBaseName(),
                                   QDateTime::currentSecsSinceEpoch()),
-               SuggestedExportName(designName, "xml"), kLandXmlFilter, "xml");
+               SuggestedExportPath(designFile, "xml"), kLandXmlFilter, "xml");
 }
 
-void ExportIfcInteractive(QWidget* parent, const DesignInputs& inputs, const QString& designName) {
+void ExportIfcInteractive(QWidget* parent, const ComputedDesign& design,
+                          const QString& designName, const QString& designFile) {
     SaveExport(parent, "Eksport osi do IFC 4.3",
-               IfcExportBytes(inputs, QFileInfo(designName).completeBaseName(),
+               IfcExportBytes(design, QFileInfo(designName).completeBaseName(),
                               QDateTime::currentSecsSinceEpoch()),
-               SuggestedExportName(designName, "ifc"), "IFC 4.3 (*.ifc)", "ifc");
+               SuggestedExportPath(designFile, "ifc"), "IFC 4.3 (*.ifc)", "ifc");
 }
 
-void ExportSettingOutInteractive(QWidget* parent, const DesignInputs& inputs,
-                                 const QString& designName) {
+void ExportSettingOutInteractive(QWidget* parent, const ComputedDesign& design,
+                                 const QString& designFile) {
     const auto options = AskTableOptions(parent);
     if (!options) return;
     SaveExport(parent, "Eksport tabeli tyczenia",
-               SettingOutExportBytes(inputs, options->first, options->second),
-               SuggestedExportName(designName, "csv"), "CSV (*.csv)", "csv");
+               SettingOutExportBytes(design, options->first, options->second),
+               SuggestedExportPath(designFile, "csv"), "CSV (*.csv)", "csv");
 }
 
 std::optional<DesignInputs> ImportLandXmlInteractive(QWidget* parent, const DesignInputs& current,

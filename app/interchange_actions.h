@@ -4,24 +4,26 @@
 #include <QString>
 #include <optional>
 
-#include "design/design_inputs.h"
+#include "design/computed_design.h"
 
 class QWidget;
 
 namespace vz {
 
-// "Plik → Eksport → LandXML…": asks for a file name and writes the design's axis.
-void ExportLandXmlInteractive(QWidget* parent, const DesignInputs& inputs,
-                              const QString& designName);
+// "Plik → Eksport → LandXML…": asks for a file name and writes the computed design's axis,
+// the alignment named `designName`; the file dialog starts beside `designFile`.
+void ExportLandXmlInteractive(QWidget* parent, const ComputedDesign& design,
+                              const QString& designName, const QString& designFile);
 
-// "Plik → Eksport → IFC 4.3…": asks for a file name and writes the design's axis as an
-// IfcAlignment.
-void ExportIfcInteractive(QWidget* parent, const DesignInputs& inputs, const QString& designName);
+// "Plik → Eksport → IFC 4.3…": asks for a file name and writes the computed design's axis as
+// an IfcAlignment named `designName`; the file dialog starts beside `designFile`.
+void ExportIfcInteractive(QWidget* parent, const ComputedDesign& design,
+                          const QString& designName, const QString& designFile);
 
 // "Plik → Eksport → Tabela tyczenia…": asks for the spacing of the points and the dialect,
-// then for a file name, and writes the table.
-void ExportSettingOutInteractive(QWidget* parent, const DesignInputs& inputs,
-                                 const QString& designName);
+// then for a file name, and writes the computed design's table.
+void ExportSettingOutInteractive(QWidget* parent, const ComputedDesign& design,
+                                 const QString& designFile);
 
 // "Plik → Import → LandXML…": asks for a file, lets the user pick one of several curves,
 // says what the design cannot hold as the file has it, and gives the new inputs; nothing

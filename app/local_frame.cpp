@@ -51,7 +51,7 @@ void Move(SlopeLine& line, double du, double dv) {
 
 } // namespace
 
-void MoveLocalFrame(DesignState& state, const PlanPoint& origin) {
+void MoveLocalFrame(DesignState& state, ComputedDesign& adopted, const PlanPoint& origin) {
     const double du = origin.u - state.origin.u;
     const double dv = origin.v - state.origin.v;
     if (du == 0 && dv == 0) return;
@@ -60,13 +60,16 @@ void MoveLocalFrame(DesignState& state, const PlanPoint& origin) {
     Move(state.navigation.dragCentreU, state.navigation.dragCentreV, du, dv);
     Move(state.extents.maxU, state.extents.maxV, du, dv);
     Move(state.extents.minU, state.extents.minV, du, dv);
-    Move(state.punkt1, du, dv);
-    Move(state.punktW, du, dv);
-    Move(state.punkt2, du, dv);
-    Move(state.current, du, dv);
-    Move(state.slopes.top, du, dv);
-    Move(state.slopes.bottom, du, dv);
-    for (SlopeSegment& s : state.slopes.segments) {
+    Design& d = adopted.design;
+    d.origin = origin;
+    Move(d.point1, du, dv);
+    Move(d.vertex, du, dv);
+    Move(d.point2, du, dv);
+    Move(d.alignment, du, dv);
+    SlopeState& slopes = adopted.slopes;
+    Move(slopes.top, du, dv);
+    Move(slopes.bottom, du, dv);
+    for (SlopeSegment& s : slopes.segments) {
         Move(s.a, du, dv);
         Move(s.b, du, dv);
     }

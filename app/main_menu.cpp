@@ -47,23 +47,18 @@ void TWspPlan::BuildMainMenu() {
     exportMenu_ = fileMenu_->addMenu(QStringLiteral("&Eksport"));
     exportMenu_->setObjectName(QStringLiteral("Eksport"));
     add(exportMenu_, "EksportLandXml", QStringLiteral("&LandXML…"), QKeySequence::UnknownKey,
-        [this] { ExportLandXmlInteractive(this, ReadForm(), DesignName()); });
+        [this] { ExportLandXml(); });
     add(exportMenu_, "EksportIfc", QStringLiteral("&IFC 4.3…"), QKeySequence::UnknownKey,
-        [this] { ExportIfcInteractive(this, ReadForm(), DesignName()); });
+        [this] { ExportIfc(); });
     add(exportMenu_, "EksportTabela", QStringLiteral("&Tabela tyczenia…"), QKeySequence::UnknownKey,
-        [this] { ExportSettingOutInteractive(this, ReadForm(), DesignName()); });
+        [this] { ExportSettingOut(); });
     add(exportMenu_, "EksportDxf", QStringLiteral("&DXF…"), QKeySequence::UnknownKey,
-        [this] { ExportDxfInteractive(this, ReadForm(), filePath_, state_.sep); });
-    add(exportMenu_, "EksportPdf", QStringLiteral("&PDF…"), QKeySequence::UnknownKey, [this] {
-        ExportPdfInteractive(this, ReadForm(), state_.view, filePath_, state_.glyphs, state_.sep);
-    });
-    add(exportMenu_, "EksportPng", QStringLiteral("P&NG…"), QKeySequence::UnknownKey, [this] {
-        ExportPngInteractive(this, ReadForm(), state_.view, ui_->Rys->width(), ui_->Rys->height(),
-                             filePath_, state_.glyphs, state_.sep);
-    });
-    add(fileMenu_, "Drukuj", QStringLiteral("&Drukuj…"), QKeySequence::Print, [this] {
-        PrintInteractive(this, ReadForm(), state_.view, filePath_, state_.glyphs, state_.sep);
-    });
+        [this] { ExportDxf(); });
+    add(exportMenu_, "EksportPdf", QStringLiteral("&PDF…"), QKeySequence::UnknownKey,
+        [this] { ExportPdf(); });
+    add(exportMenu_, "EksportPng", QStringLiteral("P&NG…"), QKeySequence::UnknownKey,
+        [this] { ExportPng(); });
+    add(fileMenu_, "Drukuj", QStringLiteral("&Drukuj…"), QKeySequence::Print, [this] { Print(); });
     fileMenu_->addSeparator();
     add(fileMenu_, "Zakoncz", QStringLiteral("Za&kończ"), QKeySequence::Quit, [this] { close(); });
 
@@ -78,6 +73,44 @@ void TWspPlan::BuildMainMenu() {
     edit->addAction(undo);
     edit->addAction(redo);
     connect(undoStack_, &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
+}
+
+// Every export and the print take the adopted design: none computes it again.
+void TWspPlan::ExportLandXml() {
+    if (const ComputedDesign* d = DesignForExport())
+        ExportLandXmlInteractive(this, *d, DesignName(), filePath_);
+}
+
+void TWspPlan::ExportIfc() {
+    if (const ComputedDesign* d = DesignForExport())
+        ExportIfcInteractive(this, *d, DesignName(), filePath_);
+}
+
+void TWspPlan::ExportSettingOut() {
+    if (const ComputedDesign* d = DesignForExport())
+        ExportSettingOutInteractive(this, *d, filePath_);
+}
+
+void TWspPlan::ExportDxf() {
+    if (const ComputedDesign* d = DesignForExport())
+        ExportDxfInteractive(this, *d, filePath_, state_.sep);
+}
+
+void TWspPlan::ExportPdf() {
+    if (const ComputedDesign* d = DesignForExport())
+        ExportPdfInteractive(this, *d, state_.view, filePath_, state_.glyphs, state_.sep);
+}
+
+void TWspPlan::ExportPng() {
+    if (const ComputedDesign* d = DesignForExport()) {
+        ExportPngInteractive(this, *d, state_.view, ui_->Rys->width(), ui_->Rys->height(),
+                             filePath_, state_.glyphs, state_.sep);
+    }
+}
+
+void TWspPlan::Print() {
+    if (const ComputedDesign* d = DesignForExport())
+        PrintInteractive(this, *d, state_.view, filePath_, state_.glyphs, state_.sep);
 }
 
 void TWspPlan::RebuildRecentMenu() {

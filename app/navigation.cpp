@@ -95,7 +95,8 @@ void TWspPlan::rysMouseDown(Qt::MouseButton button, int x, int y) {
             SetCell(2, row, SurveyText(map.ScreenXToPlanU(press.column), state_.origin.u));
             SetCell(1, row, SurveyText(map.ScreenYToPlanV(press.up), state_.origin.v));
         }
-        RedrawPlan();
+        // One recompute: the grid takes the extents of the design it draws, so a redraw
+        // before it would change nothing the recompute does not draw again.
         RecomputeSlopes();
     }
     if (n.windowZoom != WindowZoomMode::Idle) {
@@ -165,11 +166,12 @@ void TWspPlan::Wszystko1Click() {
             (column == 2 ? pts[row - 1].u : pts[row - 1].v) = *v;
         }
     }
-    // The extents are taken in the local frame of the typed points.
-    MoveLocalFrame(state_, LocalOrigin(pts[0], pts[1], pts[2]));
+    // The extents are taken in the local frame of the typed points, with the arc centre of the
+    // adopted design.
+    MoveLocalFrame(state_, adopted_, LocalOrigin(pts[0], pts[1], pts[2]));
     for (PlanPoint& p : pts)
         p = LocalPoint(p, state_.origin);
-    const CurveLayout& layout = state_.current.layout;
+    const CurveLayout& layout = adopted_.design.alignment.layout;
     state_.extents =
         ComputeExtents(pts, PlanPoint{layout.ArcBlock.CentreU, layout.ArcBlock.CentreV});
     state_.view = FitView(state_.view, state_.extents, f.Rys->width(), f.Rys->height());

@@ -25,6 +25,7 @@
 #include "app/undo_history.h"
 #include "app/widget_text.h"
 #include "commands/TKomendy.h"
+#include "design/factory_design.h"
 #include "geometry/numtext.h"
 #include "ui_okregi.h"
 
@@ -75,7 +76,7 @@ TWspPlan::TWspPlan(QWidget* parent, const QString& fontPath)
     ui_->central->setAutoFillBackground(true);
     ui_->StatusBar1->setAutoFillBackground(true);
     ui_->central->setFocusPolicy(Qt::StrongFocus);
-    LocaliseFactoryTexts();
+    LocaliseLists();
     AnchorControls();
     afterRelease_ = new AfterRelease(this);
     errorSink_ = [this](const QString& message) {
@@ -85,8 +86,9 @@ TWspPlan::TWspPlan(QWidget* parent, const QString& fontPath)
     gestures_ = new GestureCounter(this);
     if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(gestures_);
     BuildMainMenu();
-    FormCreate(fontPath);
+    // The command window holds the design's command text, which the factory form writes.
     komendy_ = new TKomendy(this);
+    FormCreate(fontPath);
     BuildZoomMenu();
     ConnectHandlers();
     ConnectCommits();
@@ -125,19 +127,16 @@ void TWspPlan::FormCreate(const QString& fontPath) {
     if (QScreen* s = QGuiApplication::primaryScreen()) screen = s->size();
     state_.planBitmap = std::make_unique<QImageCanvas>(screen.width(), screen.height());
     ui_->Rys->SetImage(&state_.planBitmap->Image());
-    // 3. The grid: headings, row titles, the factory points (X = northing, Y = easting).
+    // 3. The grid's headings and row titles, then the factory design in every control (the
+    // grid's points X = northing, Y = easting); the scroll bars keep their own factory
+    // positions, which are not always where their edits' values lie.
     SetCell(0, 0, QString());
     SetCell(1, 0, QStringLiteral("   X"));
     SetCell(2, 0, QStringLiteral("   Y"));
     SetCell(0, 1, QStringLiteral("Punkt 1"));
     SetCell(0, 2, QStringLiteral("Punkt W"));
     SetCell(0, 3, QStringLiteral("Punkt 2"));
-    const char* xs[3] = {"-265,32", "47,50", "75,08"};
-    const char* ys[3] = {"-181,58", "-5,56", "87,56"};
-    for (int r = 0; r < 3; ++r) {
-        SetCell(1, r + 1, NormaliseSeparators(QString::fromLatin1(xs[r]), state_.sep));
-        SetCell(2, r + 1, NormaliseSeparators(QString::fromLatin1(ys[r]), state_.sep));
-    }
+    WriteForm(FactoryDesignInputs(state_.sep), false);
     for (int c = 0; c < 3; ++c) {
         for (int r = 0; r < 4; ++r) {
             if (c > 0 && r > 0) continue;
@@ -167,22 +166,16 @@ void TWspPlan::FormCreate(const QString& fontPath) {
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-void TWspPlan::LocaliseFactoryTexts() {
-    // Factory numbers are written with a comma; show them with the locale's separator so
-    // that the fields read as typed parse on a point locale too.
+void TWspPlan::LocaliseLists() {
+    // The lists offer their numbers with a comma; show them with the locale's separator so
+    // that an entry chosen reads as typed on a point locale too. The angle's caption before
+    // the first redraw likewise.
     const char sep = state_.sep;
-    for (QLineEdit* e :
-         {ui_->Poszerzenie, ui_->Param_i, ui_->E_SpLuk, ui_->E_OdlOs, ui_->E_SzerS}) {
-        e->setText(NormaliseSeparators(e->text(), sep));
-    }
     for (QComboBox* c : {ui_->param_k, ui_->param_b, ui_->Odsun_Hmin, ui_->Odsun_Hmax}) {
-        const QString current = c->currentText();
         for (int k = 0; k < c->count(); ++k)
             c->setItemText(k, NormaliseSeparators(c->itemText(k), sep));
-        c->setEditText(NormaliseSeparators(current, sep));
     }
-    for (QLabel* l : {ui_->delta_p, ui_->gamma})
-        l->setText(NormaliseSeparators(l->text(), sep));
+    ui_->gamma->setText(NormaliseSeparators(ui_->gamma->text(), sep));
 }
 
 void TWspPlan::AnchorControls() {
@@ -331,33 +324,6 @@ void TWspPlan::ConnectCommits() {
         });
     }
     connect(f.Wsp, &QTableWidget::itemChanged, this, &TWspPlan::CommitCell);
-}
-
-void TWspPlan::FollowWithScrollBar(QLineEdit* edit) {
-    auto& f = *ui_;
-    // The scroll bar of the edit follows a value within its range; its change handler
-    // does not run, so the text stays as it is.
-    struct Pair {
-        QLineEdit* edit;
-        QScrollBar* bar;
-        double step; // value of one scroll bar position
-    };
-    const Pair pairs[] = {{f.promien, f.ScrollR, 1},         {f.ParametrA1, f.ScrollA1, 1},
-                          {f.ParametrA2, f.ScrollA2, 1},     {f.Szerokosc, f.ScrollSzer, 1},
-                          {f.Poszerzenie, f.ScrollPo, 0.05}, {f.E_OdlOs, f.SB_Odl_Os, 0.5},
-                          {f.E_SzerS, f.SB_SzerS, 1},        {f.E_OdlKres, f.SB_OdlKres, 0.5},
-                          {f.E_SkosS, f.SB_SkosS, 0.5},      {f.E_SkosK, f.SB_SkosK, 0.5},
-                          {f.E_SpLuk, f.SB_SpLuk, 0.1}};
-    for (const Pair& p : pairs) {
-        if (p.edit != edit) continue;
-        const std::optional<double> v = ReadControl(edit->text());
-        if (!v || !std::isfinite(*v)) return;
-        const double position = std::round(*v / p.step);
-        if (position >= p.bar->minimum() && position <= p.bar->maximum()) {
-            const QSignalBlocker quiet(p.bar);
-            p.bar->setValue(static_cast<int>(position));
-        }
-    }
 }
 
 void TWspPlan::CommitEdit(QLineEdit* edit) {

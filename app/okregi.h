@@ -1,7 +1,8 @@
 // The main window TWspPlan: every control of the design, the redraw pipeline and the handlers.
 // Its methods lie in files by concern: okregi.cpp (construction, layout, wiring),
-// form_reading, redraw_pipeline, criteria_panel, input_notice, control_handlers, navigation,
-// station_probe, documents_and_messages.
+// form_reading, form_writing (through the one table of form_bindings.h), redraw_pipeline,
+// criteria_panel, input_notice, control_handlers, navigation, station_probe,
+// documents_and_messages, design_document, main_menu.
 #pragma once
 
 #include <QMainWindow>
@@ -12,7 +13,7 @@
 #include <optional>
 
 #include "app/zmienne.h"
-#include "design/design.h"
+#include "design/computed_design.h"
 #include "design/design_inputs.h"
 
 class QScrollBar;
@@ -47,6 +48,14 @@ class TWspPlan : public QMainWindow {
 
     Ui::TWspPlan& Form() { return *ui_; }
     DesignState& State() { return state_; }
+    // The design the window computed last with valid input: what the plan shows, and what
+    // every export and the print take. It keeps its values while the form is invalid or the
+    // arc cross-fall holds the plan back.
+    const ComputedDesign& Adopted() const { return adopted_; }
+    // The adopted design for an export or the print, brought up to date first when the form
+    // holds what it was not computed from (a value typed and not yet committed), as committing
+    // it would; nullptr, with the one message said, when the design is invalid.
+    const ComputedDesign* DesignForExport();
     PaintBox* Rys() const;
     QMenu* ZoomMenu() const { return zoomMenu_; }
     class TKomendy* Komendy() const {
@@ -100,6 +109,9 @@ class TWspPlan : public QMainWindow {
     void RecomputeSlopes();
     // The range of A, the narrowing of the A scroll bars, the criterion values and gamma.
     void ShowCriteria(const Design& design);
+    // Sets every control from `in` without running a handler; the scroll bars follow their
+    // values unless `followBars` is false (the factory form keeps the bars where they stand).
+    void WriteForm(const DesignInputs& in, bool followBars = true);
 
     // The design as a document. OpenDesign and SaveDesign report a failure as one message
     // (through the error sink) and leave the design as it was; NewDesign asks about unsaved
@@ -190,8 +202,6 @@ class TWspPlan : public QMainWindow {
     void RememberRecentFile(const QString& path);
     void ForgetRecentFile(const QString& path);
     void UpdateTitle();
-    // Sets every control from `in` without running a handler.
-    void WriteForm(const DesignInputs& in);
     // Sets the form and recomputes as a user's change would, without recording it.
     void ApplyInputs(const DesignInputs& in);
     // One step of the undo history when the inputs differ from the last recorded ones.
@@ -209,19 +219,27 @@ class TWspPlan : public QMainWindow {
     // The name exports give the design: its file's name, or the program's.
     QString DesignName() const;
     void ImportLandXml();
-    void LocaliseFactoryTexts();
+    // The file menu's exports and the print, each of the adopted design.
+    void ExportLandXml();
+    void ExportIfc();
+    void ExportSettingOut();
+    void ExportDxf();
+    void ExportPdf();
+    void ExportPng();
+    void Print();
+    void LocaliseLists();
     void ConnectHandlers();
-    // The arc centre of the design as last adopted, in survey coordinates.
-    PlanPoint SurveyArcCentre() const;
     // The design of the form's inputs; counts the solve and the criteria evaluation.
     Design ComputeFromForm(const DesignInputs& in);
-    // Copies the computed design into the state, names an invalid field, hands over the
-    // solver's messages. False when the arc cross-fall holds the plan back (nothing new is
-    // drawn); an invalid design keeps its last values and is drawn as the empty field.
-    bool AdoptDesign(const Design& design);
-    // Draws the adopted design (or the empty field) and copies it to the paint box; a
-    // recompute asked for meanwhile (a narrowed A scroll bar) runs after it.
-    void DrawDesign(const DesignInputs& in, const Design& design, const PlanPoint& centreBefore);
+    // Names an invalid field and, for a computed design, hands over the solver's messages and
+    // makes it the adopted design: with `slopes` built along it, or (a redraw of the view)
+    // with the slopes of the last recompute. False when the arc cross-fall holds the plan
+    // back (nothing new is drawn); an invalid design leaves the adopted one as it was and is
+    // drawn as the empty field.
+    bool AdoptDesign(const DesignInputs& in, Design design, std::optional<SlopeState> slopes);
+    // Draws the adopted design (the empty field after invalid input) and copies it to the
+    // paint box; a recompute asked for meanwhile (a narrowed A scroll bar) runs after it.
+    void DrawDesign();
     // The redraw after a view change (zoom, pan): at once, or merged with the rest of a
     // burst when the change came from the window system's queue.
     void RedrawView();
@@ -233,8 +251,6 @@ class TWspPlan : public QMainWindow {
     // status bar and marks that field red; unchanged state touches no control.
     void ShowInputNotice(DesignField invalid, bool stale);
     void MarkInput(DesignField field, bool stale, bool marked);
-    // Rebuilds both slopes along the current design from the slope inputs of `in`.
-    void RebuildSlopes(const DesignInputs& in);
     void DeliverError(const QString& message);
     // The value of a control's text with either separator; nothing when it is no number.
     std::optional<double> ReadControl(const QString& text) const;
@@ -268,7 +284,11 @@ class TWspPlan : public QMainWindow {
     QLabel* statusNotice_ = nullptr; // in panel 1, after the cursor position
     DesignField noticeField_ = DesignField::None;
     bool noticeStale_ = false;
-    bool slopesBuilt_ = false; // the first computation builds the slopes too
+    ComputedDesign adopted_;
+    bool slopesBuilt_ = false;   // the first computation builds the slopes too
+    bool designCurrent_ = false; // the last event's inputs computed the adopted design
+    bool slopesCurrent_ = false; // the adopted slopes were built from the adopted inputs
+    std::optional<DesignInputs> unusableInputs_; // the last event's, when they computed nothing
     QString documentFolder_;
     std::function<bool(const QUrl&)> documentOpener_;
     QString fontLoadError_;

@@ -31,34 +31,17 @@ double UnitsPerMm(double dpi) {
     return dpi / 25.4;
 }
 
-// What a sheet draws: the design computed from the inputs, its command objects and slopes.
-struct SheetDesign {
-    DesignWithSlopes computed;
-    std::optional<CommandProgram> commands;
-};
-
-SheetDesign ComputeSheetDesign(const PlanSheet& sheet) {
-    SheetDesign out{ComputeDesign(sheet.inputs), std::nullopt};
-    if (sheet.inputs.switches.commands)
-        out.commands = ReadCommandProgram(sheet.inputs.commands, sheet.sep);
-    return out;
-}
-
-// The extents the grid covers: the three design points and the arc centre.
-PlanExtents GridExtentsOf(const Design& d) {
-    const ArcBlock& arc = d.alignment.layout.ArcBlock;
-    return ComputeExtents({d.point1, d.vertex, d.point2}, PlanPoint{arc.CentreU, arc.CentreV});
-}
-
-// The plan drawn through a canvas whose pixels are the device's units.
-void DrawPlanOnCanvas(Canvas& canvas, const SheetDesign& sd, const PlanSheet& sheet,
-                      const ViewTransform& view) {
-    const Design& d = sd.computed.design;
+// The plan of the sheet's computed design drawn through a canvas whose pixels are the
+// device's units, with its command objects when the plan shows them.
+void DrawPlanOnCanvas(Canvas& canvas, const PlanSheet& sheet, const ViewTransform& view) {
+    const ComputedDesign& cd = sheet.design;
+    const Design& d = cd.design;
     const DrawContext ctx{canvas, ScreenMap(view, canvas.Width(), canvas.Height()), sheet.glyphs,
                           sheet.sep, d.origin};
-    const CommandProgram* commands = sd.commands ? &*sd.commands : nullptr;
-    DrawPlan(ctx, PlanScene{d, sd.computed.slopes, commands, GridExtentsOf(d)},
-             sheet.inputs.switches);
+    std::optional<CommandProgram> commands;
+    if (cd.inputs.switches.commands) commands = ReadCommandProgram(cd.inputs.commands, sheet.sep);
+    DrawPlan(ctx, PlanScene{d, cd.slopes, commands ? &*commands : nullptr, GridExtents(d)},
+             cd.inputs.switches);
 }
 
 // The north arrow: a slim arrow pointing up (north, the plan's X) with the letter N above it.
@@ -198,8 +181,7 @@ void DrawPlanSheet(QPainter& painter, const PlanSheet& sheet, int scale) {
     const int width = device->width(), height = device->height();
     const int plotHeight = std::max(1, static_cast<int>(height - kTitleStripMm * mm));
 
-    const SheetDesign sd = ComputeSheetDesign(sheet);
-    if (sd.computed.design.computed) {
+    if (sheet.design.Computed()) {
         // One device unit is 25.4/dpi mm on paper, that × scale / 1000 m in the field; the
         // view counts metres per 1000 units.
         ViewTransform view;
@@ -209,7 +191,7 @@ void DrawPlanSheet(QPainter& painter, const PlanSheet& sheet, int scale) {
         painter.save();
         painter.setClipRect(QRect(0, 0, width, plotHeight));
         QPainterCanvas canvas(painter, width, plotHeight, dpi / kScreenDpi, kLineWidthMm * mm);
-        DrawPlanOnCanvas(canvas, sd, sheet, view);
+        DrawPlanOnCanvas(canvas, sheet, view);
         painter.restore();
     }
 
@@ -227,11 +209,14 @@ void DrawPlanSheet(QPainter& painter, const PlanSheet& sheet, int scale) {
     DrawTitleBlock(painter, title, mm, sheet, scale);
 }
 
+PlanBox SheetBox(const PlanSheet& sheet) {
+    const ComputedDesign& cd = sheet.design;
+    return DesignBox(cd.design, cd.slopes, cd.inputs.switches.slopes);
+}
+
 QString SheetFitError(const PlanSheet& sheet, const PrintOptions& options) {
-    const DesignWithSlopes computed = ComputeDesign(sheet.inputs);
-    if (!computed.design.computed)
-        return QStringLiteral("Dane projektu są błędne: planu nie można wydrukować.");
-    const PlanBox box = DesignBox(computed.design, computed.slopes, sheet.inputs.switches.slopes);
+    if (!sheet.design.Computed()) return QString::fromUtf8(kInvalidDesignMessage);
+    const PlanBox box = SheetBox(sheet);
     if (!FitsAtScale(box, sheet.centre, PlotAreaMm(PageLayoutOf(options)), options.scale))
         return QStringLiteral("Plan nie mieści się na arkuszu w skali 1:%1.").arg(options.scale);
     return {};
@@ -265,11 +250,9 @@ QString WritePlanPdf(const QString& path, const PlanSheet& sheet, const PrintOpt
 }
 
 QString PrintPlan(QPrinter& printer, const PlanSheet& sheet, int scale) {
-    const DesignWithSlopes computed = ComputeDesign(sheet.inputs);
-    if (!computed.design.computed)
-        return QStringLiteral("Dane projektu są błędne: planu nie można wydrukować.");
+    if (!sheet.design.Computed()) return QString::fromUtf8(kInvalidDesignMessage);
     // The print dialog may have changed the paper: the plan must still fit the page as it is.
-    const PlanBox box = DesignBox(computed.design, computed.slopes, sheet.inputs.switches.slopes);
+    const PlanBox box = SheetBox(sheet);
     if (!FitsAtScale(box, sheet.centre, PlotAreaMm(printer.pageLayout()), scale))
         return QStringLiteral("Na wybranym arkuszu plan nie mieści się w skali 1:%1. Nic nie "
                               "wydrukowano.")
@@ -283,7 +266,7 @@ QString PrintPlan(QPrinter& printer, const PlanSheet& sheet, int scale) {
 
 QImage RenderPlanImage(const PlanSheet& sheet, const ViewTransform& view, int viewWidth,
                        int viewHeight, int dpi, double paperWidthMm) {
-    const SheetDesign sd = ComputeSheetDesign(sheet);
+    const bool computed = sheet.design.Computed();
     viewWidth = std::clamp(viewWidth, 1, 20000);
     viewHeight = std::clamp(viewHeight, 1, 20000);
     if (dpi <= 0 || !(paperWidthMm > 0)) {
@@ -292,7 +275,7 @@ QImage RenderPlanImage(const PlanSheet& sheet, const ViewTransform& view, int vi
         canvas.SetPenColour(kBlack);
         canvas.SetBrushColour(kBackground);
         canvas.Rectangle(0, 0, viewWidth, viewHeight);
-        if (sd.computed.design.computed) DrawPlanOnCanvas(canvas, sd, sheet, view);
+        if (computed) DrawPlanOnCanvas(canvas, sheet, view);
         DrawAxisArrows(canvas, viewHeight);
         QImage image = canvas.Image().copy();
         const int dotsPerMetre = static_cast<int>(std::lround(kScreenDpi / 0.0254));
@@ -320,7 +303,7 @@ QImage RenderPlanImage(const PlanSheet& sheet, const ViewTransform& view, int vi
     canvas.SetPenColour(kBlack);
     canvas.SetBrushColour(kBackground);
     canvas.Rectangle(0, 0, width, height);
-    if (sd.computed.design.computed) DrawPlanOnCanvas(canvas, sd, sheet, fine);
+    if (computed) DrawPlanOnCanvas(canvas, sheet, fine);
     // The axis arrows in the corner at the screen's size, as the view shows them.
     painter.scale(unit, unit);
     const int screenHeight = std::max(1, static_cast<int>(height / unit));

@@ -8,8 +8,7 @@
 #include <QString>
 #include <optional>
 
-#include "design/design.h"
-#include "design/design_inputs.h"
+#include "design/computed_design.h"
 #include "render/stroke_font.h"
 #include "render/view_transform.h"
 
@@ -29,10 +28,10 @@ struct PrintOptions {
     QPageLayout::Orientation orientation = QPageLayout::Landscape;
 };
 
-// One sheet: the design from its inputs, centred on `centre` (plan point in the design's local
-// frame, the view's centre), with the texts of the title block.
+// One sheet: the computed design, centred on `centre` (plan point in the design's local frame,
+// the view's centre), with the texts of the title block.
 struct PlanSheet {
-    const DesignInputs& inputs;
+    const ComputedDesign& design;
     PlanPoint centre;
     QString fileName; // the design file's name, empty for a design not yet saved
     QDate date;
@@ -70,6 +69,8 @@ QString WritePlanPdf(const QString& path, const PlanSheet& sheet, const PrintOpt
 QString WritePlanPdf(QIODevice& device, const PlanSheet& sheet, const PrintOptions& options);
 // Why the sheet cannot be drawn at the options' scale and paper; empty when it can.
 QString SheetFitError(const PlanSheet& sheet, const PrintOptions& options);
+// The box of the sheet's design: with the slopes when the plan shows them.
+PlanBox SheetBox(const PlanSheet& sheet);
 
 // Prints the sheet on the printer's page as it is set up; an empty text when printed, else
 // what went wrong. A plan that does not fit the printer's page at 1:scale is not printed.
@@ -81,15 +82,16 @@ QString PrintPlan(QPrinter& printer, const PlanSheet& sheet, int scale);
 QImage RenderPlanImage(const PlanSheet& sheet, const ViewTransform& view, int viewWidth,
                        int viewHeight, int dpi = 0, double paperWidthMm = 0);
 
-// The file menu's exports: each asks for its options and the file, and tells the user what
-// did not work. `designFile` names the design in the title block.
-void ExportPdfInteractive(QWidget* parent, const DesignInputs& inputs, const ViewTransform& view,
+// The file menu's exports of a computed design: each asks for its options and the file, and
+// tells the user what did not work. `designFile` names the design in the title block and
+// where the file dialog starts.
+void ExportPdfInteractive(QWidget* parent, const ComputedDesign& design, const ViewTransform& view,
                           const QString& designFile, const GlyphTable& glyphs, char sep);
-void PrintInteractive(QWidget* parent, const DesignInputs& inputs, const ViewTransform& view,
+void PrintInteractive(QWidget* parent, const ComputedDesign& design, const ViewTransform& view,
                       const QString& designFile, const GlyphTable& glyphs, char sep);
-void ExportDxfInteractive(QWidget* parent, const DesignInputs& inputs, const QString& designFile,
+void ExportDxfInteractive(QWidget* parent, const ComputedDesign& design, const QString& designFile,
                           char sep);
-void ExportPngInteractive(QWidget* parent, const DesignInputs& inputs, const ViewTransform& view,
+void ExportPngInteractive(QWidget* parent, const ComputedDesign& design, const ViewTransform& view,
                           int viewWidth, int viewHeight, const QString& designFile,
                           const GlyphTable& glyphs, char sep);
 

@@ -19,6 +19,7 @@
 
 #include "app/plan_print.h"
 #include "exports/dxf_design.h"
+#include "exports/export_files.h"
 
 namespace vz {
 
@@ -77,13 +78,11 @@ QString PaperName(QPageSize::PageSizeId paper) {
 // offered the largest listed scale that fits, never shrunk silently. None when cancelled.
 std::optional<PrintOptions> AskFittingOptions(QWidget* parent, const QString& title,
                                               const PlanSheet& sheet) {
-    const DesignWithSlopes computed = ComputeDesign(sheet.inputs);
-    if (!computed.design.computed) {
-        QMessageBox::warning(
-            parent, title, QStringLiteral("Dane projektu są błędne: planu nie można wydrukować."));
+    if (!sheet.design.Computed()) {
+        QMessageBox::warning(parent, title, QString::fromUtf8(kInvalidDesignMessage));
         return std::nullopt;
     }
-    const PlanBox box = DesignBox(computed.design, computed.slopes, sheet.inputs.switches.slopes);
+    const PlanBox box = SheetBox(sheet);
     PrintOptions options;
     for (;;) {
         PrintOptionsDialog dialog(parent, title, options);
@@ -116,40 +115,33 @@ std::optional<PrintOptions> AskFittingOptions(QWidget* parent, const QString& ti
     }
 }
 
-PlanSheet SheetOf(const DesignInputs& inputs, const ViewTransform& view, const QString& designFile,
-                  const GlyphTable& glyphs, char sep) {
-    return PlanSheet{inputs,     PlanPoint{view.centreU, view.centreV},
+PlanSheet SheetOf(const ComputedDesign& design, const ViewTransform& view,
+                  const QString& designFile, const GlyphTable& glyphs, char sep) {
+    return PlanSheet{design,     PlanPoint{view.centreU, view.centreV},
                      designFile, QDate::currentDate(),
                      glyphs,     sep};
 }
 
-// A file name beside the design with another extension, or in the current folder.
-QString Suggested(const QString& designFile, const QString& extension) {
-    if (designFile.isEmpty()) return QStringLiteral("plan.") + extension;
-    const QFileInfo info(designFile);
-    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".") + extension);
-}
-
 } // namespace
 
-void ExportPdfInteractive(QWidget* parent, const DesignInputs& inputs, const ViewTransform& view,
+void ExportPdfInteractive(QWidget* parent, const ComputedDesign& design, const ViewTransform& view,
                           const QString& designFile, const GlyphTable& glyphs, char sep) {
     const QString title = QStringLiteral("Eksport do PDF");
-    const PlanSheet sheet = SheetOf(inputs, view, designFile, glyphs, sep);
+    const PlanSheet sheet = SheetOf(design, view, designFile, glyphs, sep);
     const std::optional<PrintOptions> options = AskFittingOptions(parent, title, sheet);
     if (!options) return;
-    const QString path =
-        QFileDialog::getSaveFileName(parent, title, Suggested(designFile, QStringLiteral("pdf")),
-                                     QStringLiteral("Pliki PDF (*.pdf)"));
+    const QString path = QFileDialog::getSaveFileName(
+        parent, title, SuggestedExportPath(designFile, QStringLiteral("pdf")),
+        QStringLiteral("Pliki PDF (*.pdf)"));
     if (path.isEmpty()) return;
     const QString error = WritePlanPdf(path, sheet, *options);
     if (!error.isEmpty()) QMessageBox::warning(parent, title, error);
 }
 
-void PrintInteractive(QWidget* parent, const DesignInputs& inputs, const ViewTransform& view,
+void PrintInteractive(QWidget* parent, const ComputedDesign& design, const ViewTransform& view,
                       const QString& designFile, const GlyphTable& glyphs, char sep) {
     const QString title = QStringLiteral("Drukuj");
-    const PlanSheet sheet = SheetOf(inputs, view, designFile, glyphs, sep);
+    const PlanSheet sheet = SheetOf(design, view, designFile, glyphs, sep);
     const std::optional<PrintOptions> options = AskFittingOptions(parent, title, sheet);
     if (!options) return;
     QPrinter printer(QPrinter::HighResolution);
@@ -161,19 +153,19 @@ void PrintInteractive(QWidget* parent, const DesignInputs& inputs, const ViewTra
     if (!error.isEmpty()) QMessageBox::warning(parent, title, error);
 }
 
-void ExportDxfInteractive(QWidget* parent, const DesignInputs& inputs, const QString& designFile,
+void ExportDxfInteractive(QWidget* parent, const ComputedDesign& design, const QString& designFile,
                           char sep) {
     const QString title = QStringLiteral("Eksport do DXF");
-    const QString path =
-        QFileDialog::getSaveFileName(parent, title, Suggested(designFile, QStringLiteral("dxf")),
-                                     QStringLiteral("Rysunki DXF (*.dxf)"));
+    const QString path = QFileDialog::getSaveFileName(
+        parent, title, SuggestedExportPath(designFile, QStringLiteral("dxf")),
+        QStringLiteral("Rysunki DXF (*.dxf)"));
     if (path.isEmpty()) return;
     const std::string error =
-        dxf::ExportDxfFile(QFile::encodeName(path).toStdString(), inputs, sep);
+        dxf::ExportDxfFile(QFile::encodeName(path).toStdString(), design, sep);
     if (!error.empty()) QMessageBox::warning(parent, title, QString::fromStdString(error));
 }
 
-void ExportPngInteractive(QWidget* parent, const DesignInputs& inputs, const ViewTransform& view,
+void ExportPngInteractive(QWidget* parent, const ComputedDesign& design, const ViewTransform& view,
                           int viewWidth, int viewHeight, const QString& designFile,
                           const GlyphTable& glyphs, char sep) {
     const QString title = QStringLiteral("Eksport do PNG");
@@ -200,11 +192,11 @@ void ExportPngInteractive(QWidget* parent, const DesignInputs& inputs, const Vie
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     form->addRow(buttons);
     if (dialog.exec() != QDialog::Accepted) return;
-    const QString path =
-        QFileDialog::getSaveFileName(parent, title, Suggested(designFile, QStringLiteral("png")),
-                                     QStringLiteral("Obrazy PNG (*.png)"));
+    const QString path = QFileDialog::getSaveFileName(
+        parent, title, SuggestedExportPath(designFile, QStringLiteral("png")),
+        QStringLiteral("Obrazy PNG (*.png)"));
     if (path.isEmpty()) return;
-    const PlanSheet sheet = SheetOf(inputs, view, designFile, glyphs, sep);
+    const PlanSheet sheet = SheetOf(design, view, designFile, glyphs, sep);
     const QImage image = RenderPlanImage(sheet, view, viewWidth, viewHeight,
                                          resolution->currentData().toInt(), paperWidth->value());
     QImageWriter writer(path, "png");

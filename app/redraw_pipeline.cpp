@@ -47,14 +47,6 @@ bool TWspPlan::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-PlanPoint TWspPlan::SurveyArcCentre() const {
-    // The grid's extents take the arc centre the design held before an update, kept as the
-    // survey point it stands for: the update may move the local frame.
-    const ArcBlock& arc = state_.current.layout.ArcBlock;
-    return {static_cast<double>(SurveyCoordinate(arc.CentreU, state_.origin.u)),
-            static_cast<double>(SurveyCoordinate(arc.CentreV, state_.origin.v))};
-}
-
 Design TWspPlan::ComputeFromForm(const DesignInputs& in) {
     Design d = ComputeAxis(in, in.switches.ramps);
     // A computed design was solved once and its criteria range evaluated once (by the solver
@@ -66,21 +58,16 @@ Design TWspPlan::ComputeFromForm(const DesignInputs& in) {
     return d;
 }
 
-bool TWspPlan::AdoptDesign(const Design& d) {
+bool TWspPlan::AdoptDesign(const DesignInputs& in, Design d, std::optional<SlopeState> slopes) {
     ShowInputNotice(d.firstInvalid, d.geometryValid && !d.arcCrossFallReads);
     state_.geometryValid = d.geometryValid;
-    if (!d.geometryValid) return true; // the design keeps its last values
-    // The values read stand even when the arc cross-fall holds the plan back.
-    MoveLocalFrame(state_, d.origin);
-    state_.punkt1 = d.point1;
-    state_.punktW = d.vertex;
-    state_.punkt2 = d.point2;
-    state_.radiusR = d.radius;
-    state_.paramA1 = d.a1;
-    state_.paramA2 = d.a2;
-    state_.criteria = d.criteria;
-    state_.halfWidth = d.halfWidth;
-    state_.widening = d.widening;
+    designCurrent_ = d.computed;
+    if (d.computed) {
+        unusableInputs_.reset();
+    } else {
+        unusableInputs_ = in;
+    }
+    if (!d.geometryValid) return true; // the adopted design keeps its values
     if (!d.arcCrossFallReads) {
         ReportConversionError(ui_->E_SpLuk->text());
         return false;
@@ -88,18 +75,31 @@ bool TWspPlan::AdoptDesign(const Design& d) {
     lastBadSpLuk_.reset();
     for (const std::string& message : d.messages)
         DeliverError(Q(message));
-    state_.current = d.alignment;
-    state_.ramps = d.ramps;
+    // The view, and the slopes of the last recompute a redraw of the view keeps, follow the
+    // design into its local frame.
+    MoveLocalFrame(state_, adopted_, d.origin);
+    // The first computation builds the slopes too.
+    if (!slopes && !slopesBuilt_)
+        slopes = ComputeSlopes(SlopeInputsOf(in, d.halfWidth, d.widening), d.alignment);
+    slopesBuilt_ = true;
+    // Slopes carried over stay those of the new design while its axis and its slope inputs are
+    // the ones they were built for (a view change, a label switched on).
+    slopesCurrent_ =
+        slopes.has_value() ||
+        (slopesCurrent_ && d.alignment == adopted_.design.alignment &&
+         SlopeInputsOf(in, d.halfWidth, d.widening) ==
+             SlopeInputsOf(adopted_.inputs, adopted_.design.halfWidth, adopted_.design.widening));
+    SlopeState kept = slopes ? std::move(*slopes) : std::move(adopted_.slopes);
+    adopted_ = ComputedDesign(in, std::move(d), std::move(kept));
     return true;
 }
 
 void TWspPlan::RedrawPlan() {
     if (inRedraw_) return; // a paint arriving while a redraw runs adds nothing
     const DesignInputs& in = ReadForm();
-    const PlanPoint centreBefore = SurveyArcCentre();
-    const Design d = ComputeFromForm(in);
-    if (!AdoptDesign(d)) return; // the arc cross-fall stops the redraw: nothing new is shown
-    DrawDesign(in, d, centreBefore);
+    // The slopes are those of the last recompute.
+    if (!AdoptDesign(in, ComputeFromForm(in), std::nullopt)) return; // held back: nothing new
+    DrawDesign();
 }
 
 void TWspPlan::RecomputeSlopes() {
@@ -114,21 +114,26 @@ void TWspPlan::RecomputeSlopes() {
 
 void TWspPlan::RecomputeFromForm() {
     const DesignInputs& in = ReadForm();
-    const PlanPoint centreBefore = SurveyArcCentre();
-    const Design d = ComputeFromForm(in);
-    if (!AdoptDesign(d)) return; // the arc cross-fall stops the handler
-    // With invalid input the slopes are rebuilt along the design's last values.
-    RebuildSlopes(in);
-    DrawDesign(in, d, centreBefore);
+    Design d = ComputeFromForm(in);
+    std::optional<SlopeState> slopes;
+    if (d.computed) slopes = ComputeSlopes(SlopeInputsOf(in, d.halfWidth, d.widening), d.alignment);
+    if (!AdoptDesign(in, std::move(d), std::move(slopes))) return; // held back: the handler stops
+    DrawDesign();
 }
 
-void TWspPlan::RebuildSlopes(const DesignInputs& in) {
-    RecomputeSlopeLines(state_.current, SlopeInputsOf(in, state_.halfWidth, state_.widening),
-                        state_.slopes);
-    slopesBuilt_ = true;
+const ComputedDesign* TWspPlan::DesignForExport() {
+    const DesignInputs& in = ReadForm();
+    const bool upToDate = designCurrent_ ? slopesCurrent_ && in == adopted_.inputs
+                                         : unusableInputs_ && in == *unusableInputs_;
+    if (!upToDate) RecomputeSlopes();
+    if (!designCurrent_) {
+        DeliverError(QString::fromUtf8(kInvalidDesignMessage));
+        return nullptr;
+    }
+    return &adopted_;
 }
 
-void TWspPlan::DrawDesign(const DesignInputs& in, const Design& d, const PlanPoint& centreBefore) {
+void TWspPlan::DrawDesign() {
     inRedraw_ = true;
     redrawQueued_ = false; // this redraw shows every view change made so far
     auto& f = *ui_;
@@ -149,19 +154,17 @@ void TWspPlan::DrawDesign(const DesignInputs& in, const Design& d, const PlanPoi
     canvas.SetPenColour(kBlack);
     canvas.SetBrushColour(kBackground);
     canvas.Rectangle(0, 0, W, H);
-    if (d.computed) {
-        // The first computation builds the slopes too.
-        if (!slopesBuilt_) RebuildSlopes(in);
+    if (designCurrent_) {
+        const Design& d = adopted_.design;
+        const DrawingSwitches& switches = adopted_.inputs.switches;
         ShowCriteria(d);
-        const PlanPoint& o = state_.origin;
-        if (in.switches.grid) {
-            state_.extents = ComputeExtents({state_.punkt1, state_.punktW, state_.punkt2},
-                                            LocalPoint(centreBefore, o));
-        }
+        // The grid covers the design drawn; "Wszystko" frames the same extents.
+        if (switches.grid) state_.extents = GridExtents(d);
         const CommandProgram* commands =
-            in.switches.commands ? &komendy_->Program(state_.sep) : nullptr;
-        const DrawContext ctx{canvas, ScreenMap(state_.view, W, H), state_.glyphs, state_.sep, o};
-        DrawPlan(ctx, PlanScene{d, state_.slopes, commands, state_.extents}, in.switches);
+            switches.commands ? &komendy_->Program(state_.sep) : nullptr;
+        const DrawContext ctx{canvas, ScreenMap(state_.view, W, H), state_.glyphs, state_.sep,
+                              d.origin};
+        DrawPlan(ctx, PlanScene{d, adopted_.slopes, commands, state_.extents}, switches);
     }
     DrawAxisArrows(canvas, H);
     // One copy onto the paint box.

@@ -17,7 +17,7 @@ namespace vz {
 void TWspPlan::ScrollBar1Change() {
     auto& f = *ui_;
     const int position = f.ScrollBar1->value();
-    const Alignment& a = state_.current;
+    const Alignment& a = adopted_.design.alignment;
     const ScreenMap map(state_.view, f.Rys->width(), f.Rys->height());
     const PlanPoint P = PointAtStation(a, position);
     const float theta = DirectionAtStation(a, position);

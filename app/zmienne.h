@@ -1,16 +1,13 @@
-// DesignState: the inputs of the last redraw, the derived geometry, the view and the drawing
-// resources that every step of the program exchanges.
+// DesignState: the view, the validation of the last redraw and the drawing resources that
+// every step of the program exchanges; the design itself is the window's adopted design.
 #pragma once
 
 #include <memory>
 
-#include "geometry/criteria.h"
-#include "geometry/stationing.h"
+#include "geometry/plane.h"
 #include "render/qimage_canvas.h"
 #include "render/stroke_font.h"
 #include "render/view_transform.h"
-#include "roadside/SkarpyObliczenieRysowanie.h"
-#include "roadside/ramps.h"
 
 namespace vz {
 
@@ -39,33 +36,19 @@ struct DesignState {
     std::unique_ptr<QImageCanvas> planBitmap; // screen-sized, created at start-up
 
     // Survey coordinates of the zero of the local frame in which the design is computed and
-    // drawn (LocalOrigin): the points, the geometry, the slopes, the extents and the view
-    // centre below are local; the grid Wsp, the status bar, labels and commands are survey.
+    // drawn (LocalOrigin, the adopted design's origin): the design, its slopes, the extents and
+    // the view centre below are local; the grid Wsp, the status bar, labels and commands are
+    // survey.
     PlanPoint origin;
 
-    // View.
+    // View; the extents the grid covered last, which "Wszystko" frames as well.
     ViewTransform view;
     NavigationState navigation;
     PlanExtents extents;
 
-    // Inputs of the last redraw with valid input.
-    PlanPoint punkt1, punktW, punkt2; // as typed, local; the alignment holds the extended ends
-    float radiusR = 0;
-    float paramA1 = 0;
-    float paramA2 = 0;
-    double halfWidth = 0;
-    double widening = 0;
-    CriteriaInput criteria;
-
-    // Derived geometry.
+    // Whether the inputs of the last redraw passed the validation (an invalid design is drawn
+    // as the empty field and keeps the adopted design's values).
     bool geometryValid = false;
-    // CurrentLayout with its stations, the three points as the redraw used them (tangent
-    // ends possibly moved outward), StartStation and EndStation.
-    Alignment current;
-    // Both slopes of the last recompute (a paint, zoom or pan draws these) and the ramps
-    // of the last redraw with ramps on.
-    SlopeState slopes;
-    RampRecord ramps;
 };
 
 } // namespace vz

@@ -1,8 +1,9 @@
 // The batch computation per design: the axis computed, its LandXML and its setting-out table.
 #include <benchmark/benchmark.h>
 
+#include "design/computed_design.h"
 #include "design/design.h"
-#include "exports/design_axis.h"
+#include "design/factory_design.h"
 #include "exports/landxml.h"
 #include "exports/setting_out.h"
 

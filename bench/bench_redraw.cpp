@@ -1,9 +1,11 @@
 // The redraw against its floor (fill plus copy of the bitmap), pipeline runs per input event,
 // the slope recompute and the start-up to the first painted plan.
 #include <QApplication>
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QExposeEvent>
 #include <QLocale>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QWindow>
@@ -15,7 +17,9 @@
 
 #include "app/okregi.h"
 #include "app/paint_box.h"
+#include "app/plan_print.h"
 #include "commands/TKomendy.h"
+#include "exports/dxf_design.h"
 #include "ui_okregi.h"
 #include <QPlainTextEdit>
 
@@ -37,7 +41,8 @@ std::unique_ptr<TWspPlan> MakeWindow(int width, int height, bool everyLayer) {
     w->show();
     // The paint box keeps its distances to the window's edges: grow the window until the
     // paint box has the bitmap's size, so that the copy covers all of it.
-    w->resize(width + (1062 - 781), height + (916 - 908) + w->Form().StatusBar1->height());
+    w->resize(width + (1062 - 781),
+              height + (916 - 908) + w->menuBar()->height() + w->Form().StatusBar1->height());
     QCoreApplication::processEvents();
     if (w->Rys()->size() != QSize(width, height))
         qFatal("paint box is %dx%d", w->Rys()->width(), w->Rys()->height());
@@ -132,6 +137,8 @@ void BM_RunsPerEvent(benchmark::State& state) {
     auto& f = w->Form();
     long scroll = 0, pan = 0, paint = 0, events = 0;
     long reads = 0, solves = 0, evaluations = 0; // per R scroll bar step
+    long pressRuns = 0, pressSolves = 0;         // per left press
+    long exportRuns = 0, exportSolves = 0;       // per DXF and PDF export of the design
     int r = 120;
     for (auto _ : state) {
         long before = w->RedrawCount();
@@ -153,6 +160,23 @@ void BM_RunsPerEvent(benchmark::State& state) {
         QCoreApplication::sendEvent(w->windowHandle(), &expose);
         QCoreApplication::processEvents();
         paint += w->RedrawCount() - before;
+        TWspPlan::PipelineCounts c = w->Counts();
+        before = w->RedrawCount();
+        w->rysMouseDown(Qt::LeftButton, 300, 300);
+        pressRuns += w->RedrawCount() - before;
+        pressSolves += w->Counts().solves - c.solves;
+        c = w->Counts();
+        before = w->RedrawCount();
+        if (const ComputedDesign* d = w->DesignForExport()) {
+            benchmark::DoNotOptimize(dxf::PlanDxfDocument(*d, w->State().sep));
+            QBuffer pdf;
+            pdf.open(QIODevice::WriteOnly);
+            const PlanSheet sheet{*d, {}, {}, QDate(2026, 1, 1), w->State().glyphs, '.'};
+            benchmark::DoNotOptimize(
+                WritePlanPdf(pdf, sheet, {2000, QPageSize::A3, QPageLayout::Portrait}));
+        }
+        exportRuns += w->RedrawCount() - before;
+        exportSolves += w->Counts().solves - c.solves;
         ++events;
     }
     state.counters["scroll_runs"] = double(scroll) / events;
@@ -161,6 +185,10 @@ void BM_RunsPerEvent(benchmark::State& state) {
     state.counters["scroll_form_reads"] = double(reads) / events;
     state.counters["scroll_solves"] = double(solves) / events;
     state.counters["scroll_criteria_evaluations"] = double(evaluations) / events;
+    state.counters["press_runs"] = double(pressRuns) / events;
+    state.counters["press_solves"] = double(pressSolves) / events;
+    state.counters["export_runs"] = double(exportRuns) / events;
+    state.counters["export_solves"] = double(exportSolves) / events;
 }
 
 void BM_RecomputeSlopes(benchmark::State& state) {
@@ -177,7 +205,7 @@ void BM_RecomputeSlopes(benchmark::State& state) {
     w->RecomputeSlopes();
     for (auto _ : state)
         w->RecomputeSlopes();
-    state.counters["segments"] = double(w->State().slopes.segments.size());
+    state.counters["segments"] = double(w->Adopted().slopes.segments.size());
 }
 
 void BM_StartUp(benchmark::State& state) {

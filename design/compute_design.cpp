@@ -59,6 +59,7 @@ void LayOutAxis(Design& d) {
     // solver's own when it limited A with that angle.
     d.criteria.gamma = d.alignment.layout.ArcBlock.DeflectionAngle;
     d.range = solved.criteriaEvaluated ? solved.criteriaRange : EvaluateCriteria(d.criteria);
+    d.report = BuildElementReport(d.alignment.layout);
 }
 
 void LayOutRamps(const DesignInputs& in, Design& d) {
@@ -100,12 +101,9 @@ SlopeState ComputeSlopes(const SlopeInputs& inputs, const Alignment& alignment) 
     return slopes;
 }
 
-DesignWithSlopes ComputeDesign(const DesignInputs& in) {
-    DesignWithSlopes out{ComputeAxis(in, in.switches.ramps), {}};
-    const Design& d = out.design;
-    if (d.computed)
-        out.slopes = ComputeSlopes(SlopeInputsOf(in, d.halfWidth, d.widening), d.alignment);
-    return out;
+PlanExtents GridExtents(const Design& d) {
+    const ArcBlock& arc = d.alignment.layout.ArcBlock;
+    return ComputeExtents({d.point1, d.vertex, d.point2}, PlanPoint{arc.CentreU, arc.CentreV});
 }
 
 } // namespace vz

@@ -8,6 +8,8 @@
 #include "design/design_validation.h"
 #include "geometry/criteria.h"
 #include "geometry/stationing.h"
+#include "render/element_report.h"
+#include "render/view_transform.h"
 #include "roadside/SkarpyObliczenieRysowanie.h"
 #include "roadside/crossfall.h"
 #include "roadside/ramps.h"
@@ -38,6 +40,9 @@ struct Design {
     Alignment alignment;
     CriteriaRange range;
     std::vector<std::string> messages;
+    // The elements of the laid-out curve as the plan, the DXF drawing and the batch report
+    // write them.
+    ElementReport report;
 
     // Superelevation: the cross-fall on the arc (signed by the turn), the sections before and
     // after the arc, and the ramps (computed only when the plan shows them).
@@ -59,11 +64,12 @@ SlopeInputs SlopeInputsOf(const DesignInputs& in, double halfWidth, double widen
 // Both slopes along `alignment`.
 SlopeState ComputeSlopes(const SlopeInputs& inputs, const Alignment& alignment);
 
-// The whole design with its slopes (empty when the design is not computed).
-struct DesignWithSlopes {
-    Design design;
-    SlopeState slopes;
-};
-DesignWithSlopes ComputeDesign(const DesignInputs& in);
+// The extents the 50 m grid covers: the three points as typed and the arc centre of the
+// design drawn (local frame).
+PlanExtents GridExtents(const Design& design);
+
+// The one message for a deliverable asked of a design that is not computed.
+inline constexpr const char* kInvalidDesignMessage =
+    "Projekt jest niepoprawny: popraw pole zaznaczone na czerwono.";
 
 } // namespace vz

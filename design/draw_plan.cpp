@@ -34,7 +34,7 @@ void DrawPlan(const DrawContext& ctx, const PlanScene& scene, const DrawingSwitc
     DrawTangents(ctx, a);
     DrawAlignmentCurve(ctx, a.layout, kAxisColour, kAxisColour);
     DrawElementReport(
-        ctx, a,
+        ctx, a, d.report,
         ReportOptions{switches.pointCoordinates, switches.arcCoordinates, switches.arcStations});
     // Curbs, right side then left.
     if (switches.curbs) DrawCurbs(ctx, a, d.halfWidth, d.widening);

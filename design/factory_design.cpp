@@ -1,6 +1,8 @@
 // The factory design's inputs, texts written with the locale's separator.
 #include "design/factory_design.h"
 
+#include "design/ramp_gradient.h"
+
 namespace vz {
 
 DesignInputs FactoryDesignInputs(char sep) {
@@ -19,7 +21,7 @@ DesignInputs FactoryDesignInputs(char sep) {
     in.a2 = n("100");
     in.speed = n("50");
     in.k = n("0,5");
-    in.rampGradient = n("0,009");
+    in.rampGradient = RampGradientForSpeed(in.speed.text, sep);
     in.b = n("3,00");
     in.crossFall = n("0,05");
     in.hmin = n("0,5");

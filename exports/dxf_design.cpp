@@ -7,8 +7,6 @@
 #include <numbers>
 
 #include "commands/RysKomendami.h"
-#include "exports/design_axis.h"
-#include "geometry/numtext.h"
 #include "geometry/short_pi.h"
 #include "roadside/crossfall.h"
 #include "roadside/curbs.h"
@@ -78,9 +76,7 @@ int ClothoidSegments(const ClothoidElements& c) {
 }
 
 void AddGrid(PlanDrawing& dxf, const Design& d, const Frame& survey) {
-    const ArcBlock& arc = d.alignment.layout.ArcBlock;
-    const PlanExtents e =
-        ComputeExtents({d.point1, d.vertex, d.point2}, PlanPoint{arc.CentreU, arc.CentreV});
+    const PlanExtents e = GridExtents(d);
     const PlanPoint lo = survey({e.minU, e.minV}), hi = survey({e.maxU, e.maxV});
     const double g = kGridSpacing, a = kGridArm;
     // From the multiple of g below the extents to the one at or beyond them.
@@ -199,60 +195,42 @@ void AddCommands(PlanDrawing& dxf, const CommandProgram& program) {
     }
 }
 
-std::string Row(std::string_view label, double value, std::string_view mask = "####0.00") {
-    std::string s(label);
-    std::string number = FormatMask(value, mask, kComma);
-    number.erase(0, number.find_first_not_of(' '));
-    return s + number;
+// A report line as a drawing's text: the plan's line with its blanks tidied, as the plan's
+// columns of a proportional face need them and a CAD text does not (" R  = 120,00" becomes
+// "R = 120,00").
+std::string DrawingText(const ReportLine& line) {
+    std::string text;
+    for (char c : ReportLineText(line, kComma)) {
+        if (c == ' ' && (text.empty() || text.back() == ' ')) continue;
+        text += c;
+    }
+    if (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
 }
 
-// The element report as a block of texts to the right of the tangent polygon, and the arc
-// centre marked with its coordinates.
+// The element report as a block of texts to the right of the tangent polygon, a column beside
+// the other, and the arc centre marked with its coordinates.
 void AddReport(PlanDrawing& dxf, const Design& d, const Frame& survey) {
-    const CurveLayout& l = d.alignment.layout;
-    const ArcBlock& arc = l.ArcBlock;
+    const ArcBlock& arc = d.alignment.layout.ArcBlock;
     const PlanPoint c = survey({arc.CentreU, arc.CentreV});
     dxf.AddLine(PlanLayer::Report, {c.u - 3, c.v}, {c.u + 3, c.v});
     dxf.AddLine(PlanLayer::Report, {c.u, c.v - 3}, {c.u, c.v + 3});
+    // The note as the plan writes it, from the survey coordinates in extended precision.
     dxf.AddText(PlanLayer::Report, {c.u + 0.5, c.v + 0.5}, kTextHeight, 0,
-                "0(" + Row("", c.v, "0.00") + ";" + Row("", c.u, "0.00") + ")");
+                CentreNote(SurveyCoordinate(arc.CentreV, d.origin.v),
+                           SurveyCoordinate(arc.CentreU, d.origin.u), kComma));
 
     const PlanPoint corner = survey({std::max({d.point1.u, d.vertex.u, d.point2.u}) + 10,
                                      std::max({d.point1.v, d.vertex.v, d.point2.v})});
     const double lineStep = 2 * kTextHeight;
-    auto column = [&](double dx, const std::vector<std::string>& lines) {
-        for (std::size_t k = 0; k < lines.size(); ++k)
+    const double columnStep = 12 * kTextHeight;
+    double dx = 0;
+    for (const std::vector<ReportLine>& column : d.report.columns) {
+        for (std::size_t k = 0; k < column.size(); ++k)
             dxf.AddText(PlanLayer::Report, {corner.u + dx, corner.v - lineStep * double(k)},
-                        kTextHeight, 0, lines[k]);
-    };
-    if (!l.HasClothoids) {
-        const double alpha = arc.DeflectionAngle;
-        column(0, {"ŁUK KOŁOWY:", Row("Styczna T=", arc.TangentT),
-                   Row("Strzałka B=", arc.ExternalB), Row("Dł. Łuku Ł=", arc.ArcLength),
-                   Row("Kąt zwrotu &=", alpha * 180 / kPi) + "[st.];  " +
-                       Row("", alpha, "####0.000") + "[rd]"});
-        return;
+                        kTextHeight, 0, DrawingText(column[k]));
+        dx += columnStep;
     }
-    auto clothoid = [&](const char* title, const char* a, const ClothoidElements& e) {
-        return std::vector<std::string>{title,
-                                        Row(a, e.A),
-                                        Row("R = ", e.R),
-                                        Row("L = ", e.L),
-                                        Row("t = ", e.t),
-                                        Row("H = ", e.H),
-                                        Row("Xs = ", e.Xs),
-                                        Row("Ys = ", e.Ys),
-                                        Row("T = ", e.T),
-                                        Row("Td = ", e.Td),
-                                        Row("Tk = ", e.Tk),
-                                        Row("N = ", e.N),
-                                        Row("U = ", e.U),
-                                        Row("V = ", e.V),
-                                        Row("X = ", e.X),
-                                        Row("Y = ", e.Y)};
-    };
-    column(0, clothoid("KLOTOIDA 1", "A1 = ", l.Clothoid1));
-    column(12 * kTextHeight, clothoid("KLOTOIDA 2", "A2 = ", l.Clothoid2));
 }
 
 } // namespace
@@ -292,35 +270,31 @@ std::vector<PlanPoint> CurbPolyline(const Design& d, int side) {
     return out;
 }
 
-void AddDesignLayers(PlanDrawing& dxf, const DesignWithSlopes& computed, const DesignInputs& inputs,
-                     char sep) {
+void AddDesignLayers(PlanDrawing& dxf, const ComputedDesign& computed, char sep) {
     const Design& d = computed.design;
     const Frame survey{d.origin};
-    const DrawingSwitches& s = inputs.switches;
+    const DrawingSwitches& s = computed.inputs.switches;
     if (s.grid) AddGrid(dxf, d, survey);
-    if (s.commands) AddCommands(dxf, ReadCommandProgram(inputs.commands, sep));
+    if (s.commands) AddCommands(dxf, ReadCommandProgram(computed.inputs.commands, sep));
     AddReport(dxf, d, survey);
     if (s.curbs) AddCurbs(dxf, d, survey);
     if (s.slopes) AddSlopes(dxf, computed.slopes, survey);
     AddRampsAndCrossFalls(dxf, d, s.ramps, survey);
 }
 
-std::string PlanDxfDocument(const DesignInputs& inputs, char sep) {
-    const DesignWithSlopes computed = ComputeDesign(inputs);
-    const Design& d = computed.design;
-    if (!d.computed) return {};
+std::string PlanDxfDocument(const ComputedDesign& computed, char sep) {
     // The axis every export takes: the typed survey points in double precision.
-    const std::optional<ExactAlignment> axis = ExactAxisOf(inputs, d);
+    const ExactAlignment* axis = computed.ExactAxis();
     if (!axis) return {};
     PlanDrawing dxf;
     dxf.AddAlignment(*axis);
-    AddDesignLayers(dxf, computed, inputs, sep);
+    AddDesignLayers(dxf, computed, sep);
     return dxf.Document();
 }
 
-std::string ExportDxfFile(const std::string& path, const DesignInputs& inputs, char sep) {
-    const std::string document = PlanDxfDocument(inputs, sep);
-    if (document.empty()) return "Dane projektu są błędne: rysunku DXF nie można zapisać.";
+std::string ExportDxfFile(const std::string& path, const ComputedDesign& computed, char sep) {
+    const std::string document = PlanDxfDocument(computed, sep);
+    if (document.empty()) return kInvalidDesignMessage;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(document.data(), static_cast<std::streamsize>(document.size()));
     out.close();

@@ -3,8 +3,7 @@
 
 #include <string>
 
-#include "design/design.h"
-#include "design/design_inputs.h"
+#include "design/computed_design.h"
 #include "exports/dxf_plan.h"
 
 namespace vz::dxf {
@@ -21,16 +20,16 @@ std::vector<PlanPoint> CurbPolyline(const Design& design, int side);
 // Adds every layer of the design that the switches show, besides the axis: the 50 m grid,
 // the curbs, the slopes with their hatching, the ramp symbols with their labels and the
 // cross-fall symbols at both ends, the command objects, and the element report as texts in a
-// block beside the curve. Numbers in texts take a decimal comma in any locale; the command
-// text reads with the locale separator `sep` as the command window reads it.
-void AddDesignLayers(PlanDrawing& drawing, const DesignWithSlopes& computed,
-                     const DesignInputs& inputs, char sep);
+// block beside the curve (the plan's report lines). Numbers in texts take a decimal comma in
+// any locale; the command text reads with the locale separator `sep` as the command window
+// reads it.
+void AddDesignLayers(PlanDrawing& drawing, const ComputedDesign& computed, char sep);
 
-// The plan of the design as a DXF document; empty when the design cannot be computed.
-std::string PlanDxfDocument(const DesignInputs& inputs, char sep);
+// The plan of the computed design as a DXF document; empty when the design is not computed.
+std::string PlanDxfDocument(const ComputedDesign& computed, char sep);
 
-// Writes the plan of the design to `path`; an empty text when written, else what went wrong
-// (Polish, for the user).
-std::string ExportDxfFile(const std::string& path, const DesignInputs& inputs, char sep);
+// Writes the plan of the computed design to `path`; an empty text when written, else what
+// went wrong (Polish, for the user).
+std::string ExportDxfFile(const std::string& path, const ComputedDesign& computed, char sep);
 
 } // namespace vz::dxf

@@ -1,21 +1,17 @@
 // The deliverables of a design as file contents, file names and safe writes (Qt Core).
 #include "exports/export_files.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cstdlib>
 
-#include "design/design.h"
-#include "exports/design_axis.h"
 #include "exports/ifc_alignment.h"
 #include "exports/landxml.h"
 
 namespace vz {
 
 namespace {
-
-const char* kInvalid = "Projekt jest niepoprawny: popraw pole zaznaczone na czerwono, "
-                       "a potem eksportuj.";
 
 QByteArray Bytes(const std::string& s) {
     return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
@@ -34,27 +30,28 @@ ExportTime FileTime(qint64 nowSecs) {
 
 } // namespace
 
-ExportBytes LandXmlExportBytes(const DesignInputs& inputs, const QString& designName,
+ExportBytes LandXmlExportBytes(const ComputedDesign& design, const QString& designName,
                                qint64 nowSecs) {
-    const auto axis = ExactAxisOf(inputs, ComputeAxis(inputs, false));
-    if (!axis) return {{}, kInvalid};
+    const ExactAlignment* axis = design.ExactAxis();
+    if (!axis) return {{}, kInvalidDesignMessage};
     const LandXmlMeta meta{NameOf(designName), "Vuzazoz", "3.0", FileTime(nowSecs)};
     return {Bytes(WriteLandXml(*axis, meta)), {}};
 }
 
-ExportBytes IfcExportBytes(const DesignInputs& inputs, const QString& designName, qint64 nowSecs) {
-    const auto axis = ExactAxisOf(inputs, ComputeAxis(inputs, false));
-    if (!axis) return {{}, kInvalid};
+ExportBytes IfcExportBytes(const ComputedDesign& design, const QString& designName,
+                           qint64 nowSecs) {
+    const ExactAlignment* axis = design.ExactAxis();
+    if (!axis) return {{}, kInvalidDesignMessage};
     const std::string name = NameOf(designName);
     const IfcMeta meta{name, name + ".ifc", "Vuzazoz", "3.0", FileTime(nowSecs)};
     return {Bytes(WriteIfcAlignment(IfcAxisOf(*axis), meta)), {}};
 }
 
-ExportBytes SettingOutExportBytes(const DesignInputs& inputs, int step, CsvDialect dialect) {
+ExportBytes SettingOutExportBytes(const ComputedDesign& design, int step, CsvDialect dialect) {
     if (!IsSettingOutStep(step))
         return {{}, "Odstęp punktów musi wynosić 5, 10, 20, 25 albo 50 m."};
-    const auto axis = ExactAxisOf(inputs, ComputeAxis(inputs, false));
-    if (!axis) return {{}, kInvalid};
+    const ExactAlignment* axis = design.ExactAxis();
+    if (!axis) return {{}, kInvalidDesignMessage};
     const std::vector<SettingOutRow> rows = SettingOutRows(*axis, step);
     if (rows.empty()) {
         return {{},
@@ -76,6 +73,11 @@ QString WriteExportFile(const QString& path, const QByteArray& bytes) {
 QString SuggestedExportName(const QString& designName, const QString& suffix) {
     const QString base = QFileInfo(designName).completeBaseName();
     return (base.isEmpty() ? QString("projekt") : base) + "." + suffix;
+}
+
+QString SuggestedExportPath(const QString& designFile, const QString& suffix) {
+    const QString name = SuggestedExportName(designFile, suffix);
+    return designFile.isEmpty() ? name : QFileInfo(designFile).dir().filePath(name);
 }
 
 QString WithSuffix(const QString& path, const QString& suffix) {

@@ -4,7 +4,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "design/design_inputs.h"
+#include "design/computed_design.h"
 #include "exports/setting_out.h"
 
 namespace vz {
@@ -15,17 +15,17 @@ struct ExportBytes {
     QString error;
 };
 
-// The LandXML file of the design as the plan shows it (A as the criteria limit it), its
+// The LandXML file of the computed design's exact axis (A as the criteria limit it), its
 // alignment named `designName`, dated by SOURCE_DATE_EPOCH when set, else `nowSecs`.
-ExportBytes LandXmlExportBytes(const DesignInputs& inputs, const QString& designName,
+ExportBytes LandXmlExportBytes(const ComputedDesign& design, const QString& designName,
                                qint64 nowSecs);
 
-// The IFC 4.3 file of the design's axis, its project and alignment named `designName`, dated
-// by SOURCE_DATE_EPOCH when set, else `nowSecs`.
-ExportBytes IfcExportBytes(const DesignInputs& inputs, const QString& designName, qint64 nowSecs);
+// The IFC 4.3 file of the computed design's exact axis, its project and alignment named
+// `designName`, dated by SOURCE_DATE_EPOCH when set, else `nowSecs`.
+ExportBytes IfcExportBytes(const ComputedDesign& design, const QString& designName, qint64 nowSecs);
 
-// The setting-out table of the design with points every `step` m in `dialect`.
-ExportBytes SettingOutExportBytes(const DesignInputs& inputs, int step, CsvDialect dialect);
+// The setting-out table of the computed design with points every `step` m in `dialect`.
+ExportBytes SettingOutExportBytes(const ComputedDesign& design, int step, CsvDialect dialect);
 
 // Writes `bytes` to `path` through a temporary file that replaces `path` only when all was
 // written; an empty string on success, else a Polish message naming the file.
@@ -33,6 +33,9 @@ QString WriteExportFile(const QString& path, const QByteArray& bytes);
 
 // The file name offered for an export: the design's name (or "projekt") with `suffix`.
 QString SuggestedExportName(const QString& designName, const QString& suffix);
+// Where every export dialog starts: that name beside the design file (a design never saved:
+// the name alone).
+QString SuggestedExportPath(const QString& designFile, const QString& suffix);
 
 // `path` with `suffix` added when it has no suffix of that name (case-insensitive).
 QString WithSuffix(const QString& path, const QString& suffix);

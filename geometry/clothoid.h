@@ -25,6 +25,7 @@ struct ClothoidElements {
     double N = 0;  // normal: end point to the main tangent along the normal, Y/cos t
     double U = 0;  // subtangent, Y·cos t/sin t
     double V = 0;  // subnormal, Y·sin t/cos t
+    bool operator==(const ClothoidElements&) const = default;
 };
 
 // Elements of the clothoid with parameter A joining an arc of radius R. Without a clothoid

@@ -39,6 +39,7 @@ struct ArcBlock {
     float TangentT = 0;       // tangent length of the plain arc: |W − tangent point on tangent 1|
     float ArcLength = 0;      // R·(ArcEndAngle − ArcStartAngle)
     float DeflectionAngle = 0; // turn angle α at the vertex, 0 < α < π (0 without a curve)
+    bool operator==(const ArcBlock&) const = default;
 };
 
 // The solver's result, completed with stations. Station fields (32-bit) are written by
@@ -76,6 +77,7 @@ struct CurveLayout {
     bool Clothoid2Mirrored = false;  // clothoid 2 bends to the right of Tangent2Direction
     double Tangent2Direction = 0;    // direction angle from Punkt 2 towards W (may exceed 2π)
     double Tangent2Length = 0;       // distance from W to KK2
+    bool operator==(const CurveLayout&) const = default;
 };
 
 } // namespace vz

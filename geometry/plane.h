@@ -13,6 +13,7 @@ namespace vz {
 struct PlanPoint {
     double u = 0;
     double v = 0;
+    bool operator==(const PlanPoint&) const = default;
 };
 
 // The line v = m·u + b. Lines parallel to the v axis have no such form; each routine

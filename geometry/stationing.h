@@ -21,6 +21,7 @@ struct Alignment {
     PlanPoint p2;       // Punkt 2, station endStation
     double startStation = 0;
     double endStation = 0;
+    bool operator==(const Alignment&) const = default;
 };
 
 // Fills the station fields of `layout` (each rounded to 32 bits, the next one computed from

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <vector>
 
+#include "render/clip_segment.h"
+
 namespace vz {
 
 namespace {
@@ -16,34 +18,6 @@ namespace {
 struct FPoint {
     long double x, y;
 };
-
-// Liang-Barsky clipping of a to b against [x0, x1] x [y0, y1]; false when nothing is left.
-bool ClipSegment(FPoint& a, FPoint& b, long double x0, long double y0, long double x1,
-                 long double y1) {
-    long double t0 = 0, t1 = 1;
-    long double dx = b.x - a.x, dy = b.y - a.y;
-    const long double p[4] = {-dx, dx, -dy, dy};
-    const long double q[4] = {a.x - x0, x1 - a.x, a.y - y0, y1 - a.y};
-    for (int k = 0; k < 4; ++k) {
-        if (p[k] == 0) {
-            if (q[k] < 0) return false;
-            continue;
-        }
-        long double t = q[k] / p[k];
-        if (p[k] < 0) {
-            if (t > t1) return false;
-            if (t > t0) t0 = t;
-        } else {
-            if (t < t0) return false;
-            if (t < t1) t1 = t;
-        }
-    }
-    FPoint na{a.x + t0 * dx, a.y + t0 * dy};
-    FPoint nb{a.x + t1 * dx, a.y + t1 * dy};
-    a = na;
-    b = nb;
-    return true;
-}
 
 // Sutherland-Hodgman clipping of a polygon against one half-plane of the guard box.
 template <typename Inside, typename Cross>
@@ -226,7 +200,7 @@ void QImageCanvas::ClippedLine(PixelPoint from, PixelPoint to) {
     const long double g = kGuard;
     FPoint a{static_cast<long double>(from.x), static_cast<long double>(from.y)};
     FPoint b{static_cast<long double>(to.x), static_cast<long double>(to.y)};
-    if (!ClipSegment(a, b, -g, -g, width_ + g, height_ + g)) return;
+    if (!ClipSegment(a.x, a.y, b.x, b.y, -g, -g, width_ + g, height_ + g)) return;
     // A clipped end lies on the guard box, outside the bitmap, so leaving out its
     // pixel changes nothing visible.
     DrawSpan(raster, RoundToInt(a.x), RoundToInt(a.y), RoundToInt(b.x), RoundToInt(b.y));

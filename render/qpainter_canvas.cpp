@@ -7,6 +7,7 @@
 #include <QString>
 #include <cmath>
 
+#include "render/clip_segment.h"
 #include "render/qimage_canvas.h"
 
 namespace vz {
@@ -18,35 +19,6 @@ constexpr long double kGuard = 8;
 
 bool Valid(const PixelPoint& p) {
     return p.x != kNoPixel && p.y != kNoPixel;
-}
-
-// Liang–Barsky: cuts a → b to [x0, x1] × [y0, y1]; false when nothing is left.
-bool Clip(long double& ax, long double& ay, long double& bx, long double& by, long double x0,
-          long double y0, long double x1, long double y1) {
-    long double t0 = 0, t1 = 1;
-    const long double dx = bx - ax, dy = by - ay;
-    const long double p[4] = {-dx, dx, -dy, dy};
-    const long double q[4] = {ax - x0, x1 - ax, ay - y0, y1 - ay};
-    for (int k = 0; k < 4; ++k) {
-        if (p[k] == 0) {
-            if (q[k] < 0) return false;
-            continue;
-        }
-        const long double t = q[k] / p[k];
-        if (p[k] < 0) {
-            if (t > t1) return false;
-            if (t > t0) t0 = t;
-        } else {
-            if (t < t0) return false;
-            if (t < t1) t1 = t;
-        }
-    }
-    const long double sx = ax, sy = ay;
-    ax = sx + t0 * dx;
-    ay = sy + t0 * dy;
-    bx = sx + t1 * dx;
-    by = sy + t1 * dy;
-    return true;
 }
 
 // A polygon corner within reach of the device: far-off corners are held at ±1e6 units.
@@ -108,7 +80,7 @@ void QPainterCanvas::LineTo(Pixel x, Pixel y) {
     pos_ = {x, y};
     if (!Valid(from) || !Valid(pos_)) return;
     long double ax = from.x, ay = from.y, bx = x, by = y;
-    if (!Clip(ax, ay, bx, by, -kGuard, -kGuard, width_ + kGuard, height_ + kGuard)) return;
+    if (!ClipSegment(ax, ay, bx, by, -kGuard, -kGuard, width_ + kGuard, height_ + kGuard)) return;
     painter_.drawLine(QLineF(static_cast<qreal>(ax), static_cast<qreal>(ay), static_cast<qreal>(bx),
                              static_cast<qreal>(by)));
 }

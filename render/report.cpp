@@ -22,8 +22,6 @@ constexpr float kStationLeader = 20.0f;
 constexpr std::string_view kPointMask = "#########0.00";
 constexpr std::string_view kMainPointMask = "#######0.00";
 constexpr std::string_view kStationMask = "###0.00";
-constexpr std::string_view kArcLengthMask = "#####.##";
-constexpr std::string_view kElementMask = "####0.00";
 
 // An extended value rounded to 32 bits; beyond the float range it becomes an infinity.
 float ToSingle(long double v) {
@@ -87,11 +85,7 @@ void DrawCentreMark(const DrawContext& ctx, const vz::ArcBlock& arc) {
     ctx.MoveTo({c.u, c.v - 3});
     ctx.LineTo({c.u, c.v + 3});
 
-    std::string note = "0(";
-    note += FormatFixed(ctx.SurveyV(c.v), 2, 10, ctx.sep);
-    note += ';';
-    note += FormatFixed(ctx.SurveyU(c.u), 2, 10, ctx.sep);
-    note += ')';
+    const std::string note = CentreNote(ctx.SurveyV(c.v), ctx.SurveyU(c.u), ctx.sep);
     const PixelPoint p = ctx.ToScreen(c);
     DrawVectorText(canvas, ctx.glyphs, ctx.map.Width(), note, TextFactor(ctx, 50),
                    TextFactor(ctx, 60), static_cast<float>(p.x),
@@ -178,45 +172,18 @@ void DrawMainPointStations(const DrawContext& ctx, const Alignment& a, std::stri
     }
 }
 
-// Tangent length, external distance, arc length and deflection angle of the plain arc.
-void WriteArcReport(const DrawContext& ctx, const vz::ArcBlock& arc, std::string& line) {
-    Canvas& canvas = ctx.canvas;
-    canvas.TextOut(10, 10, "ŁUK KOŁOWY:");
-    canvas.TextOut(10, 25, Compose(line, "Styczna T=", arc.TangentT, kArcLengthMask, ctx.sep));
-    canvas.TextOut(10, 40, Compose(line, "Strzałka B=", arc.ExternalB, kArcLengthMask, ctx.sep));
-    canvas.TextOut(10, 55, Compose(line, "Dł. Łuku Ł=", arc.ArcLength, kArcLengthMask, ctx.sep));
-    const long double alpha = arc.DeflectionAngle;
-    Compose(line, "Kąt zwrotu &=", alpha * kDegreesPerRadianShortDecimal, kElementMask, ctx.sep);
-    line += "[st.];  ";
-    line += FormatMask(alpha, "####0.000", ctx.sep);
-    line += "[rd]";
-    canvas.TextOut(10, 70, line);
-}
-
-// The elements of one clothoid as a column of the report.
-void WriteClothoidColumn(const DrawContext& ctx, Pixel x, std::string_view title,
-                         std::string_view parameterLabel, const ClothoidElements& e,
-                         std::string& line) {
-    struct Row {
-        std::string_view label;
-        double ClothoidElements::*field;
-    };
-    static constexpr Row kRows[] = {
-        {" R  = ", &ClothoidElements::R},   {" L  = ", &ClothoidElements::L},
-        {" t  = ", &ClothoidElements::t},   {" H  = ", &ClothoidElements::H},
-        {" Xs  = ", &ClothoidElements::Xs}, {" Ys  = ", &ClothoidElements::Ys},
-        {" T  = ", &ClothoidElements::T},   {" Td  = ", &ClothoidElements::Td},
-        {" Tk  = ", &ClothoidElements::Tk}, {" N  = ", &ClothoidElements::N},
-        {" U  = ", &ClothoidElements::U},   {" V  = ", &ClothoidElements::V},
-        {" X  = ", &ClothoidElements::X},   {" Y  = ", &ClothoidElements::Y},
-    };
-    Canvas& canvas = ctx.canvas;
-    canvas.TextOut(x, 185, title);
-    canvas.TextOut(x, 200, Compose(line, parameterLabel, e.A, kElementMask, ctx.sep));
-    Pixel y = 215;
-    for (const Row& row : kRows) {
-        canvas.TextOut(x, y, Compose(line, row.label, e.*row.field, kElementMask, ctx.sep));
-        y += 15;
+// The report's lines at fixed pixel positions in the top left corner: the plain arc's column
+// from (10, 10), the two clothoid columns from (10, 185) and (80, 185), a line every 15 pixels.
+void WriteReport(Canvas& canvas, const ElementReport& report, char sep) {
+    const Pixel top = report.transitionCurves ? 185 : 10;
+    Pixel x = 10;
+    for (const std::vector<ReportLine>& column : report.columns) {
+        Pixel y = top;
+        for (const ReportLine& line : column) {
+            canvas.TextOut(x, y, ReportLineText(line, sep));
+            y += 15;
+        }
+        x += 70;
     }
 }
 
@@ -233,7 +200,7 @@ void DrawLabelRight(const DrawContext& ctx, std::string_view text1, std::string_
 }
 
 void DrawElementReport(const DrawContext& ctx, const Alignment& alignment,
-                       const ReportOptions& options) {
+                       const ElementReport& report, const ReportOptions& options) {
     const CurveLayout& layout = alignment.layout;
     DrawCentreMark(ctx, layout.ArcBlock);
 
@@ -244,12 +211,7 @@ void DrawElementReport(const DrawContext& ctx, const Alignment& alignment,
     if (options.arcCoordinates) DrawMainPointCoordinates(ctx, alignment, text1, text2);
     if (options.arcStations) DrawMainPointStations(ctx, alignment, text2);
 
-    if (layout.HasClothoids) {
-        WriteClothoidColumn(ctx, 10, "KLOTOIDA 1", " A1 = ", layout.Clothoid1, text1);
-        WriteClothoidColumn(ctx, 80, "KLOTOIDA 2", " A2 = ", layout.Clothoid2, text1);
-    } else {
-        WriteArcReport(ctx, layout.ArcBlock, text1);
-    }
+    WriteReport(ctx.canvas, report, ctx.sep);
 }
 
 } // namespace vz

@@ -7,6 +7,7 @@
 #include "geometry/stationing.h"
 #include "render/canvas.h"
 #include "render/draw_context.h"
+#include "render/element_report.h"
 
 namespace vz {
 
@@ -30,11 +31,12 @@ struct ReportOptions {
 };
 
 // The arc centre mark with its "0(X;Y)" note, the label sets chosen in `options`, and the
-// text report of the elements at fixed pixel positions in the top left corner: the arc's
-// elements without transition curves, the two clothoids' elements in two columns with them.
+// lines of `report` (the alignment's) at fixed pixel positions in the top left corner: the
+// arc's column from (10, 10) without transition curves, the two clothoid columns from
+// (10, 185) and (80, 185) with them, a line every 15 pixels.
 // Coordinates are printed in survey coordinates (ctx.origin added back).
 // Leaves the pen in the colour of the last label drawn, black when there is none.
 void DrawElementReport(const DrawContext& ctx, const Alignment& alignment,
-                       const ReportOptions& options);
+                       const ElementReport& report, const ReportOptions& options);
 
 } // namespace vz

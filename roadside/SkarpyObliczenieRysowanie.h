@@ -30,6 +30,7 @@ struct SlopeInputs {
     bool cut = false; // cutting (true) or embankment (false)
     SlopeEnd startShape = SlopeEnd::ExtendTop;
     SlopeEnd endShape = SlopeEnd::ExtendTop;
+    bool operator==(const SlopeInputs&) const = default;
 };
 
 // The values of the slope group's five inputs as read; nothing where a text did not read.

@@ -120,8 +120,9 @@ QImage PlanFigure(vz::TWspPlan& w) {
     // 0.2 m a pixel about the arc's middle (SLK); shown right of the element report, which
     // stays at the plan's left edge whatever the zoom.
     st.view.scale = 200;
-    st.view.centreU = static_cast<float>(st.current.layout.ArcBlock.ArcMidU);
-    st.view.centreV = static_cast<float>(st.current.layout.ArcBlock.ArcMidV);
+    const vz::ArcBlock& arc = w.Adopted().design.alignment.layout.ArcBlock;
+    st.view.centreU = static_cast<float>(arc.ArcMidU);
+    st.view.centreV = static_cast<float>(arc.ArcMidV);
     w.RecomputeSlopes();
     const QImage plan = w.Rys()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     return plan.copy(QRect(160, plan.height() / 2 - 320, std::min(620, plan.width() - 160), 640));

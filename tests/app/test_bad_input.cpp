@@ -179,7 +179,7 @@ void BadInputTest::everyField() {
     if (fd.fallbackText) {
         SetText(fx, name, QString::fromLatin1(fd.fallbackText));
         fx.w().RecomputeSlopes();
-        fallbackSegments = fx.w().State().slopes.segments.size();
+        fallbackSegments = fx.w().Adopted().slopes.segments.size();
         fallbackLog = fx.Record().Log();
     }
 
@@ -237,7 +237,7 @@ void BadInputTest::everyField() {
         QVERIFY(fx.errors.isEmpty());
         QVERIFY(fx.w().State().geometryValid);
         if (!parses && fd.fallbackText) {
-            QCOMPARE(fx.w().State().slopes.segments.size(), fallbackSegments);
+            QCOMPARE(fx.w().Adopted().slopes.segments.size(), fallbackSegments);
         }
         break;
     case Kind::CrossFall:
@@ -247,7 +247,7 @@ void BadInputTest::everyField() {
     }
     // Whatever was typed, a design that passed the validation lays a curve into its tangents.
     if (fx.w().State().geometryValid && fd.kind != Kind::Arc) {
-        QVERIFY(fx.w().State().current.layout.ArcBlock.DeflectionAngle > 0);
+        QVERIFY(fx.w().Adopted().design.alignment.layout.ArcBlock.DeflectionAngle > 0);
     }
     VerifyNoNonNumbers(fx);
 }

@@ -1,8 +1,11 @@
 // The batch mode run as a program with no display at all: exit codes, outputs, messages.
 #include <QtTest>
 
+#include "design/computed_design.h"
+#include "design/factory_design.h"
 #include "document/design_file.h"
-#include "exports/design_axis.h"
+#include "render/recording_canvas.h"
+#include "render/report.h"
 
 using namespace vz;
 
@@ -58,6 +61,8 @@ class BatchModeTest : public QObject {
     void designFileToEveryOutput();
     void landXmlInputGivesTheSameTable();
     void planAsDxfAndPdfAtScale();
+    void reportIsThePlans_data();
+    void reportIsThePlans();
 
   private:
     QTemporaryDir dir_;
@@ -234,6 +239,49 @@ void BatchModeTest::planAsDxfAndPdfAtScale() {
                           {"segments", QJsonArray{QJsonArray{176.02 / 2, 312.82 / 2}}},
                           {"texts", QJsonArray{"Skala 1:2000", "Plik: fabryczny.vzp"}}});
     QVERIFY2(pdfReport.isEmpty(), qPrintable(pdfReport));
+}
+
+void BatchModeTest::reportIsThePlans_data() {
+    QTest::addColumn<QString>("speed"); // at 80 km/h the criteria admit no A at R = 120
+    QTest::addColumn<int>("lines");
+    QTest::newRow("transition curves") << "50" << 16;
+    QTest::newRow("plain arc") << "80" << 5;
+}
+
+// --report prints the lines the plan writes: a line per row of the plan's text, the clothoid
+// columns side by side with blanks between them.
+void BatchModeTest::reportIsThePlans() {
+    QFETCH(QString, speed);
+    QFETCH(int, lines);
+    DesignInputs in = FactoryDesignInputs('.');
+    in.speed = ReadNumberInput(speed.toStdString(), '.');
+    const QString file = Path("raport_" + speed + ".vzp");
+    QCOMPARE(SaveDesignFile(file, in), QString());
+    const Run r = Start({"--batch", file, "--report"});
+    QCOMPARE(r.code, 0);
+    // The plan's texts by row and column; the separator is the locale's in both.
+    const ComputedDesign d = ComputeDesign(in);
+    RecordingCanvas plan;
+    static const GlyphTable noGlyphs{};
+    const DrawContext ctx{plan, ScreenMap(ViewTransform{}, plan.Width(), plan.Height()), noGlyphs,
+                          '.', d.design.origin};
+    DrawElementReport(ctx, d.design.alignment, d.design.report, ReportOptions{});
+    std::map<Pixel, std::map<Pixel, QString>> rows;
+    for (const CanvasOp& op : plan.Ops())
+        if (op.kind == CanvasOp::Kind::Text) rows[op.y][op.x] = QString::fromStdString(op.text);
+    const QStringList printed = QString(r.out).replace(',', '.').split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(printed.size(), lines);
+    QCOMPARE(qsizetype(rows.size()), printed.size());
+    qsizetype k = 0;
+    for (const auto& [y, columns] : rows) {
+        const QString& line = printed[k++];
+        const QString first = columns.begin()->second, last = columns.rbegin()->second;
+        QVERIFY2(line.startsWith(first) && line.endsWith(last), qPrintable(line));
+        if (columns.size() == 2)
+            QVERIFY2(line.mid(first.size(), line.size() - first.size() - last.size())
+                         .contains(QRegularExpression("^  +$")),
+                     qPrintable(line));
+    }
 }
 
 QTEST_GUILESS_MAIN(BatchModeTest)

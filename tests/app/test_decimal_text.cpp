@@ -97,8 +97,8 @@ void DecimalTextTest::twoByteSeparatorFallsBackToPoint() {
     QCOMPARE(w->Cell(1, 2), QStringLiteral("77.00"));
     // The design is drawn from the picked point, not left blank.
     QVERIFY(w->State().geometryValid);
-    QCOMPARE(w->State().punktW.u, 4.75);
-    QCOMPARE(w->State().punktW.v, 77.0);
+    QCOMPARE(w->Adopted().design.vertex.u, 4.75);
+    QCOMPARE(w->Adopted().design.vertex.v, 77.0);
     QCOMPARE(vz::FormatFixed(1234.5L, 2, 10, w->State().sep), std::string("1234.50"));
 }
 

@@ -147,9 +147,9 @@ void DocumentTest::fileOfTheOtherLocale() {
     QVERIFY(point.w().OpenDesign(path));
     QCOMPARE(point.f().promien->text(), QStringLiteral("150.5"));
     QCOMPARE(point.w().Cell(1, 1), QStringLiteral("-265.32"));
-    QCOMPARE(point.w().State().radiusR, comma.w().State().radiusR);
-    QCOMPARE(point.w().State().current.layout.ArcBlock.CentreU,
-             comma.w().State().current.layout.ArcBlock.CentreU);
+    QCOMPARE(point.w().Adopted().design.radius, comma.w().Adopted().design.radius);
+    QCOMPARE(point.w().Adopted().design.alignment.layout.ArcBlock.CentreU,
+             comma.w().Adopted().design.alignment.layout.ArcBlock.CentreU);
 }
 
 void DocumentTest::badFileLeavesTheDesign_data() {
@@ -215,10 +215,10 @@ void DocumentTest::undoByGesture() {
     undo->undo();
     QCOMPARE(f.promien->text(), QStringLiteral("123"));
     QCOMPARE(f.ScrollR->value(), 123);
-    QCOMPARE(fx.w().State().radiusR, 123.0f);
+    QCOMPARE(fx.w().Adopted().design.radius, 123.0f);
     undo->undo();
     QCOMPARE(f.promien->text(), QStringLiteral("120"));
-    QCOMPARE(fx.w().State().radiusR, 120.0f);
+    QCOMPARE(fx.w().Adopted().design.radius, 120.0f);
     QVERIFY(!fx.w().isWindowModified()); // back at the start
     // The picture follows the undo as it follows a user's change.
     WindowFixture fresh(',');

@@ -197,8 +197,9 @@ void MainWindowTest::factoryRedraw() {
     WindowFixture fx(sep);
     fx.w().RecomputeSlopes();
     const DesignState& st = fx.w().State();
+    const Design& d = fx.w().Adopted().design;
     QVERIFY(st.geometryValid);
-    const CurveLayout& L = st.current.layout;
+    const CurveLayout& L = d.alignment.layout;
     QVERIFY(L.HasClothoids);
     const ScreenMap map(st.view, 781, 908);
     const QRgb axis = ToQColor(kAxisColour).rgb();
@@ -210,8 +211,8 @@ void MainWindowTest::factoryRedraw() {
         QVERIFY2(fx.ColourNear(px.x, px.y, axis), qPrintable(QString("%1,%2").arg(px.x).arg(px.y)));
     }
     // The yellow tangents run through W: on both sides of it, a little way along each.
-    const PlanPoint W = st.punktW;
-    for (const PlanPoint& towards : {st.current.p1, st.current.p2}) {
+    const PlanPoint W = d.vertex;
+    for (const PlanPoint& towards : {d.alignment.p1, d.alignment.p2}) {
         const PlanPoint q{W.u + (towards.u - W.u) * 0.1, W.v + (towards.v - W.v) * 0.1};
         const PixelPoint px = map.ToScreen(q);
         QVERIFY(fx.ColourNear(px.x, px.y, yellow));
@@ -221,7 +222,7 @@ void MainWindowTest::factoryRedraw() {
     QCOMPARE(fx.Image().pixel(780, 300),
              ToQColor(kBlack).rgb()); // the bitmap has the screen's size
     QCOMPARE(fx.Image().pixel(700, 500), ToQColor(kBackground).rgb());
-    QVERIFY(!fx.w().State().slopes.segments.empty());
+    QVERIFY(!fx.w().Adopted().slopes.segments.empty());
 }
 
 void MainWindowTest::criteriaRange() {
@@ -282,7 +283,7 @@ void MainWindowTest::narrowingFallsBackThenNarrows() {
     // The narrowed position wrote its edit and the design followed.
     QCOMPARE(f.ParametrA1->text(), QStringLiteral("61"));
     QCOMPARE(f.ParametrA2->text(), QStringLiteral("61"));
-    QCOMPARE(fx.w().State().paramA1, 61.0f);
+    QCOMPARE(fx.w().Adopted().design.a1, 61.0f);
 }
 
 void MainWindowTest::invalidInputShowsEmptyField_data() {
@@ -365,10 +366,10 @@ void MainWindowTest::typedRadiusWaitsForRecompute() {
     fx.f().promien->setText("150");
     fx.Settle();
     QCOMPARE(fx.w().RedrawCount(), runs);
-    QCOMPARE(fx.w().State().radiusR, 120.0f);
+    QCOMPARE(fx.w().Adopted().design.radius, 120.0f);
     QCOMPARE(fx.Image(), before);
     fx.f().Button3->click();
-    QCOMPARE(fx.w().State().radiusR, 150.0f);
+    QCOMPARE(fx.w().Adopted().design.radius, 150.0f);
     QVERIFY(fx.Image() != before);
 }
 
@@ -383,7 +384,7 @@ void MainWindowTest::badSpLukGivesOneMessage() {
     fx.Settle();
     QCOMPARE(fx.errors.size(), 1);
     QVERIFY(fx.errors[0].contains("abc"));
-    QCOMPARE(fx.w().State().current.layout.HasClothoids, true); // design kept
+    QCOMPARE(fx.w().Adopted().design.alignment.layout.HasClothoids, true); // design kept
     // Corrected, then wrong again: a new message.
     fx.f().E_SpLuk->setText("4,0");
     fx.w().RedrawPlan();
@@ -404,7 +405,8 @@ void MainWindowTest::stalePlanNoticeAppearsAndClears() {
     f.E_SpLuk->setText("abc");
     f.ScrollR->setValue(130); // the radius moves on while the plan is held back
     QCOMPARE(f.promien->text(), QStringLiteral("130"));
-    QCOMPARE(fx.w().State().current.layout.ArcBlock.Radius, 120.0f); // the design as it was
+    QCOMPARE(fx.w().Adopted().design.alignment.layout.ArcBlock.Radius,
+             120.0f); // the design as it was
     QCOMPARE(fx.w().StatusNotice(), notice);
     QCOMPARE(f.E_SpLuk->palette().color(QPalette::Text), QColor(200, 0, 0));
     // The cursor position still follows the mouse; the notice stays beside it.
@@ -419,7 +421,7 @@ void MainWindowTest::stalePlanNoticeAppearsAndClears() {
     // Corrected with the other separator: the plan follows at once, notice and mark go.
     f.E_SpLuk->setText("4,5");
     fx.w().RedrawPlan();
-    QCOMPARE(fx.w().State().current.layout.ArcBlock.Radius, 130.0f);
+    QCOMPARE(fx.w().Adopted().design.alignment.layout.ArcBlock.Radius, 130.0f);
     QCOMPARE(fx.w().StatusNotice(), QString());
     QCOMPARE(f.E_SpLuk->palette().color(QPalette::Text), plain);
     fx.Settle();
@@ -1129,7 +1131,7 @@ void MainWindowTest::openEditSurvivesRedraw() {
     fx.w().SetCell(1, 1, "12" + other + "5");
     typeCell("13" + other + "5");
     QCOMPARE(fx.w().Cell(1, 1), "13" + QString(QLatin1Char(sep)) + "5");
-    QCOMPARE(fx.w().State().punkt1.v, 13.5);
+    QCOMPARE(fx.w().Adopted().design.point1.v, 13.5);
     // R: "12.5", Home, a redraw, "1": the caret stayed at the start.
     f.promien->setFocus();
     f.promien->selectAll();
@@ -1139,10 +1141,10 @@ void MainWindowTest::openEditSurvivesRedraw() {
     QCOMPARE(f.promien->cursorPosition(), 0);
     QTest::keyClicks(f.promien, "1");
     QCOMPARE(f.promien->text(), "112" + other + "5");
-    QCOMPARE(fx.w().State().radiusR, 12.5f); // the redraw read the value being typed
+    QCOMPARE(fx.w().Adopted().design.radius, 12.5f); // the redraw read the value being typed
     QTest::keyClick(f.promien, Qt::Key_Return);
     QCOMPARE(f.promien->text(), "112" + QString(QLatin1Char(sep)) + "5");
-    QCOMPARE(fx.w().State().radiusR, 112.5f);
+    QCOMPARE(fx.w().Adopted().design.radius, 112.5f);
 }
 
 void MainWindowTest::clickDuringMessageIsOneStep() {

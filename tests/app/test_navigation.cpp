@@ -198,14 +198,14 @@ void NavigationTest::pickingWritesGridAndRedraws() {
     fx.w().rysMouseDown(Qt::LeftButton, 400, 300);
     QCOMPARE(fx.w().Cell(2, 2), QStringLiteral("4,75"));  // Y = (400 - 390.5) * 0.5
     QCOMPARE(fx.w().Cell(1, 2), QStringLiteral("77,00")); // X = (608 - 454) * 0.5
-    QCOMPARE(fx.w().RedrawCount(), runs + 2);             // the redraw and the recompute's redraw
-    QCOMPARE(fx.w().State().punktW.u, 4.75);
-    // Without picking a left press still redraws twice and writes nothing.
+    QCOMPARE(fx.w().RedrawCount(), runs + 1);             // the recompute's redraw
+    QCOMPARE(fx.w().Adopted().design.vertex.u, 4.75);
+    // Without picking a left press still recomputes and redraws, and writes nothing.
     f.WlaczKlikanie->click();
     QVERIFY(!f.Punkt1->isEnabled());
     fx.w().rysMouseDown(Qt::LeftButton, 10, 10);
     QCOMPARE(fx.w().Cell(2, 2), QStringLiteral("4,75"));
-    QCOMPARE(fx.w().RedrawCount(), runs + 4);
+    QCOMPARE(fx.w().RedrawCount(), runs + 2);
 }
 
 void NavigationTest::wszystkoFramesDesign() {
@@ -330,7 +330,7 @@ void NavigationTest::surveyStatusAndPicking() {
     QCOMPARE(fx.w().Cell(2, 1), Y);
     QCOMPARE(fx.w().Cell(1, 1), X);
     // The picked point reaches the design in the local frame.
-    const PlanPoint& p1 = fx.w().State().punkt1;
+    const PlanPoint& p1 = fx.w().Adopted().design.point1;
     QVERIFY(qAbs(p1.u + 6500000.0 - QString(Y).replace(',', '.').toDouble()) < 1e-6);
     QVERIFY(qAbs(p1.v + 5800000.0 - QString(X).replace(',', '.').toDouble()) < 1e-6);
 }
@@ -343,15 +343,16 @@ void NavigationTest::movedFrameKeepsTheView() {
     fx.w().State().view.centreU = 12.5f;
     fx.w().State().view.centreV = -7.0f;
     const DesignState& st = fx.w().State();
-    QVERIFY(!st.slopes.segments.empty());
-    const SlopeSegment slopeBefore = st.slopes.segments.front();
+    const SlopeState& slopes = fx.w().Adopted().slopes;
+    QVERIFY(!slopes.segments.empty());
+    const SlopeSegment slopeBefore = slopes.segments.front();
     TypeSurveyPoints(fx);
     fx.w().RedrawPlan(); // a paint: the slopes of the last recompute stay where they were
     QCOMPARE(st.origin.u, 6500000.0);
     QCOMPARE(st.origin.v, 5800000.0);
     QCOMPARE(double(st.view.centreU) + st.origin.u, 12.5);
     QCOMPARE(double(st.view.centreV) + st.origin.v, -7.0);
-    const SlopeSegment& slopeAfter = st.slopes.segments.front();
+    const SlopeSegment& slopeAfter = fx.w().Adopted().slopes.segments.front();
     QVERIFY(qAbs(slopeAfter.a.u + st.origin.u - slopeBefore.a.u) < 1e-6);
     QVERIFY(qAbs(slopeAfter.b.v + st.origin.v - slopeBefore.b.v) < 1e-6);
     // Back to small coordinates: the frame returns to the survey origin, the view with it.

@@ -1,17 +1,32 @@
-// The redraw pipeline: what one event reads, solves, evaluates and draws; the form read as the
-// design computes it.
+// The redraw pipeline: what one event reads, solves, evaluates and draws; the exports, the print
+// and the batch mode taking the design an event computed; the form read and written through its
+// one table as the design computes it.
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QtTest>
 #include <functional>
+#include <set>
 
+#include "app/batch_mode.h"
+#include "app/form_bindings.h"
+#include "app/plan_print.h"
 #include "commands/TKomendy.h"
 #include "design/draw_plan.h"
 #include "design/factory_design.h"
+#include "document/design_file.h"
+#include "exports/dxf_design.h"
+#include "exports/export_files.h"
 #include "render/plan_drawing.h"
 #include "window_fixture.h"
 
@@ -110,6 +125,60 @@ DesignInputs Inputs(const TypedDesign& t, char sep) {
     return in;
 }
 
+// Every deliverable of a computed design, as the file menu and the batch mode make them: the
+// PDF and the printed page without the moment they were made.
+struct Deliverables {
+    QByteArray landXml, table, dxf, pdf, printed;
+    QImage view, fine; // the view as PNG at the screen's size and at 150 dpi
+    std::string report;
+};
+
+// A page description without its creation time, which differs from one run to the next.
+QByteArray Timeless(QByteArray pdf) {
+    static const QRegularExpression stamp(R"(/(CreationDate|ModDate) \(D:[^)]*\))");
+    return QString::fromLatin1(pdf).remove(stamp).toLatin1();
+}
+
+Deliverables DeliverablesOf(const ComputedDesign& d, const GlyphTable& glyphs, char sep,
+                            const ViewTransform& view) {
+    Deliverables out;
+    out.landXml = LandXmlExportBytes(d, "Oś", 1700000000).bytes;
+    out.table = SettingOutExportBytes(d, 20, CsvDialect::Polish).bytes;
+    out.dxf = QByteArray::fromStdString(dxf::PlanDxfDocument(d, sep));
+    const PlanBox box = DesignBox(d.design, d.slopes, d.inputs.switches.slopes);
+    const PlanSheet sheet{d,       {(box.minU + box.maxU) / 2, (box.minV + box.maxV) / 2},
+                          "p.vzp", QDate(2026, 5, 4),
+                          glyphs,  sep};
+    const PrintOptions options{2000, QPageSize::A3, QPageLayout::Portrait};
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    if (WritePlanPdf(pdf, sheet, options).isEmpty()) out.pdf = Timeless(pdf.data());
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("druk.pdf"));
+    printer.setPageLayout(PageLayoutOf(options));
+    if (PrintPlan(printer, sheet, options.scale).isEmpty()) {
+        QFile printed(dir.filePath("druk.pdf"));
+        if (printed.open(QIODevice::ReadOnly)) out.printed = Timeless(printed.readAll());
+    }
+    out.view = RenderPlanImage(sheet, view, 640, 480);
+    out.fine = RenderPlanImage(sheet, view, 640, 480, 150, 200);
+    out.report = BatchReportText(d.design.report, sep);
+    return out;
+}
+
+// Cancels every dialog a command opens, as soon as it shows, while it lives.
+struct DialogCanceller {
+    DialogCanceller() {
+        QObject::connect(&timer, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        });
+        timer.start(1);
+    }
+    QTimer timer;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(std::function<void(WindowFixture&)>)
@@ -126,6 +195,14 @@ class PipelineTest : public QObject {
     void factoryDesignIsTheForm();
     void computeDesignEqualsWindow_data();
     void computeDesignEqualsWindow();
+    void exportsComputeNothing_data();
+    void exportsComputeNothing();
+    void exportsEqualAFreshComputation_data();
+    void exportsEqualAFreshComputation();
+    void batchComputesOnce_data();
+    void batchComputesOnce();
+    void bindingTableRoundTripsEveryControl();
+    void longReportLinesKeepTheirColumns();
 };
 
 void PipelineTest::countsPerEvent_data() {
@@ -143,10 +220,10 @@ void PipelineTest::countsPerEvent_data() {
                           << Counts{1, 1, 1, 1};
     QTest::newRow("pan mouse move")
         << Event([](WindowFixture& fx) { fx.w().rysMouseMove(210, 205); }) << Counts{1, 1, 1, 1};
-    // The left press redraws, then recomputes the slopes and redraws again.
+    // The left press recomputes the slopes and redraws once.
     QTest::newRow("left press") << Event([](WindowFixture& fx) {
         fx.w().rysMouseDown(Qt::LeftButton, 300, 300);
-    }) << Counts{2, 2, 2, 2};
+    }) << Counts{1, 1, 1, 1};
     QTest::newRow("invalid radius committed") << Event([](WindowFixture& fx) {
         fx.f().promien->setText("abc");
         fx.w().Button3Click();
@@ -261,12 +338,12 @@ void PipelineTest::computeDesignEqualsWindow() {
 
     const DesignInputs in = Inputs(typed, sep);
     QVERIFY(fx.w().ReadForm() == in);
-    const DesignWithSlopes computed = ComputeDesign(in);
+    const ComputedDesign computed = ComputeDesign(in);
     QVERIFY(computed.design.computed);
     const DesignState& s = fx.w().State();
     QCOMPARE(computed.design.origin.u, s.origin.u);
     QCOMPARE(computed.design.origin.v, s.origin.v);
-    QCOMPARE(computed.slopes.segments.size(), s.slopes.segments.size());
+    QCOMPARE(computed.slopes.segments.size(), fx.w().Adopted().slopes.segments.size());
 
     // The plan drawn from the computed design is the window's picture, operation for operation.
     RecordingCanvas drawn(window.Width(), window.Height());
@@ -278,6 +355,254 @@ void PipelineTest::computeDesignEqualsWindow() {
     DrawPlan(ctx, PlanScene{computed.design, computed.slopes, nullptr, s.extents}, in.switches);
     DrawAxisArrows(drawn, window.Height());
     QCOMPARE(drawn.Log(), window.Log());
+}
+
+void PipelineTest::exportsComputeNothing_data() {
+    using Event = std::function<void(WindowFixture&)>;
+    QTest::addColumn<QString>("command"); // the menu command's object name
+    QTest::addColumn<Event>("before");    // what the form holds when the command is given
+    QTest::addColumn<Counts>("expected"); // form readings, solves, criteria evaluations, redraws
+    const Event nothing = [](WindowFixture&) {};
+    for (const char* command :
+         {"EksportLandXml", "EksportTabela", "EksportDxf", "EksportPdf", "EksportPng", "Drukuj"})
+        QTest::newRow(command) << QString(command) << nothing << Counts{1, 0, 0, 0};
+    // Switches that only redraw and view changes keep the design's slopes current.
+    QTest::newRow("label set and grid switched, a zoom, then the print")
+        << QString("Drukuj") << Event([](WindowFixture& fx) {
+               fx.f().PikLuk->click();
+               fx.f().siatka->click();
+               fx.w().Powiksz1Click();
+           })
+        << Counts{1, 0, 0, 0};
+    // A value typed and not committed (a shortcut leaves the field as it is) is committed
+    // first, as leaving the field would: that is the event that computes the design. So is a
+    // slope value a redraw of the view read but drew no slopes for.
+    QTest::newRow("R typed, then the PDF")
+        << QString("EksportPdf") << Event([](WindowFixture& fx) { fx.f().promien->setText("130"); })
+        << Counts{2, 1, 1, 1};
+    QTest::newRow("slope width typed, a zoom, then the PNG")
+        << QString("EksportPng") << Event([](WindowFixture& fx) {
+               fx.f().E_SzerS->setText("9");
+               fx.w().Powiksz1Click();
+           })
+        << Counts{2, 1, 1, 1};
+    // An invalid design computes nothing and is said once.
+    QTest::newRow("invalid R, then the DXF")
+        << QString("EksportDxf") << Event([](WindowFixture& fx) {
+               fx.f().promien->setText("abc");
+               fx.w().Button3Click();
+           })
+        << Counts{1, 0, 0, 0};
+}
+
+void PipelineTest::exportsComputeNothing() {
+    QFETCH(QString, command);
+    QFETCH(std::function<void(WindowFixture&)>, before);
+    QFETCH(Counts, expected);
+    WindowFixture fx(',');
+    fx.w().RecomputeSlopes();
+    before(fx);
+    fx.Settle();
+    fx.errors.clear();
+    auto* action = fx.w().findChild<QAction*>(command);
+    QVERIFY(action);
+    const Counts counts = Now(fx.w());
+    {
+        const DialogCanceller cancel;
+        action->trigger();
+    }
+    const Counts after = Now(fx.w());
+    QCOMPARE(after.reads - counts.reads, expected.reads);
+    QCOMPARE(after.solves - counts.solves, expected.solves);
+    QCOMPARE(after.evaluations - counts.evaluations, expected.evaluations);
+    QCOMPARE(after.redraws - counts.redraws, expected.redraws);
+    fx.Settle();
+    const bool invalid = fx.f().promien->text() == "abc";
+    QCOMPARE(fx.errors,
+             invalid ? QStringList{QString::fromUtf8(kInvalidDesignMessage)} : QStringList{});
+    if (!invalid) QVERIFY(fx.w().Adopted().inputs == fx.w().ReadForm());
+}
+
+void PipelineTest::exportsEqualAFreshComputation_data() {
+    using Event = std::function<void(WindowFixture&)>;
+    QTest::addColumn<char>("sep");
+    QTest::addColumn<Event>("events"); // what made the adopted design
+    QTest::newRow("factory: an R step, a hand pan, a paint") << ',' << Event([](WindowFixture& fx) {
+        fx.f().ScrollR->setValue(121);
+        fx.w().Rczka1Click();
+        fx.w().rysMouseDown(Qt::LeftButton, 200, 200);
+        fx.w().rysMouseMove(230, 190);
+        fx.w().rysMouseUp(Qt::LeftButton, 230, 190);
+        fx.w().FormPaint();
+    });
+    QTest::newRow("national grid, left turn, commands, every label set, point locale")
+        << '.' << Event([](WindowFixture& fx) {
+               TypedDesign t = NationalGrid();
+               t.x2 = "5800300";
+               t.y2 = "6499900";
+               t.widening = "0.5";
+               t.cut = true;
+               Type(fx, t);
+               fx.w().Button3Click();
+               for (QCheckBox* c : {fx.f().CB_RysujWsp, fx.f().WspolLuk, fx.f().PikLuk})
+                   c->click();
+               fx.w().Komendy()->Polecenia()->setPlainText(
+                   "L(5800000,6499950)-(5800100,6500050)\n");
+               fx.f().Obiekty->click();
+               fx.w().Powiksz1Click();
+           });
+}
+
+// Every deliverable made from the adopted design is what a fresh computation of the form's
+// inputs gives: the window's design is exactly the one its inputs compute, slopes included.
+void PipelineTest::exportsEqualAFreshComputation() {
+    QFETCH(char, sep);
+    QFETCH(std::function<void(WindowFixture&)>, events);
+    WindowFixture fx(sep);
+    fx.w().RecomputeSlopes();
+    events(fx);
+    const ComputedDesign* adopted = fx.w().DesignForExport();
+    QVERIFY(adopted && adopted->Computed());
+    const ComputedDesign fresh = ComputeDesign(fx.w().ReadForm());
+    const DesignState& s = fx.w().State();
+    const Deliverables a = DeliverablesOf(*adopted, s.glyphs, sep, s.view);
+    const Deliverables b = DeliverablesOf(fresh, s.glyphs, sep, s.view);
+    for (const QByteArray* bytes : {&a.landXml, &a.table, &a.dxf, &a.pdf, &a.printed})
+        QVERIFY(!bytes->isEmpty());
+    QCOMPARE(a.landXml, b.landXml);
+    QCOMPARE(a.table, b.table);
+    QCOMPARE(a.dxf, b.dxf);
+    QCOMPARE(a.pdf, b.pdf);
+    QCOMPARE(a.printed, b.printed);
+    QCOMPARE(a.view, b.view);
+    QCOMPARE(a.fine, b.fine);
+    QVERIFY(!a.report.empty() && a.report == b.report);
+}
+
+void PipelineTest::batchComputesOnce_data() {
+    QTest::addColumn<QStringList>("outputs");
+    QTest::addColumn<bool>("plan"); // an output draws the plan: the design with its slopes
+    QTest::newRow("every output") << QStringList{"--landxml", "os.xml", "--csv",   "t.csv",
+                                                 "--dxf",     "p.dxf",  "--pdf",   "p.pdf",
+                                                 "--scale",   "2000",   "--paper", "A3",
+                                                 "--report"}
+                                  << true;
+    QTest::newRow("axis, table and report")
+        << QStringList{"--landxml", "os.xml", "--csv", "t.csv", "--report"} << false;
+}
+
+void PipelineTest::batchComputesOnce() {
+    QFETCH(QStringList, outputs);
+    QFETCH(bool, plan);
+    QTemporaryDir dir;
+    const QString design = dir.filePath("fabryczny.vzp");
+    QCOMPARE(SaveDesignFile(design, FactoryDesignInputs('.')), QString());
+    std::vector<std::string> args = {"--batch", design.toStdString()};
+    for (const QString& a : outputs)
+        args.push_back(a.startsWith("--") || a[0].isDigit() || a == "A3"
+                           ? a.toStdString()
+                           : dir.filePath(a).toStdString());
+    int runs = 0;
+    bool drawn = false;
+    const BatchComputation counted = [&](const DesignInputs& in, bool withPlan) {
+        ++runs;
+        drawn = withPlan;
+        return ComputeBatchDesign(in, withPlan);
+    };
+    QCOMPARE(RunBatchIfAsked(args, counted), std::optional<int>(kBatchOk));
+    QCOMPARE(runs, 1);
+    QCOMPARE(drawn, plan);
+    for (const QString& a : outputs)
+        if (a.contains('.') && !a[0].isDigit())
+            QVERIFY2(QFile::exists(dir.filePath(a)), qPrintable(a));
+}
+
+// The form and DesignInputs meet in one table: a design unlike the factory one in every input
+// comes back from the form as written, so does the factory design, and every input control of
+// the window is in the table.
+void PipelineTest::bindingTableRoundTripsEveryControl() {
+    WindowFixture fx(',');
+    auto n = [](const char* s) { return ReadNumberInput(s, ','); };
+    DesignInputs other;
+    other.point1 = {n("-100,5"), n("-200,25")};
+    other.vertex = {n("10,75"), n("20")};
+    other.point2 = {n("300"), n("-40,5")};
+    other.radius = n("250");
+    other.a1 = n("110");
+    other.a2 = n("95");
+    other.speed = n("70");
+    other.k = n("0,6");
+    other.rampGradient = n("0,007");
+    other.b = n("2,75");
+    other.crossFall = n("0,04");
+    other.hmin = n("0,7");
+    other.hmax = n("2,2");
+    other.width = n("8");
+    other.widening = n("0,5");
+    other.slopeDistance = n("2,5");
+    other.slopeWidth = n("6");
+    other.hatchSpacing = n("1,5");
+    other.startSlope = n("1,5");
+    other.endSlope = n("3");
+    other.cut = true;
+    other.startShape = SlopeEnd::SlantTop;
+    other.endShape = SlopeEnd::SlantBottom;
+    other.arcCrossFall = n("5,5");
+    other.before = {false, n("3"), n("2,5")};
+    other.after = {false, n("1,5"), n("4")};
+    other.switches = {false, true, true, true, true, false, false, false};
+    other.commands = "L(0,0)-(10,10)\n";
+    const DesignInputs factory = FactoryDesignInputs(',');
+    // Unlike the factory design in every field (the W switches are off, the factory's on).
+    QVERIFY(!other.useW2 && factory.useW2 && other.speed != factory.speed);
+    fx.w().WriteForm(other);
+    QVERIFY(fx.w().ReadForm() == other);
+    QCOMPARE(fx.f().ScrollR->value(), 250); // the scroll bars follow their edits
+    QCOMPARE(fx.f().SB_SpLuk->value(), 55);
+    QVERIFY(!fx.f().W3_Estetyki_I->isEnabled()); // a criterion's value goes with its switch
+    fx.w().WriteForm(factory);
+    QVERIFY(fx.w().ReadForm() == factory);
+
+    struct Bound {
+        std::set<const QObject*> controls;
+        void Cell(int, int, const NumberInput&) {}
+        void Edit(QLineEdit* e, const NumberInput&, FollowingBar) { controls.insert(e); }
+        void List(QComboBox* c, const NumberInput&) { controls.insert(c); }
+        void Text(QLineEdit* e, const NumberInput&, FollowingBar) { controls.insert(e); }
+        void Caption(QLabel* l, const NumberInput&) { controls.insert(l); }
+        void Switch(QAbstractButton* b, bool, QWidget*) { controls.insert(b); }
+        void Roof(QRadioButton* a, QRadioButton* b, bool) { controls.insert({a, b}); }
+        void Shape(const std::array<QRadioButton*, 4>& b, SlopeEnd) {
+            controls.insert(b.begin(), b.end());
+        }
+        void Commands(const std::string&) {}
+    } bound;
+    BindForm(fx.f(), factory, bound);
+    // Controls that hold no input of the design: picking's switch and its three points, the
+    // two criteria that always apply, the focus holder.
+    const QStringList notInputs = {"WlaczKlikanie", "Punkt1", "PunktW", "Punkt4",
+                                   "CB_W1",         "CB_W6",  "xxx"};
+    for (QWidget* w : fx.w().findChildren<QWidget*>()) {
+        const bool input = qobject_cast<QComboBox*>(w) || qobject_cast<QCheckBox*>(w) ||
+                           qobject_cast<QRadioButton*>(w) ||
+                           (qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w->parent()));
+        if (!input || w->window() != &fx.w() || notInputs.contains(w->objectName())) continue;
+        QVERIFY2(bound.controls.count(w), qPrintable(w->objectName()));
+    }
+}
+
+// A first column wider than the second one's place (R = 10^25 m) still leaves two blanks
+// before the second column.
+void PipelineTest::longReportLinesKeepTheirColumns() {
+    CurveLayout layout;
+    layout.HasClothoids = true;
+    layout.Clothoid1.R = layout.Clothoid2.R = 1e25;
+    const std::string text = BatchReportText(BuildElementReport(layout), '.');
+    const QStringList lines = QString::fromStdString(text).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 16);
+    const QString r = " R  = 10000000000000000905969664.00";
+    QCOMPARE(lines[2], r + "  " + r);
+    QCOMPARE(lines[0], QString("KLOTOIDA 1") + QString(18, ' ') + "KLOTOIDA 2");
 }
 
 QTEST_MAIN(PipelineTest)

@@ -11,8 +11,12 @@
 #include "exports/dxf_plan.h"
 #include "exports/dxf_writer.h"
 #include "geometry/exact_alignment.h"
+#include "render/recording_canvas.h"
+#include "render/report.h"
 #include "tests/support/factory_design.h"
 #include "tests/support/factory_inputs.h"
+
+Q_DECLARE_METATYPE(vz::DesignInputs)
 
 namespace {
 
@@ -91,6 +95,8 @@ class DxfTest : public QObject {
     void commandObjectsInSurveyCoordinates();
     void designLayers_data();
     void designLayers();
+    void reportIsThePlans_data();
+    void reportIsThePlans();
 };
 
 void DxfTest::numbers_data() {
@@ -339,9 +345,9 @@ void DxfTest::designLayers() {
                       .arg(x0 + 30)
                       .arg(y0 + 20)
                       .toStdString();
-    const vz::DesignWithSlopes computed = vz::ComputeDesign(in);
+    const vz::ComputedDesign computed = vz::ComputeDesign(in);
     QVERIFY(computed.design.computed);
-    const std::string document = vz::dxf::PlanDxfDocument(in, sep);
+    const std::string document = vz::dxf::PlanDxfDocument(computed, sep);
     QVERIFY(!document.empty());
 
     const vz::Design& d = computed.design;
@@ -372,6 +378,46 @@ void DxfTest::designLayers() {
                                            {"radius", 7.0}}}},
     };
     const QString report = CheckDxf(document, expect);
+    QVERIFY2(report.isEmpty(), qPrintable(report));
+}
+
+void DxfTest::reportIsThePlans_data() {
+    QTest::addColumn<vz::DesignInputs>("inputs");
+    QTest::addColumn<bool>("clothoids");
+    QTest::addColumn<QString>("centreNote");
+    QTest::newRow("transition curves") << vz::test::FactoryInputs(',') << true << "0(-55,77;76,78)";
+    // At 80 km/h the criteria admit no A at R = 120: a plain arc.
+    vz::DesignInputs arc = vz::test::FactoryInputs('.');
+    arc.speed = vz::ReadNumberInput("80", '.');
+    arc.rampGradient = vz::ReadNumberInput("0.006", '.');
+    QTest::newRow("plain arc") << arc << false << "0(-53,74;75,16)";
+    QTest::newRow("national grid")
+        << vz::test::FactoryInputs(',', 5800000, 6500000) << true << "0(5799944,23;6500076,78)";
+}
+
+// The report layer holds the lines the plan writes, with the plan's masks: each as the plan
+// has it, its blanks tidied for a CAD text; and the arc centre's note.
+void DxfTest::reportIsThePlans() {
+    QFETCH(vz::DesignInputs, inputs);
+    QFETCH(bool, clothoids);
+    QFETCH(QString, centreNote);
+    const vz::ComputedDesign d = vz::ComputeDesign(inputs);
+    QVERIFY(d.Computed());
+    QCOMPARE(d.design.alignment.layout.HasClothoids, clothoids);
+    vz::RecordingCanvas plan;
+    static const vz::GlyphTable noGlyphs{};
+    const vz::DrawContext ctx{plan, vz::ScreenMap(vz::ViewTransform{}, plan.Width(), plan.Height()),
+                              noGlyphs, ',', d.design.origin};
+    vz::DrawElementReport(ctx, d.design.alignment, d.design.report, vz::ReportOptions{});
+    QJsonArray texts{centreNote};
+    for (const vz::CanvasOp& op : plan.Ops())
+        if (op.kind == vz::CanvasOp::Kind::Text)
+            texts.append(QString::fromStdString(op.text).simplified());
+    QCOMPARE(texts.size(), clothoids ? 33 : 6);
+    const QString report =
+        CheckDxf(vz::dxf::PlanDxfDocument(d, ','),
+                 QJsonObject{{"texts", texts},
+                             {"min_counts", QJsonObject{{"RAPORT:TEXT", int(texts.size())}}}});
     QVERIFY2(report.isEmpty(), qPrintable(report));
 }
 

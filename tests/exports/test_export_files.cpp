@@ -1,7 +1,8 @@
 // Export files of a design: contents of both exports, refusals, names and safe writes.
 #include <QtTest>
 
-#include "exports/design_axis.h"
+#include "design/computed_design.h"
+#include "design/factory_design.h"
 #include "exports/export_files.h"
 
 using namespace vz;
@@ -20,32 +21,32 @@ void ExportFilesTest::contents() {
     qunsetenv("SOURCE_DATE_EPOCH");
     DesignInputs in = FactoryDesignInputs(',');
     in.a1 = ReadNumberInput("150", ','); // the criteria hold it at 100,91
-    const ExportBytes xml = LandXmlExportBytes(in, "Droga <7>", 1700000000);
+    const ExportBytes xml = LandXmlExportBytes(ComputeDesign(in), "Droga <7>", 1700000000);
     QVERIFY(xml.error.isEmpty());
     QVERIFY(xml.bytes.contains("name=\"Droga &lt;7&gt;\""));
     QVERIFY(xml.bytes.contains("date=\"2023-11-14\""));
     QVERIFY(xml.bytes.contains("constant=\"100.907"));
-    const ExportBytes csv = SettingOutExportBytes(in, 50, CsvDialect::Polish);
+    const ExportBytes csv = SettingOutExportBytes(ComputeDesign(in), 50, CsvDialect::Polish);
     QVERIFY(csv.error.isEmpty());
     QVERIFY(csv.bytes.startsWith("\xEF\xBB\xBFNr;"));
     QVERIFY(csv.bytes.contains(";0+050,00;"));
     QVERIFY(!csv.bytes.contains(";0+040,00;"));
-    QVERIFY(!SettingOutExportBytes(in, 30, CsvDialect::Gis).error.isEmpty());
+    QVERIFY(!SettingOutExportBytes(ComputeDesign(in), 30, CsvDialect::Gis).error.isEmpty());
 }
 
 void ExportFilesTest::invalidDesignIsRefused() {
     DesignInputs in = FactoryDesignInputs('.');
     in.radius = ReadNumberInput("abc", '.');
-    const ExportBytes xml = LandXmlExportBytes(in, "a", 0);
-    const ExportBytes csv = SettingOutExportBytes(in, 20, CsvDialect::Gis);
+    const ExportBytes xml = LandXmlExportBytes(ComputeDesign(in), "a", 0);
+    const ExportBytes csv = SettingOutExportBytes(ComputeDesign(in), 20, CsvDialect::Gis);
     QVERIFY(xml.bytes.isEmpty() && csv.bytes.isEmpty());
     QVERIFY(xml.error.contains("niepoprawny") && csv.error == xml.error);
     // Punkt 1 6 000 km away: a table every 5 m would hold more than a million points.
     DesignInputs far = FactoryDesignInputs('.');
     far.point1 = {ReadNumberInput("-6000000", '.'), ReadNumberInput("-3400000", '.')};
-    const ExportBytes huge = SettingOutExportBytes(far, 5, CsvDialect::Gis);
+    const ExportBytes huge = SettingOutExportBytes(ComputeDesign(far), 5, CsvDialect::Gis);
     QVERIFY2(huge.bytes.isEmpty() && huge.error.contains("za długa"), qPrintable(huge.error));
-    QVERIFY(LandXmlExportBytes(far, "a", 0).error.isEmpty());
+    QVERIFY(LandXmlExportBytes(ComputeDesign(far), "a", 0).error.isEmpty());
 }
 
 void ExportFilesTest::names_data() {

@@ -7,7 +7,8 @@
 #include <cmath>
 #include <locale>
 
-#include "exports/design_axis.h"
+#include "design/computed_design.h"
+#include "design/factory_design.h"
 #include "exports/export_files.h"
 #include "exports/ifc_alignment.h"
 #include "exports/ifc_global_id.h"
@@ -295,13 +296,13 @@ void IfcTest::sameBytesEveryTimeAndPlace() {
     // Through the export of a design: SOURCE_DATE_EPOCH fixes the file whatever "now" is.
     const DesignInputs in = FactoryDesignInputs(',');
     qputenv("SOURCE_DATE_EPOCH", "1700000000");
-    const ExportBytes a = IfcExportBytes(in, "Droga 7", 1800000000);
-    const ExportBytes b = IfcExportBytes(in, "Droga 7", 1900000000);
+    const ExportBytes a = IfcExportBytes(ComputeDesign(in), "Droga 7", 1800000000);
+    const ExportBytes b = IfcExportBytes(ComputeDesign(in), "Droga 7", 1900000000);
     qunsetenv("SOURCE_DATE_EPOCH");
     QVERIFY(a.error.isEmpty() && !a.bytes.isEmpty());
     QCOMPARE(a.bytes, b.bytes);
     QVERIFY(a.bytes.contains("FILE_NAME('Droga 7.ifc','2023-11-14T22:13:20Z'"));
-    QVERIFY(IfcExportBytes(in, "Droga 7", 1800000000).bytes != a.bytes);
+    QVERIFY(IfcExportBytes(ComputeDesign(in), "Droga 7", 1800000000).bytes != a.bytes);
     // Another design gets other GlobalIds.
     const std::string other =
         WriteIfcAlignment(FromPlan(test::kFactoryPolygon, 121, 100, 100, kGrid), Meta());
@@ -314,9 +315,9 @@ void IfcTest::sameBytesEveryTimeAndPlace() {
 void IfcTest::invalidDesignGivesNoFile() {
     DesignInputs in = FactoryDesignInputs('.');
     in.radius = ReadNumberInput("abc", '.');
-    const ExportBytes ifc = IfcExportBytes(in, "a", 0);
+    const ExportBytes ifc = IfcExportBytes(ComputeDesign(in), "a", 0);
     QVERIFY(ifc.bytes.isEmpty());
-    QCOMPARE(ifc.error, LandXmlExportBytes(in, "a", 0).error);
+    QCOMPARE(ifc.error, LandXmlExportBytes(ComputeDesign(in), "a", 0).error);
     QVERIFY(ifc.error.contains("niepoprawny"));
 }
 

@@ -5,8 +5,9 @@
 #include <cmath>
 #include <random>
 
+#include "design/computed_design.h"
 #include "design/design.h"
-#include "exports/design_axis.h"
+#include "design/factory_design.h"
 #include "exports/landxml.h"
 #include "exports/landxml_import.h"
 #include "exports/setting_out.h"

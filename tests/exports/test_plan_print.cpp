@@ -103,9 +103,9 @@ void PlanPrintTest::pdfAtTrueScale() {
     QFETCH(double, pageHeight);
     QFETCH(bool, printer);
     const DesignInputs in = CompactDesign(sep);
-    const DesignWithSlopes d = ComputeDesign(in);
+    const ComputedDesign d = ComputeDesign(in);
     QVERIFY(d.design.computed);
-    const PlanSheet sheet{in,
+    const PlanSheet sheet{d,
                           Middle(DesignBox(d.design, d.slopes, true)),
                           QStringLiteral("/projekty/łuk_północny.vzz"),
                           QDate(2026, 12, 17),
@@ -144,10 +144,9 @@ void PlanPrintTest::pdfAtTrueScale() {
 
 // A plan larger than the sheet at the chosen scale is not written at all (never shrunk).
 void PlanPrintTest::planTooLargeIsRefused() {
-    const DesignInputs in = test::FactoryInputs();
-    const DesignWithSlopes d = ComputeDesign(in);
+    const ComputedDesign d = ComputeDesign(test::FactoryInputs());
     const PlanSheet sheet{
-        in, Middle(DesignBox(d.design, d.slopes, true)), {}, QDate(2026, 1, 1), Glyphs(), '.'};
+        d, Middle(DesignBox(d.design, d.slopes, true)), {}, QDate(2026, 1, 1), Glyphs(), '.'};
     QTemporaryDir dir;
     const QString pdf = dir.filePath("plan.pdf");
     const QString error = WritePlanPdf(pdf, sheet, {500, QPageSize::A4, QPageLayout::Landscape});
@@ -173,7 +172,7 @@ void PlanPrintTest::largestFittingScale() {
     QFETCH(int, paper);
     QFETCH(int, orientation);
     QFETCH(int, expected);
-    const DesignWithSlopes d = ComputeDesign(test::FactoryInputs());
+    const ComputedDesign d = ComputeDesign(test::FactoryInputs());
     const PlanBox box = DesignBox(d.design, d.slopes, false);
     QCOMPARE(box.maxU - box.minU, 269.14);
     const QSizeF area = PlotAreaMm(
@@ -202,8 +201,8 @@ void PlanPrintTest::pngSizeAndResolution() {
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(int, dotsPerMetre);
-    const DesignInputs in = test::FactoryInputs();
-    const PlanSheet sheet{in, {}, {}, QDate(2026, 1, 1), Glyphs(), '.'};
+    const ComputedDesign d = ComputeDesign(test::FactoryInputs());
+    const PlanSheet sheet{d, {}, {}, QDate(2026, 1, 1), Glyphs(), '.'};
     const ViewTransform view{500, -50, -100};
     QTemporaryDir dir;
     const QString png = dir.filePath("plan.png");

@@ -306,7 +306,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)FormatMask(range.Amax, "###########0.00", sep);
     (void)FormatMask(c.gamma, "####0.00###", sep);
     DrawAlignmentCurve(ctx, a.layout, kAxisColour, kAxisColour);
-    DrawElementReport(ctx, a, options);
+    DrawElementReport(ctx, a, BuildElementReport(a.layout), options);
     DrawCurbs(ctx, a, halfWidth, widening);
     DrawSlopes(ctx, slopes.segments, kSlopeColour);
     const std::string cf1 = Typed(crossFall1, sep), cf2 = Typed(crossFall2, sep);

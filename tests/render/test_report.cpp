@@ -167,7 +167,7 @@ void ReportTest::centreMark() {
     const ViewTransform view{scale, float(c.u), float(c.v) + 10};
     RecordingCanvas canvas;
     const DrawContext ctx = Context(canvas, view, origin);
-    DrawElementReport(ctx, a, ReportOptions{});
+    DrawElementReport(ctx, a, BuildElementReport(a.layout), ReportOptions{});
 
     // A cross of ±3 m and the note half a pixel below the centre, 25/scale × 50 by × 60.
     RecordingCanvas expected;
@@ -246,7 +246,8 @@ void ReportTest::reportTexts() {
         a.layout.ArcBlock.ArcLength = 0.25f;
     }
     RecordingCanvas canvas;
-    DrawElementReport(Context(canvas, ViewTransform{}), a, ReportOptions{});
+    DrawElementReport(Context(canvas, ViewTransform{}), a, BuildElementReport(a.layout),
+                      ReportOptions{});
 
     QStringList written;
     for (const QString& line : LogOf(canvas)) {
@@ -331,7 +332,8 @@ void ReportTest::labelSets() {
     const ViewTransform view{50.0f, -47.0f, -95.0f};
     RecordingCanvas canvas(8000, 8000);
     const DrawContext ctx = Context(canvas, view, origin);
-    DrawElementReport(ctx, a, ReportOptions{pointCoordinates, arcCoordinates, arcStations});
+    DrawElementReport(ctx, a, BuildElementReport(a.layout),
+                      ReportOptions{pointCoordinates, arcCoordinates, arcStations});
 
     RecordingCanvas expected(8000, 8000);
     const DrawContext expectedCtx = Context(expected, view);
@@ -410,7 +412,7 @@ void ReportTest::factoryPlanPicture() {
     ctx.LineTo(a.w);
     ctx.LineTo(a.p2);
     DrawAlignmentCurve(ctx, a.layout, kAxisColour, kAxisColour);
-    DrawElementReport(ctx, a, ReportOptions{true, true, true});
+    DrawElementReport(ctx, a, BuildElementReport(a.layout), ReportOptions{true, true, true});
     DrawAxisArrows(canvas, height);
     const QImage& image = canvas.Image();
     image.save(QStringLiteral(VZ_TEST_BINARY_DIR "/") + file);

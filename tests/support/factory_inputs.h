@@ -3,8 +3,9 @@
 
 #include <string>
 
+#include "design/computed_design.h"
 #include "design/design_inputs.h"
-#include "exports/design_axis.h"
+#include "design/factory_design.h"
 
 namespace vz::test {
 

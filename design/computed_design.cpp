@@ -1,5 +1,5 @@
-// The exact axis of a computed design, in survey coordinates, for every export.
-#include "exports/design_axis.h"
+// The computed design: the design with its slopes, and its exact axis built on first use.
+#include "design/computed_design.h"
 
 namespace vz {
 
@@ -16,6 +16,19 @@ std::optional<ExactAlignment> ExactAxisOf(const DesignInputs& in, const Design& 
     if (!design.computed) return std::nullopt;
     return ExactAlignment::Build(ExactDesignFromLayout(design.alignment.layout, Survey(in.point1),
                                                        Survey(in.vertex), Survey(in.point2), 0));
+}
+
+const ExactAlignment* ComputedDesign::ExactAxis() const {
+    if (!exact_) exact_ = ExactAxisOf(inputs, design);
+    return exact_->has_value() ? &**exact_ : nullptr;
+}
+
+ComputedDesign ComputeDesign(const DesignInputs& in) {
+    ComputedDesign out(in, ComputeAxis(in, in.switches.ramps), {});
+    const Design& d = out.design;
+    if (d.computed)
+        out.slopes = ComputeSlopes(SlopeInputsOf(in, d.halfWidth, d.widening), d.alignment);
+    return out;
 }
 
 } // namespace vz
