@@ -73,8 +73,8 @@ void ExportLandXmlInteractive(QWidget* parent, const ComputedDesign& design,
                SuggestedExportPath(designFile, "xml"), kLandXmlFilter, "xml");
 }
 
-void ExportIfcInteractive(QWidget* parent, const ComputedDesign& design,
-                          const QString& designName, const QString& designFile) {
+void ExportIfcInteractive(QWidget* parent, const ComputedDesign& design, const QString& designName,
+                          const QString& designFile) {
     SaveExport(parent, "Eksport osi do IFC 4.3",
                IfcExportBytes(design, QFileInfo(designName).completeBaseName(),
                               QDateTime::currentSecsSinceEpoch()),

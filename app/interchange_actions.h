@@ -17,8 +17,8 @@ void ExportLandXmlInteractive(QWidget* parent, const ComputedDesign& design,
 
 // "Plik → Eksport → IFC 4.3…": asks for a file name and writes the computed design's axis as
 // an IfcAlignment named `designName`; the file dialog starts beside `designFile`.
-void ExportIfcInteractive(QWidget* parent, const ComputedDesign& design,
-                          const QString& designName, const QString& designFile);
+void ExportIfcInteractive(QWidget* parent, const ComputedDesign& design, const QString& designName,
+                          const QString& designFile);
 
 // "Plik → Eksport → Tabela tyczenia…": asks for the spacing of the points and the dialect,
 // then for a file name, and writes the computed design's table.
