@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "bench/bench_support.h"
 #include "geometry/stationing.h"
 #include "roadside/SkarpyObliczenieRysowanie.h"
 #include "tests/support/factory_design.h"
@@ -28,6 +29,7 @@ void Recompute(benchmark::State& state, const Alignment& a, const char* spacing)
         benchmark::DoNotOptimize(slopes.segments.data());
     }
     state.counters["segments"] = double(slopes.segments.size());
+    vz::bench::Check(state, !slopes.segments.empty(), "no slope segments were built");
 }
 
 void BM_SlopesFactory(benchmark::State& state) {
@@ -59,4 +61,6 @@ BENCHMARK(BM_SlopesHugeRadius)
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return vz::bench::RunBenchmarks(argc, argv);
+}

@@ -1,0 +1,43 @@
+// What every benchmark program shares: the smoke mode CI runs, checks that fail the run, and
+// goals stated as CPU-time ratios measured within one run.
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vz::bench {
+
+// Runs the registered benchmarks with Google Benchmark's flags. "--smoke" runs each of them
+// once, as briefly as its code allows (CI: a benchmark that aborts or fails its checks fails
+// the build). Afterwards every ratio a benchmark reported is listed against its goal. Returns
+// 1 when a benchmark failed a check, 0 otherwise; a missed goal is shown, never failed, as a
+// loaded host misses goals.
+int RunBenchmarks(int argc, char** argv);
+
+// CPU seconds of the whole process so far, every thread counted: work Qt hands to its thread
+// pool is work of the redraw as well.
+double ProcessCpuSeconds();
+
+// Process CPU seconds per call of `step`, run `calls` times in a row.
+double CpuSecondsPerCall(int calls, const std::function<void()>& step);
+
+double Median(std::vector<double> values);
+
+// Two measurements taken in turns within one run, so that a host whose speed drifts changes
+// both alike; `ratio` is the median of the per-turn ratios numerator / denominator.
+struct Turns {
+    std::vector<double> numerator;   // CPU seconds per call
+    std::vector<double> denominator; // CPU seconds per call
+};
+
+// Reports the medians in milliseconds as counters `numeratorName` and `denominatorName`, the
+// ratio as `ratio`, and `goal` (the largest ratio the goal allows) when it is positive.
+void ReportRatio(benchmark::State& state, const Turns& turns, const std::string& numeratorName,
+                 const std::string& denominatorName, double goal);
+
+// Fails the benchmark (and so the run) with `message` unless `ok`; returns `ok`.
+bool Check(benchmark::State& state, bool ok, const std::string& message);
+
+} // namespace vz::bench
