@@ -3,6 +3,7 @@
 #include "bench/bench_support.h"
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -14,7 +15,8 @@ namespace {
 // A ratio a benchmark reported, with the goal it is held to (0: none).
 struct ReportedRatio {
     std::string name;
-    double ratio = 0;
+    double ratio = 0;       // process CPU time
+    double threadRatio = 0; // the benchmark thread's CPU time
     double goal = 0;
 };
 
@@ -30,8 +32,10 @@ class GoalReporter final : public benchmark::BenchmarkReporter {
             if (run.error_occurred) failed_ = true;
             const auto ratio = run.counters.find("ratio");
             if (run.run_type != Run::RT_Iteration || ratio == run.counters.end()) continue;
+            const auto thread = run.counters.find("ratio_thread");
             const auto goal = run.counters.find("goal");
             ratios_.push_back({run.benchmark_name(), ratio->second.value,
+                               thread == run.counters.end() ? 0.0 : thread->second.value,
                                goal == run.counters.end() ? 0.0 : goal->second.value});
         }
         shown_->ReportRuns(runs);
@@ -43,14 +47,13 @@ class GoalReporter final : public benchmark::BenchmarkReporter {
 
     void PrintGoals() const {
         if (ratios_.empty()) return;
-        std::printf("\nRatios of CPU time measured in turns within this run:\n");
+        std::printf("\nRatios of CPU time measured in turns within this run (process; benchmark "
+                    "thread alone):\n");
         for (const ReportedRatio& r : ratios_) {
-            if (r.goal > 0) {
-                std::printf("  %-52s %6.2f  goal <= %.1f: %s\n", r.name.c_str(), r.ratio, r.goal,
-                            r.ratio <= r.goal ? "met" : "NOT met");
-            } else {
-                std::printf("  %-52s %6.2f\n", r.name.c_str(), r.ratio);
-            }
+            std::printf("  %-40s %6.2f; %5.2f", r.name.c_str(), r.ratio, r.threadRatio);
+            if (r.goal > 0)
+                std::printf("  goal <= %.1f: %s", r.goal, r.ratio <= r.goal ? "met" : "NOT met");
+            std::printf("\n");
         }
     }
 
@@ -75,7 +78,11 @@ int RunBenchmarks(int argc, char** argv) {
         args.push_back(repetitions);
     }
     int count = static_cast<int>(args.size());
+    // The flags' numbers are written with a point, whatever locale the program runs in.
+    const std::string numeric = std::setlocale(LC_NUMERIC, nullptr);
+    std::setlocale(LC_NUMERIC, "C");
     benchmark::Initialize(&count, args.data());
+    std::setlocale(LC_NUMERIC, numeric.c_str());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
     GoalReporter reporter(benchmark::CreateDefaultDisplayReporter());
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -88,17 +95,21 @@ int RunBenchmarks(int argc, char** argv) {
     return 0;
 }
 
-double ProcessCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+CpuTime CpuSeconds() {
+    const auto seconds = [](clockid_t clock) {
+        timespec t{};
+        clock_gettime(clock, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    };
+    return {seconds(CLOCK_PROCESS_CPUTIME_ID), seconds(CLOCK_THREAD_CPUTIME_ID)};
 }
 
-double CpuSecondsPerCall(int calls, const std::function<void()>& step) {
-    const double start = ProcessCpuSeconds();
+CpuTime CpuSecondsPerCall(int calls, const std::function<void()>& step) {
+    const CpuTime start = CpuSeconds();
     for (int k = 0; k < calls; ++k)
         step();
-    return (ProcessCpuSeconds() - start) / calls;
+    const CpuTime end = CpuSeconds();
+    return {(end.process - start.process) / calls, (end.thread - start.thread) / calls};
 }
 
 double Median(std::vector<double> values) {
@@ -111,12 +122,19 @@ double Median(std::vector<double> values) {
 
 void ReportRatio(benchmark::State& state, const Turns& turns, const std::string& numeratorName,
                  const std::string& denominatorName, double goal) {
-    std::vector<double> ratios;
-    for (std::size_t k = 0; k < turns.numerator.size() && k < turns.denominator.size(); ++k)
-        ratios.push_back(turns.numerator[k] / turns.denominator[k]);
-    state.counters[numeratorName] = Median(turns.numerator) * 1e3;
-    state.counters[denominatorName] = Median(turns.denominator) * 1e3;
+    std::vector<double> numerator, denominator, ratios, threadRatios;
+    for (std::size_t k = 0; k < turns.numerator.size() && k < turns.denominator.size(); ++k) {
+        const CpuTime& n = turns.numerator[k];
+        const CpuTime& d = turns.denominator[k];
+        numerator.push_back(n.process);
+        denominator.push_back(d.process);
+        ratios.push_back(n.process / d.process);
+        threadRatios.push_back(n.thread / d.thread);
+    }
+    state.counters[numeratorName] = Median(numerator) * 1e3;
+    state.counters[denominatorName] = Median(denominator) * 1e3;
     state.counters["ratio"] = Median(ratios);
+    state.counters["ratio_thread"] = Median(threadRatios);
     if (goal > 0) state.counters["goal"] = goal;
 }
 

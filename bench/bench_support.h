@@ -16,24 +16,30 @@ namespace vz::bench {
 // loaded host misses goals.
 int RunBenchmarks(int argc, char** argv);
 
-// CPU seconds of the whole process so far, every thread counted: work Qt hands to its thread
-// pool is work of the redraw as well.
-double ProcessCpuSeconds();
+// CPU seconds so far: of the whole process, every thread counted (work Qt hands to its thread
+// pool is work of the redraw as well), and of the calling thread alone.
+struct CpuTime {
+    double process = 0;
+    double thread = 0;
+};
+CpuTime CpuSeconds();
 
-// Process CPU seconds per call of `step`, run `calls` times in a row.
-double CpuSecondsPerCall(int calls, const std::function<void()>& step);
+// CPU seconds per call of `step`, run `calls` times in a row.
+CpuTime CpuSecondsPerCall(int calls, const std::function<void()>& step);
 
 double Median(std::vector<double> values);
 
 // Two measurements taken in turns within one run, so that a host whose speed drifts changes
-// both alike; `ratio` is the median of the per-turn ratios numerator / denominator.
+// both alike.
 struct Turns {
-    std::vector<double> numerator;   // CPU seconds per call
-    std::vector<double> denominator; // CPU seconds per call
+    std::vector<CpuTime> numerator;   // CPU seconds per call
+    std::vector<CpuTime> denominator; // CPU seconds per call
 };
 
-// Reports the medians in milliseconds as counters `numeratorName` and `denominatorName`, the
-// ratio as `ratio`, and `goal` (the largest ratio the goal allows) when it is positive.
+// Reports the medians of the process CPU time in milliseconds as counters `numeratorName` and
+// `denominatorName`; the median of the per-turn ratios numerator / denominator as `ratio`
+// (process CPU time, the goal's measure) and as `ratio_thread` (the calling thread's alone);
+// and `goal` (the largest ratio the goal allows) when it is positive.
 void ReportRatio(benchmark::State& state, const Turns& turns, const std::string& numeratorName,
                  const std::string& denominatorName, double goal);
 

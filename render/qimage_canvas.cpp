@@ -7,6 +7,8 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace vz {
@@ -67,14 +69,7 @@ int RoundToInt(long double v) {
     return static_cast<int>(std::lround(v));
 }
 
-// The bitmap's pixels as a line is drawn into them, with the pen's colour.
-struct Raster {
-    uchar* bits;
-    qsizetype stride; // bytes per row
-    int width;
-    int height;
-    QRgb rgb;
-};
+using Raster = QImageCanvas::Raster;
 
 // Bresenham from (x0, y0) up to but not including (x1, y1), straight into the bits; pixels
 // beyond the bitmap are left out.
@@ -109,6 +104,70 @@ inline void DrawSpan(const Raster& r, int x0, int y0, int x1, int y1) {
     }
 }
 
+// Whether `from` and the n points all lie on the bitmap's pixels.
+bool WithinBitmap(const Raster& r, const PixelPoint& from, const PixelPoint* pts, std::size_t n) {
+    // A negative coordinate (kNoPixel too) is a huge one as an unsigned number.
+    const auto width = static_cast<std::uint64_t>(r.width);
+    const auto height = static_cast<std::uint64_t>(r.height);
+    const auto outside = [&](const PixelPoint& p) {
+        return static_cast<unsigned>(static_cast<std::uint64_t>(p.x) >= width) |
+               static_cast<unsigned>(static_cast<std::uint64_t>(p.y) >= height);
+    };
+    unsigned any = outside(from);
+    for (std::size_t k = 0; k < n; ++k)
+        any |= outside(pts[k]);
+    return any == 0;
+}
+
+// Whether the pixels (xs[k], ys[k]) all lie on the bitmap.
+bool WithinBitmap(const Raster& r, const std::int32_t* xs, const std::int32_t* ys, std::size_t n) {
+    // A negative coordinate is a huge one as an unsigned number.
+    const auto width = static_cast<std::uint32_t>(r.width);
+    const auto height = static_cast<std::uint32_t>(r.height);
+    std::uint32_t outside = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        outside |= static_cast<std::uint32_t>(static_cast<std::uint32_t>(xs[k]) >= width) |
+                   static_cast<std::uint32_t>(static_cast<std::uint32_t>(ys[k]) >= height);
+    }
+    return outside == 0;
+}
+
+// A line of more than one step between pixels of the bitmap, kept out of the loop below.
+[[gnu::noinline]] void DrawLongSpan(const Raster& r, int x0, int y0, int x1, int y1) {
+    DrawSpan(r, x0, y0, x1, y1);
+}
+
+// The lines from `from` through the n points, all of them on the bitmap's pixels, as DrawSpan
+// draws them: a step to a neighbouring pixel (the chords of small circles) paints its start
+// alone, a line to its own start nothing. `at(k)` gives point k.
+template <typename At>
+void DrawWithinBitmap(const Raster& r, const PixelPoint& from, std::size_t n, At at) {
+    QRgb* const pixels = reinterpret_cast<QRgb*>(r.bits);
+    const qsizetype perRow = r.stride / static_cast<qsizetype>(sizeof(QRgb));
+    const QRgb rgb = r.rgb;
+    // A step to the pixel itself writes here instead, the address chosen by a mask: no branch
+    // to mispredict on the chords of small circles, which stay on their pixel or leave it
+    // about as often.
+    QRgb nowhere = 0;
+    const auto elsewhere = reinterpret_cast<std::uintptr_t>(&nowhere);
+    int x0 = static_cast<int>(from.x), y0 = static_cast<int>(from.y);
+    for (std::size_t k = 0; k < n; ++k) {
+        const auto [x1, y1] = at(k);
+        // Steps of −1, 0 or 1 become 0, 1 or 2.
+        const unsigned dx = static_cast<unsigned>(x1 - x0 + 1);
+        const unsigned dy = static_cast<unsigned>(y1 - y0 + 1);
+        if (std::max(dx, dy) <= 2u) {
+            const auto start = reinterpret_cast<std::uintptr_t>(&pixels[y0 * perRow + x0]);
+            const std::uintptr_t moves = ((dx ^ 1u) | (dy ^ 1u)) != 0;
+            *reinterpret_cast<QRgb*>(elsewhere ^ ((start ^ elsewhere) & (0 - moves))) = rgb;
+        } else {
+            DrawLongSpan(r, x0, y0, x1, y1);
+        }
+        x0 = x1;
+        y0 = y1;
+    }
+}
+
 } // namespace
 
 QColor ToQColor(Colour c) {
@@ -130,7 +189,8 @@ QFont CanvasFont() {
 
 QImageCanvas::QImageCanvas(int width, int height)
     : image_(width > 0 ? width : 1, height > 0 ? height : 1, QImage::Format_RGB32),
-      width_(image_.width()), height_(image_.height()), font_(CanvasFont()), metrics_(font_) {
+      width_(image_.width()), height_(image_.height()), stride_(image_.bytesPerLine()),
+      font_(CanvasFont()), metrics_(font_) {
     image_.fill(Qt::white);
     penRgb_ = ToQColor(pen_).rgb();
 }
@@ -165,7 +225,26 @@ const QImage& QImageCanvas::Image() {
         painter_->end();
         painter_.reset();
     }
+    bits_ = nullptr;
     return image_;
+}
+
+QImageCanvas::Raster QImageCanvas::PenRaster() {
+    if (!bits_) bits_ = image_.bits(); // detaches the buffer from any copy handed out
+    return {bits_, stride_, width_, height_, penRgb_};
+}
+
+void QImageCanvas::FillPixels(int x0, int y0, int x1, int y1, QRgb rgb) {
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, width_);
+    y1 = std::min(y1, height_);
+    if (x1 <= x0 || y1 <= y0) return;
+    const Raster r = PenRaster();
+    for (int y = y0; y < y1; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(r.bits + y * r.stride);
+        std::fill(row + x0, row + x1, rgb);
+    }
 }
 
 void QImageCanvas::SetPenColour(Colour c) {
@@ -196,7 +275,14 @@ void QImageCanvas::LineTo(Pixel x, Pixel y) {
 
 void QImageCanvas::PolylineTo(const PixelPoint* pts, std::size_t n) {
     if (n == 0) return;
-    const Raster raster{image_.bits(), image_.bytesPerLine(), width_, height_, penRgb_};
+    const Raster raster = PenRaster();
+    if (WithinBitmap(raster, pos_, pts, n)) {
+        DrawWithinBitmap(raster, pos_, n, [pts](std::size_t k) {
+            return std::pair{static_cast<int>(pts[k].x), static_cast<int>(pts[k].y)};
+        });
+        pos_ = pts[n - 1];
+        return;
+    }
     PixelPoint from = pos_;
     bool fromInside = InGuardBox(from);
     for (std::size_t k = 0; k < n; ++k) {
@@ -214,9 +300,23 @@ void QImageCanvas::PolylineTo(const PixelPoint* pts, std::size_t n) {
     pos_ = from;
 }
 
+void QImageCanvas::PolylineToPixels(const std::int32_t* xs, const std::int32_t* ys, std::size_t n) {
+    if (n == 0) return;
+    const Raster raster = PenRaster();
+    if (WithinBitmap(raster, pos_, nullptr, 0) && WithinBitmap(raster, xs, ys, n)) {
+        DrawWithinBitmap(raster, pos_, n, [xs, ys](std::size_t k) {
+            return std::pair{static_cast<int>(xs[k]), static_cast<int>(ys[k])};
+        });
+        pos_ = {xs[n - 1], ys[n - 1]};
+        return;
+    }
+    for (std::size_t k = 0; k < n; ++k)
+        LineTo(xs[k], ys[k]);
+}
+
 void QImageCanvas::ClippedLine(PixelPoint from, PixelPoint to) {
     if (from.x == kNoPixel || from.y == kNoPixel || to.x == kNoPixel || to.y == kNoPixel) return;
-    const Raster raster{image_.bits(), image_.bytesPerLine(), width_, height_, penRgb_};
+    const Raster raster = PenRaster();
     if (InGuardBox(from) && InGuardBox(to)) {
         // Both ends inside the guard box: whole pixels already, nothing to clip or round.
         DrawSpan(raster, static_cast<int>(from.x), static_cast<int>(from.y), static_cast<int>(to.x),
@@ -239,11 +339,15 @@ void QImageCanvas::Rectangle(Pixel x1, Pixel y1, Pixel x2, Pixel y2) {
     int l = static_cast<int>(clampX(x1)), t = static_cast<int>(clampY(y1));
     int r = static_cast<int>(clampX(x2)), b = static_cast<int>(clampY(y2));
     if (r <= l || b <= t) return;
-    QPainter& p = Painter();
-    // Outline on x1..x2-1, y1..y2-1 with the pen, inside with the brush.
-    if (brushSolid_) p.fillRect(l, t, r - l, b - t, ToQColor(brush_));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(QRect(l, t, r - l - 1, b - t - 1));
+    // Inside with the brush, the outline on x1..x2-1, y1..y2-1 with the pen, written straight
+    // into the pixels as the painter's opaque fill and one-pixel outline set them (the painter
+    // gives a rectangle of a single pixel no outline).
+    if (brushSolid_) FillPixels(l, t, r, b, ToQColor(brush_).rgb());
+    if (r - l == 1 && b - t == 1) return;
+    FillPixels(l, t, r, t + 1, penRgb_);
+    FillPixels(l, b - 1, r, b, penRgb_);
+    FillPixels(l, t, l + 1, b, penRgb_);
+    FillPixels(r - 1, t, r, b, penRgb_);
 }
 
 void QImageCanvas::Polygon4(const PixelPoint (&pts)[4]) {
