@@ -157,8 +157,8 @@ int CirclesInView(TWspPlan& w, const CircleSurvey& survey) {
 
 // The redraw at the factory view with every layer on and 10 000 command circles against the
 // same redraw without command objects, in turns. The circles lie spread over 2 km (about an
-// eighth of them wholly in view) or within the 500 m about the design, all of them then wholly
-// within the view (counted in "in_view"); the goal holds for the latter.
+// eighth of them wholly in view; goal 4 ×) or within the 500 m about the design, all of them
+// then wholly within the view (counted in "in_view"; goal 3 ×).
 void BM_CommandCircles(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0)), side = static_cast<int>(state.range(1));
     auto plain = MakeWindow(state, 1920, 1080, true);
@@ -181,7 +181,7 @@ void BM_CommandCircles(benchmark::State& state) {
     if (!CheckRedraws(state, *w, before, turns.numerator.size())) return;
     state.counters["circles"] = count;
     state.counters["in_view"] = inView;
-    bench::ReportRatio(state, turns, "circles_ms", "plain_ms", allInView ? 3.0 : 0.0);
+    bench::ReportRatio(state, turns, "circles_ms", "plain_ms", allInView ? 3.0 : 4.0);
 }
 
 void BM_RunsPerEvent(benchmark::State& state) {

@@ -1,4 +1,5 @@
-// Benchmark of the slope recompute run on every input change: factory, long, huge radius.
+// Benchmark of the slope recompute run on every input change: factory, long, huge radius, and a
+// huge radius with a slope 10 000 km wide.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -20,8 +21,9 @@ PlanPoint Along(const PlanPoint& p, double length) {
     return {w.u + (p.u - w.u) * length / d, w.v + (p.v - w.v) * length / d};
 }
 
-void Recompute(benchmark::State& state, const Alignment& a, const char* spacing) {
-    const SlopeInputs in = ReadSlopeInputs({"1,5", "4,0", spacing, "2", "2"}, 3.5, 0.0, false,
+void Recompute(benchmark::State& state, const Alignment& a, const char* spacing,
+               const char* width = "4,0") {
+    const SlopeInputs in = ReadSlopeInputs({"1,5", width, spacing, "2", "2"}, 3.5, 0.0, false,
                                            SlopeEnd::ExtendTop, SlopeEnd::ExtendTop, ',');
     SlopeState slopes;
     for (auto _ : state) {
@@ -46,6 +48,12 @@ void BM_SlopesHugeRadius(benchmark::State& state) {
     Recompute(state, test::FactoryAlignment(100000), "2");
 }
 
+// The same with a slope 10 000 km wide: a bottom line of fillets far beyond the arc's centre
+// (a fuzzing finding).
+void BM_SlopesHugeRadiusWideSlope(benchmark::State& state) {
+    Recompute(state, test::FactoryAlignment(100000), "2", "10000000");
+}
+
 BENCHMARK(BM_SlopesFactory)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(10)
@@ -57,6 +65,10 @@ BENCHMARK(BM_SlopesLongTangents)
 BENCHMARK(BM_SlopesHugeRadius)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SlopesHugeRadiusWideSlope)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 } // namespace

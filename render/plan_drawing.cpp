@@ -10,6 +10,7 @@
 
 #include "geometry/clothoid.h"
 #include "geometry/short_pi.h"
+#include "render/pixel.h"
 
 namespace vz {
 
@@ -373,11 +374,27 @@ std::size_t VerticesPerChord(const ScreenMap& map, float r) {
     const long double chordPixels = radiusPixels * kDegreeStep;
     if (!(chordPixels < 0.5L)) return 1; // NaN too
     if (chordPixels * kMostPerChord <= 1.0L) return kMostPerChord;
-    return static_cast<std::size_t>(1.0L / chordPixels);
+    // trunc(1 / chord), 2 … 44 here, without the processor's slow extended conversion.
+    return static_cast<std::size_t>(TruncToPixel(1.0L / chordPixels));
 }
 
 // The chords' ends of a circle are mapped and drawn this many at a time.
 constexpr std::size_t kBatch = 128;
+
+// trunc(a + b·w[k]) into out[k] for k < n, |a| + |b| < 2^30; false when a value lies within
+// m of a whole number: when x − m and x + m truncate alike, no whole number that changes the
+// truncation lies between them. One plain loop over contiguous values, which the compiler runs
+// several vertices at a time, built also for processors with wider vector registers.
+[[gnu::target_clones("avx2", "default")]] bool
+TruncateSurely(const double* w, std::size_t n, double a, double b, double m, std::int32_t* out) {
+    std::int32_t differ = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const double x = a + b * w[k]; // |x| < 2^30: |w| ≤ 1
+        out[k] = static_cast<std::int32_t>(x);
+        differ |= static_cast<std::int32_t>(x - m) ^ static_cast<std::int32_t>(x + m);
+    }
+    return differ == 0;
+}
 
 // One pixel coordinate of a circle's vertices, c = trunc(a + b·w) for the vertex's sine or
 // cosine w, computed in doubles where that gives FullTurnPixel's pixel for certain.
@@ -406,23 +423,13 @@ struct QuickAxis {
     }
 
     // trunc(a + b·w[k]) into out[k] for k < n (n ≤ kBatch); false when a value lies within
-    // the margin of a whole number (its pixel is then left for the extended way): when x − m
-    // and x + m truncate alike, no whole number that changes the truncation lies between
-    // them. One plain loop over contiguous values, so that the compiler runs it several
-    // vertices at a time.
+    // the margin of a whole number (its pixel is then left for the extended way).
     bool Truncate(const double* w, std::size_t n, std::int32_t* out) const {
         if (!on) {
             std::fill_n(out, n, 0);
             return false;
         }
-        const double a0 = a, b0 = b, m = margin;
-        std::int32_t differ = 0;
-        for (std::size_t k = 0; k < n; ++k) {
-            const double x = a0 + b0 * w[k]; // |x| < 2^30: |w| ≤ 1
-            out[k] = static_cast<std::int32_t>(x);
-            differ |= static_cast<std::int32_t>(x - m) ^ static_cast<std::int32_t>(x + m);
-        }
-        return differ == 0;
+        return TruncateSurely(w, n, a, b, margin, out);
     }
 
     // Whether trunc(a ± b) (the bounding square's sides) surely spans part of 0 … size − 1:

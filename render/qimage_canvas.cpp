@@ -6,8 +6,10 @@
 #include <QPen>
 #include <QString>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -121,15 +123,13 @@ bool WithinBitmap(const Raster& r, const PixelPoint& from, const PixelPoint* pts
 
 // Whether the pixels (xs[k], ys[k]) all lie on the bitmap.
 bool WithinBitmap(const Raster& r, const std::int32_t* xs, const std::int32_t* ys, std::size_t n) {
-    // A negative coordinate is a huge one as an unsigned number.
-    const auto width = static_cast<std::uint32_t>(r.width);
-    const auto height = static_cast<std::uint32_t>(r.height);
-    std::uint32_t outside = 0;
-    for (std::size_t k = 0; k < n; ++k) {
-        outside |= static_cast<std::uint32_t>(static_cast<std::uint32_t>(xs[k]) >= width) |
-                   static_cast<std::uint32_t>(static_cast<std::uint32_t>(ys[k]) >= height);
-    }
-    return outside == 0;
+    // 0 ≤ c < size exactly when c and size − 1 − c are both at least 0: the sign bit of their
+    // bitwise or is clear (plain integer steps the compiler runs several points at a time).
+    const std::int32_t lastX = r.width - 1, lastY = r.height - 1;
+    std::int32_t signs = 0;
+    for (std::size_t k = 0; k < n; ++k)
+        signs |= xs[k] | (lastX - xs[k]) | ys[k] | (lastY - ys[k]);
+    return signs >= 0;
 }
 
 // A line of more than one step between pixels of the bitmap, kept out of the loop below.
@@ -140,6 +140,39 @@ bool WithinBitmap(const Raster& r, const std::int32_t* xs, const std::int32_t* y
 // The lines from `from` through the n points, all of them on the bitmap's pixels, as DrawSpan
 // draws them: a step to a neighbouring pixel (the chords of small circles) paints its start
 // alone, a line to its own start nothing. `at(k)` gives point k.
+// The steps from (x0, y0) through the n pixels (n ≤ kStepBatch), all on the bitmap, when each
+// moves by at most one pixel each way (the chords of small circles): each step that leaves its
+// pixel paints that pixel, as DrawSpan does; false, with nothing drawn, when a step is longer.
+// The pixels' offsets in the buffer and the checks are plain loops the compiler runs several
+// steps at a time; the stores choose their address by a mask, so that no branch is
+// mispredicted on chords that stay on their pixel about as often as they leave it.
+constexpr std::size_t kStepBatch = 128;
+bool DrawSteps(const Raster& r, int x0, int y0, const std::int32_t* xs, const std::int32_t* ys,
+               std::size_t n) {
+    const auto perRow = static_cast<std::int32_t>(r.stride / static_cast<qsizetype>(sizeof(QRgb)));
+    std::int32_t offset[kStepBatch + 1];
+    // A step d lies in −1 … 1 when d + 1 and 1 − d are both at least 0.
+    const auto outside = [](std::int32_t dx, std::int32_t dy) {
+        return (dx + 1) | (1 - dx) | (dy + 1) | (1 - dy);
+    };
+    std::int32_t signs = outside(xs[0] - x0, ys[0] - y0);
+    for (std::size_t k = 1; k < n; ++k)
+        signs |= outside(xs[k] - xs[k - 1], ys[k] - ys[k - 1]);
+    if (signs < 0) return false;
+    offset[0] = y0 * perRow + x0;
+    for (std::size_t k = 0; k < n; ++k)
+        offset[k + 1] = ys[k] * perRow + xs[k];
+    QRgb* const pixels = reinterpret_cast<QRgb*>(r.bits);
+    QRgb nowhere = 0;
+    const auto elsewhere = reinterpret_cast<std::uintptr_t>(&nowhere);
+    for (std::size_t k = 0; k < n; ++k) {
+        const auto start = reinterpret_cast<std::uintptr_t>(pixels + offset[k]);
+        const std::uintptr_t moves = offset[k + 1] != offset[k];
+        *reinterpret_cast<QRgb*>(elsewhere ^ ((start ^ elsewhere) & (0 - moves))) = r.rgb;
+    }
+    return true;
+}
+
 template <typename At>
 void DrawWithinBitmap(const Raster& r, const PixelPoint& from, std::size_t n, At at) {
     QRgb* const pixels = reinterpret_cast<QRgb*>(r.bits);
@@ -241,10 +274,14 @@ void QImageCanvas::FillPixels(int x0, int y0, int x1, int y1, QRgb rgb) {
     y1 = std::min(y1, height_);
     if (x1 <= x0 || y1 <= y0) return;
     const Raster r = PenRaster();
-    for (int y = y0; y < y1; ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(r.bits + y * r.stride);
-        std::fill(row + x0, row + x1, rgb);
-    }
+    // The first row pixel by pixel, the others copied from it: the library's copy stores wider
+    // words than a loop compiled for any processor of the architecture, about twice as fast.
+    QRgb* const first = reinterpret_cast<QRgb*>(r.bits + y0 * r.stride) + x0;
+    std::fill(first, first + (x1 - x0), rgb);
+    const auto bytes = static_cast<std::size_t>(x1 - x0) * sizeof(QRgb);
+    for (int y = y0 + 1; y < y1; ++y)
+        std::memcpy(r.bits + y * r.stride + x0 * static_cast<qsizetype>(sizeof(QRgb)), first,
+                    bytes);
 }
 
 void QImageCanvas::SetPenColour(Colour c) {
@@ -304,9 +341,15 @@ void QImageCanvas::PolylineToPixels(const std::int32_t* xs, const std::int32_t* 
     if (n == 0) return;
     const Raster raster = PenRaster();
     if (WithinBitmap(raster, pos_, nullptr, 0) && WithinBitmap(raster, xs, ys, n)) {
-        DrawWithinBitmap(raster, pos_, n, [xs, ys](std::size_t k) {
-            return std::pair{static_cast<int>(xs[k]), static_cast<int>(ys[k])};
-        });
+        // Offsets within the buffer fit 32 bits for any bitmap of a screen's size.
+        const bool steps =
+            n <= kStepBatch && raster.stride * raster.height <= INT32_MAX &&
+            DrawSteps(raster, static_cast<int>(pos_.x), static_cast<int>(pos_.y), xs, ys, n);
+        if (!steps) {
+            DrawWithinBitmap(raster, pos_, n, [xs, ys](std::size_t k) {
+                return std::pair{static_cast<int>(xs[k]), static_cast<int>(ys[k])};
+            });
+        }
         pos_ = {xs[n - 1], ys[n - 1]};
         return;
     }
@@ -392,26 +435,69 @@ void QImageCanvas::Polygon4(const PixelPoint (&pts)[4]) {
     p.setBrush(Qt::NoBrush);
 }
 
+QImageCanvas::LaidOutText QImageCanvas::LayOut(const QString& text) const {
+    LaidOutText laid{metrics_.horizontalAdvance(text), false, {}, QStaticText(text)};
+    laid.text.setTextFormat(Qt::PlainText);
+    laid.text.prepare(QTransform(), font_);
+    // Rendered on white with a margin of a line's height about its cell, which holds every
+    // glyph of the face.
+    const int margin = metrics_.height();
+    QImage scratch(laid.width + 2 * margin, 3 * margin, QImage::Format_RGB32);
+    scratch.fill(Qt::white);
+    {
+        QPainter p(&scratch);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setFont(font_);
+        p.setPen(Qt::black);
+        p.drawStaticText(margin, margin, laid.text);
+    }
+    const QRgb white = qRgb(255, 255, 255), black = qRgb(0, 0, 0);
+    for (int y = 0; y < scratch.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+        for (int x = 0; x < scratch.width(); ++x) {
+            if (row[x] == white) continue;
+            if (row[x] != black) return laid; // shades: the painter draws it
+            laid.ink.emplace_back(x - margin, y - margin);
+        }
+    }
+    laid.inked = true;
+    return laid;
+}
+
 void QImageCanvas::TextOut(Pixel x, Pixel y, std::string_view utf8) {
     if (x == kNoPixel || y == kNoPixel) return;
     if (x < -100000 || x > Width() + 100000 || y < -1000 || y > Height() + 1000) return;
-    QPainter& p = Painter();
     auto found = texts_.find(std::string(utf8));
     if (found == texts_.end()) {
         if (texts_.size() > 512) texts_.clear(); // changing texts never pile up
-        const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-        LaidOutText laid{QStaticText(text), metrics_.horizontalAdvance(text)};
-        laid.text.setTextFormat(Qt::PlainText);
-        laid.text.prepare(QTransform(), font_);
-        found = texts_.emplace(std::string(utf8), std::move(laid)).first;
+        found = texts_
+                    .emplace(
+                        std::string(utf8),
+                        LayOut(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))))
+                    .first;
     }
+    const LaidOutText& laid = found->second;
     const int ix = static_cast<int>(x), iy = static_cast<int>(y);
     if (brushSolid_) {
-        p.fillRect(ix, iy, found->second.width, metrics_.height(), ToQColor(brush_));
+        FillPixels(ix, iy, ix + laid.width, iy + metrics_.height(), ToQColor(brush_).rgb());
     }
-    p.setPen(Qt::black);
-    p.drawStaticText(ix, iy, found->second.text);
-    ApplyPen();
+    if (!laid.inked) {
+        QPainter& p = Painter();
+        p.setPen(Qt::black);
+        p.drawStaticText(ix, iy, laid.text);
+        ApplyPen();
+        return;
+    }
+    // The text's black pixels, those on the bitmap.
+    const Raster r = PenRaster();
+    const QRgb black = qRgb(0, 0, 0);
+    for (const QPoint& at : laid.ink) {
+        const int px = ix + at.x(), py = iy + at.y();
+        if (static_cast<unsigned>(px) < static_cast<unsigned>(r.width) &&
+            static_cast<unsigned>(py) < static_cast<unsigned>(r.height)) {
+            reinterpret_cast<QRgb*>(r.bits + py * r.stride)[px] = black;
+        }
+    }
 }
 
 } // namespace vz

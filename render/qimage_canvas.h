@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "render/canvas.h"
 
@@ -85,13 +86,18 @@ class QImageCanvas final : public Canvas {
     PixelPoint pos_{};
     QRgb penRgb_ = 0;
     // The canvas font and the laid-out texts: the report writes the same texts on every
-    // redraw, so each is shaped once.
+    // redraw, so each is shaped and rendered once, into the black pixels it sets about its
+    // top left (`ink`); a text whose rendering is not black and white alone keeps its shaped
+    // form and is drawn by the painter.
     QFont font_;
     QFontMetrics metrics_;
     struct LaidOutText {
-        QStaticText text;
         int width = 0;
+        bool inked = false;
+        std::vector<QPoint> ink;
+        QStaticText text;
     };
+    LaidOutText LayOut(const QString& text) const;
     std::unordered_map<std::string, LaidOutText> texts_;
 };
 
