@@ -38,6 +38,11 @@ std::unique_ptr<TWspPlan> MakeWindow(benchmark::State& state, int width, int hei
                                      bool everyLayer) {
     auto w = std::make_unique<TWspPlan>(nullptr, FontPath());
     w->SetErrorSink([](const QString&) {});
+    // Without the stroke font no label would be drawn, and the redraw measured would be
+    // another one.
+    if (!bench::Check(state, w->State().glyphs['A'].UsedStrokes() > 0,
+                      "the stroke font is not loaded"))
+        return nullptr;
     w->UsePlanBitmap(width, height);
     w->setWindowState(Qt::WindowNoState);
     w->show();
