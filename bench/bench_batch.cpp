@@ -1,6 +1,7 @@
 // The batch computation per design: the axis computed, its LandXML and its setting-out table.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
 #include "design/computed_design.h"
 #include "design/design.h"
 #include "design/factory_design.h"
@@ -22,6 +23,10 @@ void BM_BatchDesign(benchmark::State& state) {
             vz::WriteSettingOutCsv(vz::SettingOutRows(*axis, step), vz::CsvDialect::Polish);
         benchmark::DoNotOptimize(xml);
         benchmark::DoNotOptimize(csv);
+        if (!vz::bench::Check(state, d.computed && !xml.empty() && !csv.empty(),
+                              "the factory design wrote no deliverables")) {
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -29,4 +34,6 @@ BENCHMARK(BM_BatchDesign)->Arg(20)->Arg(5);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return vz::bench::RunBenchmarks(argc, argv);
+}

@@ -1,6 +1,7 @@
 // Benchmark of the geometry each redraw and pan step recomputes: solver, stations, axis points.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
 #include "geometry/criteria.h"
 #include "geometry/solver.h"
 #include "geometry/stationing.h"
@@ -47,6 +48,9 @@ void BM_SolveTransitionCurve(benchmark::State& state) {
     const CriteriaInput criteria = test::FactoryCriteria(kR);
     for (auto _ : state)
         benchmark::DoNotOptimize(SolveFactory(criteria));
+    const SolverResult result = SolveFactory(criteria);
+    bench::Check(state, result.matchedCase && result.layout.HasClothoids,
+                 "the factory design has no transition curve");
 }
 BENCHMARK(BM_SolveTransitionCurve);
 
@@ -66,4 +70,6 @@ BENCHMARK(BM_PointAtStation1000);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return vz::bench::RunBenchmarks(argc, argv);
+}

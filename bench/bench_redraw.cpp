@@ -1,5 +1,6 @@
-// The redraw against its floor (fill plus copy of the bitmap), pipeline runs per input event,
-// the slope recompute and the start-up to the first painted plan.
+// The redraw against its floor (fill plus copy of the bitmap), command circles against a plain
+// redraw, pipeline runs per input event, the slope recompute and the start-up to the first
+// painted plan.
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -13,11 +14,15 @@
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/okregi.h"
 #include "app/paint_box.h"
 #include "app/plan_print.h"
+#include "bench/bench_support.h"
 #include "commands/TKomendy.h"
 #include "exports/dxf_design.h"
 #include "ui_okregi.h"
@@ -32,20 +37,33 @@ QString FontPath() {
 }
 
 // A window whose paint box and bitmap have the given size, shown offscreen, with every
-// layer of the plan switched on and the slopes computed.
-std::unique_ptr<TWspPlan> MakeWindow(int width, int height, bool everyLayer) {
+// layer of the plan switched on and the slopes computed; null (and the benchmark failed) when
+// the paint box cannot be given the bitmap's size.
+std::unique_ptr<TWspPlan> MakeWindow(benchmark::State& state, int width, int height,
+                                     bool everyLayer) {
     auto w = std::make_unique<TWspPlan>(nullptr, FontPath());
     w->SetErrorSink([](const QString&) {});
+    // Without the stroke font no label would be drawn, and the redraw measured would be
+    // another one.
+    if (!bench::Check(state, w->State().glyphs['A'].UsedStrokes() > 0,
+                      "the stroke font is not loaded"))
+        return nullptr;
     w->UsePlanBitmap(width, height);
     w->setWindowState(Qt::WindowNoState);
     w->show();
-    // The paint box keeps its distances to the window's edges: grow the window until the
-    // paint box has the bitmap's size, so that the copy covers all of it.
-    w->resize(width + (1062 - 781),
-              height + (916 - 908) + w->menuBar()->height() + w->Form().StatusBar1->height());
     QCoreApplication::processEvents();
-    if (w->Rys()->size() != QSize(width, height))
-        qFatal("paint box is %dx%d", w->Rys()->width(), w->Rys()->height());
+    // The paint box keeps its distances to the window's edges: grow the window by what the
+    // paint box lacks, so that the copy covers all of the bitmap.
+    for (int attempt = 0; attempt < 3 && w->Rys()->size() != QSize(width, height); ++attempt) {
+        w->resize(w->size() + (QSize(width, height) - w->Rys()->size()));
+        QCoreApplication::processEvents();
+    }
+    const QSize box = w->Rys()->size();
+    if (!bench::Check(state, box == QSize(width, height),
+                      "paint box is " + std::to_string(box.width()) + "x" +
+                          std::to_string(box.height()) + ", not the bitmap's size")) {
+        return nullptr;
+    }
     auto& f = w->Form();
     if (everyLayer) {
         for (QCheckBox* cb : {f.siatka, f.Obiekty, f.CB_RysujKrawezniki, f.CB_RysujSkarpe,
@@ -57,29 +75,55 @@ std::unique_ptr<TWspPlan> MakeWindow(int width, int height, bool everyLayer) {
     }
     w->RecomputeSlopes();
     QCoreApplication::processEvents();
+    if (!bench::Check(state, w->State().geometryValid, "the factory design is not valid"))
+        return nullptr;
     return w;
 }
 
-void BM_Floor(benchmark::State& state) {
-    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-    auto w = MakeWindow(width, height, false);
-    QImageCanvas& bitmap = *w->State().planBitmap;
-    for (auto _ : state) {
-        bitmap.SetPenColour(kBlack);
-        bitmap.SetBrushColour(kBackground);
-        bitmap.Rectangle(0, 0, width, height);
-        w->Rys()->SetImage(&bitmap.Image());
-        w->Rys()->repaint();
-    }
+// The floor of a redraw: the bitmap filled with the background and its frame, and copied onto
+// the paint box.
+void FloorStep(TWspPlan& w) {
+    QImageCanvas& bitmap = *w.State().planBitmap;
+    bitmap.SetPenColour(kBlack);
+    bitmap.SetBrushColour(kBackground);
+    bitmap.Rectangle(0, 0, w.Rys()->width(), w.Rys()->height());
+    w.Rys()->SetImage(&bitmap.Image());
+    w.Rys()->repaint();
 }
 
-void BM_Redraw(benchmark::State& state) {
+// A redraw as every view change runs it, with the copy onto the paint box.
+void RedrawStep(TWspPlan& w) {
+    w.RedrawPlan();
+    w.Rys()->repaint();
+}
+
+// Calls per measured turn: a turn lasts a few milliseconds, well above the clock's grain.
+constexpr int kCallsPerTurn = 4;
+
+// Checks that each redraw of a turn drew the plan once.
+bool CheckRedraws(benchmark::State& state, const TWspPlan& w, long before, std::size_t turns) {
+    const long expected = static_cast<long>(turns) * kCallsPerTurn;
+    return bench::Check(state, w.RedrawCount() - before == expected,
+                        "the redraws drew the plan " + std::to_string(w.RedrawCount() - before) +
+                            " times, not " + std::to_string(expected));
+}
+
+// The full redraw with every layer on (grid, commands, curbs, slopes, ramps, all three label
+// sets) against its floor, in turns.
+void BM_RedrawAgainstFloor(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-    auto w = MakeWindow(width, height, true);
+    const double goal = width == 1920 ? 2.0 : 1.5;
+    auto w = MakeWindow(state, width, height, true);
+    if (!w) return;
+    const long before = w->RedrawCount();
+    bench::Turns turns;
     for (auto _ : state) {
-        w->RedrawPlan();
-        w->Rys()->repaint();
+        turns.denominator.push_back(
+            bench::CpuSecondsPerCall(kCallsPerTurn, [&] { FloorStep(*w); }));
+        turns.numerator.push_back(bench::CpuSecondsPerCall(kCallsPerTurn, [&] { RedrawStep(*w); }));
     }
+    if (!CheckRedraws(state, *w, before, turns.numerator.size())) return;
+    bench::ReportRatio(state, turns, "redraw_ms", "floor_ms", goal);
 }
 
 // `count` command circles of 0.5 m to 5 m radius (1 to 10 pixels at the factory view), as a
@@ -107,33 +151,52 @@ CircleSurvey CommandCircles(int count, double side) {
     return survey;
 }
 
-// The redraw at the factory view with every layer on, without command objects (count 0) and
-// with 10 000 circles spread over 2 km (about an eighth of them wholly in view) or over the 500 m
-// about the design, all of them then wholly within the view (counted in "in_view").
-void BM_RedrawCommandCircles(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0)), side = static_cast<int>(state.range(1));
-    auto w = MakeWindow(1920, 1080, true);
-    const CircleSurvey survey = CommandCircles(count, side);
-    w->Komendy()->Polecenia()->setPlainText(survey.text);
-    w->RedrawPlan();
-    const ScreenMap map(w->State().view, 1920, 1080);
-    const PlanPoint origin = w->State().origin;
+// The circles of `survey` wholly within the paint box of `w`.
+int CirclesInView(TWspPlan& w, const CircleSurvey& survey) {
+    const int width = w.Rys()->width(), height = w.Rys()->height();
+    const ScreenMap map(w.State().view, width, height);
+    const PlanPoint origin = w.State().origin;
     int inView = 0;
     for (const auto& [u, v, r] : survey.circles) {
         const PixelPoint low = map.ToScreen(u - r - origin.u, v - r - origin.v);
         const PixelPoint high = map.ToScreen(u + r - origin.u, v + r - origin.v);
-        inView += low.x >= 0 && high.x < 1920 && high.y >= 0 && low.y < 1080;
+        inView += low.x >= 0 && high.x < width && high.y >= 0 && low.y < height;
     }
+    return inView;
+}
+
+// The redraw at the factory view with every layer on and 10 000 command circles against the
+// same redraw without command objects, in turns. The circles lie spread over 2 km (about an
+// eighth of them wholly in view; goal 4 ×) or within the 500 m about the design, all of them
+// then wholly within the view (counted in "in_view"; goal 3 ×).
+void BM_CommandCircles(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0)), side = static_cast<int>(state.range(1));
+    auto plain = MakeWindow(state, 1920, 1080, true);
+    auto w = plain ? MakeWindow(state, 1920, 1080, true) : nullptr;
+    if (!w) return;
+    plain->Komendy()->Polecenia()->clear();
+    const CircleSurvey survey = CommandCircles(count, side);
+    w->Komendy()->Polecenia()->setPlainText(survey.text);
+    w->RedrawPlan();
+    const int inView = CirclesInView(*w, survey);
+    const bool allInView = side == 500;
+    if (allInView && !bench::Check(state, inView == count, "not every circle lies in view")) return;
+    const long before = w->RedrawCount();
+    bench::Turns turns;
     for (auto _ : state) {
-        w->RedrawPlan();
-        w->Rys()->repaint();
+        turns.denominator.push_back(
+            bench::CpuSecondsPerCall(kCallsPerTurn, [&] { RedrawStep(*plain); }));
+        turns.numerator.push_back(bench::CpuSecondsPerCall(kCallsPerTurn, [&] { RedrawStep(*w); }));
     }
+    if (!CheckRedraws(state, *w, before, turns.numerator.size())) return;
     state.counters["circles"] = count;
     state.counters["in_view"] = inView;
+    bench::ReportRatio(state, turns, "circles_ms", "plain_ms", allInView ? 3.0 : 4.0);
 }
 
 void BM_RunsPerEvent(benchmark::State& state) {
-    auto w = MakeWindow(781, 908, true);
+    auto w = MakeWindow(state, 781, 908, true);
+    if (!w) return;
     auto& f = w->Form();
     long scroll = 0, pan = 0, paint = 0, events = 0;
     long reads = 0, solves = 0, evaluations = 0; // per R scroll bar step
@@ -179,20 +242,25 @@ void BM_RunsPerEvent(benchmark::State& state) {
         exportSolves += w->Counts().solves - c.solves;
         ++events;
     }
-    state.counters["scroll_runs"] = double(scroll) / events;
-    state.counters["pan_runs"] = double(pan) / events;
-    state.counters["paint_runs"] = double(paint) / events;
-    state.counters["scroll_form_reads"] = double(reads) / events;
-    state.counters["scroll_solves"] = double(solves) / events;
-    state.counters["scroll_criteria_evaluations"] = double(evaluations) / events;
-    state.counters["press_runs"] = double(pressRuns) / events;
-    state.counters["press_solves"] = double(pressSolves) / events;
-    state.counters["export_runs"] = double(exportRuns) / events;
-    state.counters["export_solves"] = double(exportSolves) / events;
+    // Every event runs the pipeline once and solves once; an export or the print of the
+    // adopted design runs and solves nothing.
+    const std::tuple<const char*, long, long> perEvent[] = {
+        {"scroll_runs", scroll, events},   {"pan_runs", pan, events},
+        {"paint_runs", paint, events},     {"scroll_form_reads", reads, events},
+        {"scroll_solves", solves, events}, {"scroll_criteria_evaluations", evaluations, events},
+        {"press_runs", pressRuns, events}, {"press_solves", pressSolves, events},
+        {"export_runs", exportRuns, 0},    {"export_solves", exportSolves, 0}};
+    for (const auto& [name, total, expected] : perEvent) {
+        state.counters[name] = double(total) / double(events);
+        if (!bench::Check(state, total == expected,
+                          std::string(name) + " is not " + (expected ? "1" : "0") + " per event"))
+            return;
+    }
 }
 
 void BM_RecomputeSlopes(benchmark::State& state) {
-    auto w = MakeWindow(781, 908, false);
+    auto w = MakeWindow(state, 781, 908, false);
+    if (!w) return;
     auto& f = w->Form();
     if (state.range(0) == 1) {
         // 5 km tangents with hatching every 0.5 m.
@@ -205,7 +273,9 @@ void BM_RecomputeSlopes(benchmark::State& state) {
     w->RecomputeSlopes();
     for (auto _ : state)
         w->RecomputeSlopes();
-    state.counters["segments"] = double(w->Adopted().slopes.segments.size());
+    const double segments = double(w->Adopted().slopes.segments.size());
+    state.counters["segments"] = segments;
+    bench::Check(state, segments > 0, "no slope segments were built");
 }
 
 void BM_StartUp(benchmark::State& state) {
@@ -223,10 +293,11 @@ void BM_StartUp(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_Floor)->Args({1920, 1080})->Args({2560, 1440})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Redraw)->Args({1920, 1080})->Args({2560, 1440})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedrawCommandCircles)
-    ->Args({0, 2000})
+BENCHMARK(BM_RedrawAgainstFloor)
+    ->Args({1920, 1080})
+    ->Args({2560, 1440})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommandCircles)
     ->Args({10000, 2000})
     ->Args({10000, 500})
     ->Unit(benchmark::kMillisecond);
@@ -237,8 +308,5 @@ BENCHMARK(BM_StartUp)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillise
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

@@ -1,8 +1,10 @@
-// Benchmark of the slope recompute run on every input change: factory, long, huge radius.
+// Benchmark of the slope recompute run on every input change: factory, long, huge radius, and a
+// huge radius with a slope 10 000 km wide.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 
+#include "bench/bench_support.h"
 #include "geometry/stationing.h"
 #include "roadside/SkarpyObliczenieRysowanie.h"
 #include "tests/support/factory_design.h"
@@ -19,8 +21,9 @@ PlanPoint Along(const PlanPoint& p, double length) {
     return {w.u + (p.u - w.u) * length / d, w.v + (p.v - w.v) * length / d};
 }
 
-void Recompute(benchmark::State& state, const Alignment& a, const char* spacing) {
-    const SlopeInputs in = ReadSlopeInputs({"1,5", "4,0", spacing, "2", "2"}, 3.5, 0.0, false,
+void Recompute(benchmark::State& state, const Alignment& a, const char* spacing,
+               const char* width = "4,0") {
+    const SlopeInputs in = ReadSlopeInputs({"1,5", width, spacing, "2", "2"}, 3.5, 0.0, false,
                                            SlopeEnd::ExtendTop, SlopeEnd::ExtendTop, ',');
     SlopeState slopes;
     for (auto _ : state) {
@@ -28,6 +31,7 @@ void Recompute(benchmark::State& state, const Alignment& a, const char* spacing)
         benchmark::DoNotOptimize(slopes.segments.data());
     }
     state.counters["segments"] = double(slopes.segments.size());
+    vz::bench::Check(state, !slopes.segments.empty(), "no slope segments were built");
 }
 
 void BM_SlopesFactory(benchmark::State& state) {
@@ -44,6 +48,12 @@ void BM_SlopesHugeRadius(benchmark::State& state) {
     Recompute(state, test::FactoryAlignment(100000), "2");
 }
 
+// The same with a slope 10 000 km wide: a bottom line of fillets far beyond the arc's centre
+// (a fuzzing finding).
+void BM_SlopesHugeRadiusWideSlope(benchmark::State& state) {
+    Recompute(state, test::FactoryAlignment(100000), "2", "10000000");
+}
+
 BENCHMARK(BM_SlopesFactory)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(10)
@@ -56,7 +66,13 @@ BENCHMARK(BM_SlopesHugeRadius)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SlopesHugeRadiusWideSlope)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return vz::bench::RunBenchmarks(argc, argv);
+}

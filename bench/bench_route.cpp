@@ -1,12 +1,7 @@
 // Benchmark of a route: one edit against the route's length, and the whole route laid out.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <map>
-
-#include <unistd.h>
-
+#include "bench/bench_support.h"
 #include "design/route_layout.h"
 #include "tests/support/route_designs.h"
 
@@ -26,7 +21,7 @@ void BM_RouteEdit(benchmark::State& state) {
         route.SetVertex(middle, v);
         benchmark::DoNotOptimize(route.EndStation());
     }
-    state.counters["valid"] = route.Valid();
+    bench::Check(state, route.Valid(), "the winding route is not valid");
 }
 
 // The same step handed over as the whole route's inputs, which the layout compares vertex by
@@ -62,38 +57,37 @@ void BM_RouteExactAxis(benchmark::State& state) {
     }
 }
 
-// Prints what the console reporter prints and keeps the CPU time of every repetition, so
-// that the edit's cost at 200 vertices can be set against its cost at one.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    // Colours only on a terminal, as the library's own console output.
-    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration) continue;
-            auto [it, fresh] = minimum_.try_emplace(r.benchmark_name(), r.GetAdjustedCPUTime());
-            if (!fresh) it->second = std::min(it->second, r.GetAdjustedCPUTime());
-        }
-        ConsoleReporter::ReportRuns(runs);
+// The edit's cost at 200 vertices against its cost at one, measured in turns: the bound is
+// twice.
+void BM_RouteEditRatio(benchmark::State& state) {
+    constexpr int kCallsPerTurn = 200;
+    RouteLayout one(test::WindingRoute(1));
+    RouteLayout many(test::WindingRoute(200));
+    if (!bench::Check(state, one.Valid() && many.Valid(), "a winding route is not valid")) return;
+    const auto stepper = [](RouteLayout& route) {
+        const std::size_t middle = route.Input().vertices.size() / 2;
+        RouteVertex v = route.Input().vertices[middle];
+        return [&route, middle, v]() mutable {
+            v.radius = v.radius == 300 ? 301 : 300;
+            route.SetVertex(middle, v);
+            benchmark::DoNotOptimize(route.EndStation());
+        };
+    };
+    auto stepOne = stepper(one);
+    auto stepMany = stepper(many);
+    bench::Turns turns;
+    for (auto _ : state) {
+        turns.denominator.push_back(bench::CpuSecondsPerCall(kCallsPerTurn, stepOne));
+        turns.numerator.push_back(bench::CpuSecondsPerCall(kCallsPerTurn, stepMany));
     }
-    void PrintRatio(const char* name, int at) const {
-        const auto one = minimum_.find(std::string(name) + "/1/repeats:10");
-        const auto many =
-            minimum_.find(std::string(name) + "/" + std::to_string(at) + "/repeats:10");
-        if (one == minimum_.end() || many == minimum_.end()) return;
-        std::printf("%s: %d vertices / 1 vertex = %.3f (CPU time, min of 10 repetitions: %.1f ns / "
-                    "%.1f ns)\n",
-                    name, at, many->second / one->second, many->second, one->second);
-    }
-
-  private:
-    std::map<std::string, double> minimum_;
-};
+    bench::ReportRatio(state, turns, "edit_200_ms", "edit_1_ms", 2.0);
+}
 
 } // namespace
 
-BENCHMARK(BM_RouteEdit)->Arg(1)->Arg(10)->Arg(50)->Arg(200)->Repetitions(10);
-BENCHMARK(BM_RouteUpdate)->Arg(1)->Arg(10)->Arg(50)->Arg(200)->Repetitions(10);
+BENCHMARK(BM_RouteEdit)->Arg(1)->Arg(10)->Arg(50)->Arg(200);
+BENCHMARK(BM_RouteEditRatio)->Iterations(20);
+BENCHMARK(BM_RouteUpdate)->Arg(1)->Arg(10)->Arg(50)->Arg(200);
 BENCHMARK(BM_RouteLayAll)
     ->Arg(1)
     ->Arg(10)
@@ -104,13 +98,5 @@ BENCHMARK(BM_RouteLayAll)
 BENCHMARK(BM_RouteExactAxis)->Arg(1)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    // The bound: an edit at 200 vertices costs at most twice the edit at one.
-    reporter.PrintRatio("BM_RouteEdit", 200);
-    reporter.PrintRatio("BM_RouteEdit", 50);
-    reporter.PrintRatio("BM_RouteUpdate", 200);
-    benchmark::Shutdown();
-    return 0;
+    return vz::bench::RunBenchmarks(argc, argv);
 }

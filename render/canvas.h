@@ -58,11 +58,23 @@ class Canvas {
     // canvas that does not keep one.
     virtual PixelPoint PenPosition() const { return {kNoPixel, kNoPixel}; }
 
+    // True for a back end that asks the drawing routines to skip their quick ways (which give
+    // the same pixels wherever they are sure of them) and compute every point the long way:
+    // the reference pictures the quick ways are checked against.
+    virtual bool ComputesEveryPointExactly() const { return false; }
+
     // Lines from the current position through pts[0] … pts[n − 1] in turn, as n LineTo calls
     // draw them; a back end may draw them in one go.
     virtual void PolylineTo(const PixelPoint* pts, std::size_t n) {
         for (std::size_t k = 0; k < n; ++k)
             LineTo(pts[k].x, pts[k].y);
+    }
+
+    // The same through the pixels (xs[k], ys[k]), for routines that compute them as 32-bit
+    // columns and rows.
+    virtual void PolylineToPixels(const std::int32_t* xs, const std::int32_t* ys, std::size_t n) {
+        for (std::size_t k = 0; k < n; ++k)
+            LineTo(xs[k], ys[k]);
     }
 
     void MoveTo(PixelPoint p) { MoveTo(p.x, p.y); }

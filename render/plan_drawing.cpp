@@ -10,6 +10,7 @@
 
 #include "geometry/clothoid.h"
 #include "geometry/short_pi.h"
+#include "render/pixel.h"
 
 namespace vz {
 
@@ -313,9 +314,10 @@ const std::vector<FullTurnVertex>& FullTurnVertices() {
     return vertices;
 }
 
-// The vertices a circle drawn with `step` vertices per chord passes through between its ends
-// (indices step, 2·step, … before the last), their sines and cosines rounded to doubles and
-// laid out one after another for the quick mapping; for every step up to kMostPerChord.
+// The vertices a circle drawn with `step` vertices per chord passes through: the start, the
+// indices step, 2·step, … before the last, and the last (the end at the top); their sines and
+// cosines rounded to doubles and laid out one after another for the quick mapping; for every
+// step up to kMostPerChord.
 constexpr std::size_t kMostPerChord = 45;
 struct ChordVertices {
     std::vector<std::size_t> index;
@@ -328,11 +330,14 @@ const std::vector<ChordVertices>& ChordVerticesByStep() {
         const std::vector<FullTurnVertex>& turn = FullTurnVertices();
         std::vector<ChordVertices> all(kMostPerChord + 1);
         for (std::size_t step = 1; step <= kMostPerChord; ++step) {
-            for (std::size_t i = step; i + 1 < turn.size(); i += step) {
+            const auto add = [&](std::size_t i) {
                 all[step].index.push_back(i);
                 all[step].sin.push_back(static_cast<double>(turn[i].sin));
                 all[step].cos.push_back(static_cast<double>(turn[i].cos));
-            }
+            };
+            for (std::size_t i = 0; i + 1 < turn.size(); i += step)
+                add(i);
+            add(turn.size() - 1);
         }
         return all;
     }();
@@ -369,11 +374,27 @@ std::size_t VerticesPerChord(const ScreenMap& map, float r) {
     const long double chordPixels = radiusPixels * kDegreeStep;
     if (!(chordPixels < 0.5L)) return 1; // NaN too
     if (chordPixels * kMostPerChord <= 1.0L) return kMostPerChord;
-    return static_cast<std::size_t>(1.0L / chordPixels);
+    // trunc(1 / chord), 2 … 44 here, without the processor's slow extended conversion.
+    return static_cast<std::size_t>(TruncToPixel(1.0L / chordPixels));
 }
 
 // The chords' ends of a circle are mapped and drawn this many at a time.
 constexpr std::size_t kBatch = 128;
+
+// trunc(a + b·w[k]) into out[k] for k < n, |a| + |b| < 2^30; false when a value lies within
+// m of a whole number: when x − m and x + m truncate alike, no whole number that changes the
+// truncation lies between them. One plain loop over contiguous values, which the compiler runs
+// several vertices at a time, built also for processors with wider vector registers.
+[[gnu::target_clones("avx2", "default")]] bool
+TruncateSurely(const double* w, std::size_t n, double a, double b, double m, std::int32_t* out) {
+    std::int32_t differ = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const double x = a + b * w[k]; // |x| < 2^30: |w| ≤ 1
+        out[k] = static_cast<std::int32_t>(x);
+        differ |= static_cast<std::int32_t>(x - m) ^ static_cast<std::int32_t>(x + m);
+    }
+    return differ == 0;
+}
 
 // One pixel coordinate of a circle's vertices, c = trunc(a + b·w) for the vertex's sine or
 // cosine w, computed in doubles where that gives FullTurnPixel's pixel for certain.
@@ -402,27 +423,13 @@ struct QuickAxis {
     }
 
     // trunc(a + b·w[k]) into out[k] for k < n (n ≤ kBatch); false when a value lies within
-    // the margin of a whole number (its pixel is then left for the extended way). Plain loops
-    // over contiguous values, so that the compiler runs them several vertices at a time.
+    // the margin of a whole number (its pixel is then left for the extended way).
     bool Truncate(const double* w, std::size_t n, std::int32_t* out) const {
         if (!on) {
             std::fill_n(out, n, 0);
             return false;
         }
-        double xs[kBatch];
-        const double a0 = a, b0 = b;
-        for (std::size_t k = 0; k < n; ++k) {
-            xs[k] = a0 + b0 * w[k]; // |x| < 2^30: |w| ≤ 1
-            out[k] = static_cast<std::int32_t>(xs[k]);
-        }
-        // Each value checked on its own (no chain of minima from one to the next).
-        const double high = 1 - margin;
-        int unsure = 0;
-        for (std::size_t k = 0; k < n; ++k) {
-            const double fraction = std::fabs(xs[k] - static_cast<double>(out[k]));
-            unsure |= static_cast<int>(fraction <= margin) | static_cast<int>(fraction >= high);
-        }
-        return unsure == 0;
+        return TruncateSurely(w, n, a, b, margin, out);
     }
 
     // Whether trunc(a ± b) (the bounding square's sides) surely spans part of 0 … size − 1:
@@ -487,44 +494,116 @@ class QuickCircleMap {
         }
     }
 
+    // Whether both coordinates take the quick way (then every pixel fits 32 bits).
+    bool Quick() const { return u_.on && v_.on; }
+
+    // The columns and rows of the n vertices as Map gives them, for a Quick() map.
+    void MapToPixels(const std::vector<FullTurnVertex>& turn, const std::size_t* index,
+                     const double* sin, const double* cos, std::size_t n, std::int32_t* xs,
+                     std::int32_t* ys) const {
+        if (u_.Truncate(sin, n, xs) && v_.Truncate(cos, n, ys)) return;
+        for (std::size_t k = 0; k < n; ++k) {
+            const PixelPoint p = At(turn[index[k]]);
+            xs[k] = static_cast<std::int32_t>(p.x);
+            ys[k] = static_cast<std::int32_t>(p.y);
+        }
+    }
+
   private:
     const ScreenMap& map_;
     float cu_, cv_, r_;
     QuickAxis u_, v_;
 };
 
+// The polyline through a circle's vertices, mapped and handed to the canvas a batch at a time
+// without allocation; the first is the move to the start. Returns the last (the end).
+PixelPoint DrawPath(Canvas& canvas, const QuickCircleMap& quick,
+                    const std::vector<FullTurnVertex>& turn, const ChordVertices& path) {
+    union Batch {
+        Batch() {} // left unset: every point is written before it is read
+        PixelPoint points[kBatch];
+    } batch;
+    const std::size_t count = path.index.size();
+    std::size_t k = 0, n = 0;
+    do {
+        n = std::min(kBatch, count - k);
+        quick.Map(turn, path.index.data() + k, path.sin.data() + k, path.cos.data() + k, n,
+                  batch.points);
+        if (k == 0) {
+            canvas.MoveTo(batch.points[0]);
+            canvas.PolylineTo(batch.points + 1, n - 1);
+        } else {
+            canvas.PolylineTo(batch.points, n);
+        }
+        k += n;
+    } while (k < count);
+    return batch.points[n - 1];
+}
+
+// The same for a Quick() map, whose pixels the canvas takes as 32-bit columns and rows.
+PixelPoint DrawPathQuickly(Canvas& canvas, const QuickCircleMap& quick,
+                           const std::vector<FullTurnVertex>& turn, const ChordVertices& path) {
+    union Batch {
+        Batch() {} // left unset: every pixel is written before it is read
+        struct {
+            std::int32_t xs[kBatch];
+            std::int32_t ys[kBatch];
+        } pixels;
+    } batch;
+    std::int32_t* xs = batch.pixels.xs;
+    std::int32_t* ys = batch.pixels.ys;
+    const std::size_t count = path.index.size();
+    std::size_t k = 0, n = 0;
+    do {
+        n = std::min(kBatch, count - k);
+        quick.MapToPixels(turn, path.index.data() + k, path.sin.data() + k, path.cos.data() + k, n,
+                          xs, ys);
+        if (k == 0) {
+            canvas.MoveTo(xs[0], ys[0]);
+            canvas.PolylineToPixels(xs + 1, ys + 1, n - 1);
+        } else {
+            canvas.PolylineToPixels(xs, ys, n);
+        }
+        k += n;
+    } while (k < count);
+    return {xs[n - 1], ys[n - 1]};
+}
+
+// The same with every vertex mapped the extended way, line by line.
+PixelPoint DrawPathExactly(Canvas& canvas, const ScreenMap& map, float cu, float cv, float r,
+                           const std::vector<FullTurnVertex>& turn, const ChordVertices& path) {
+    PixelPoint p = FullTurnPixel(map, cu, cv, r, turn[path.index[0]]);
+    canvas.MoveTo(p);
+    for (std::size_t k = 1; k < path.index.size(); ++k) {
+        p = FullTurnPixel(map, cu, cv, r, turn[path.index[k]]);
+        canvas.LineTo(p);
+    }
+    return p;
+}
+
 } // namespace
 
 PixelPoint DrawFullCircle(const DrawContext& ctx, float cu, float cv, float r) {
     Canvas& canvas = ctx.canvas;
     const std::vector<FullTurnVertex>& turn = FullTurnVertices();
+    if (canvas.ComputesEveryPointExactly()) {
+        if (CircleOutsidePaintBox(ctx.map, cu, cv, r)) {
+            const PixelPoint end = FullTurnPixel(ctx.map, cu, cv, r, turn.back());
+            canvas.MoveTo(end);
+            return end;
+        }
+        return DrawPathExactly(canvas, ctx.map, cu, cv, r, turn,
+                               ChordVerticesByStep()[VerticesPerChord(ctx.map, r)]);
+    }
     const QuickCircleMap quick(ctx.map, cu, cv, r);
-    const PixelPoint end = quick.At(turn.back());
     if (!quick.SurelyReachesPaintBox() && CircleOutsidePaintBox(ctx.map, cu, cv, r)) {
+        const PixelPoint end = quick.At(turn.back());
         canvas.MoveTo(end);
         return end;
     }
-    const std::size_t step = VerticesPerChord(ctx.map, r);
-    canvas.MoveTo(quick.At(turn[0]));
-    const ChordVertices& chords = ChordVerticesByStep()[step];
-    const std::size_t count = chords.index.size();
-    // No allocation: the chords' ends are handed to the canvas a batch at a time, the last
-    // batch closed by the end at the top.
-    union Batch {
-        Batch() {} // left unset: every point is written before it is read
-        PixelPoint points[kBatch + 1];
-    } batch;
-    std::size_t k = 0;
-    do {
-        const std::size_t n = std::min(kBatch, count - k);
-        quick.Map(turn, chords.index.data() + k, chords.sin.data() + k, chords.cos.data() + k, n,
-                  batch.points);
-        k += n;
-        const bool closing = k == count;
-        if (closing) batch.points[n] = end;
-        canvas.PolylineTo(batch.points, closing ? n + 1 : n);
-    } while (k < count);
-    return end;
+    const ChordVertices& path = ChordVerticesByStep()[VerticesPerChord(ctx.map, r)];
+    return quick.Quick() ? DrawPathQuickly(canvas, quick, turn, path)
+                         : DrawPath(canvas, quick, turn, path);
 }
 
 } // namespace vz

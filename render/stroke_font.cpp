@@ -95,8 +95,8 @@ double ArcTanOfRatio(double dy, double dx) {
 // Turns the pixel point (px, py) about the origin (x0, y0) by theta; this mirrors the
 // ordinates and rotates by theta - 90 degrees, and truncates the result to pixels.
 // The angle and its sine and cosine are taken in double precision: r, φ and the results
-// are 32-bit, so the extended-precision functions (several times slower, and this runs for
-// every stroke of every label on every redraw) gave the same pixels in two million trials.
+// are 32-bit, so the extended-precision functions (several times slower) gave the same pixels
+// in two million trials.
 PixelPoint TurnAboutOrigin(float x0, float y0, float theta, float px, float py) {
     const long double dx = static_cast<long double>(x0) - px;
     const long double dy = static_cast<long double>(y0) - py;
@@ -108,16 +108,81 @@ PixelPoint TurnAboutOrigin(float x0, float y0, float theta, float px, float py) 
     return {TruncToPixel(tx), TruncToPixel(ty)};
 }
 
+// The stroke points of one label turned about its origin as TurnAboutOrigin turns them, with
+// one sine and cosine of theta for the whole label. A point right of the origin (every glyph
+// point of a label with positive factors) lies at u = px − x0, w = py − y0 from it, and
+// turning it by r, φ = arctan(dy / dx) gives, by the angle-sum formulas,
+//   x0 + r·sin(θ + φ) = x0 + u·sin θ + w·cos θ,   y0 + r·cos(θ + φ) = y0 + u·cos θ − w·sin θ.
+// TurnAboutOrigin rounds r and φ to 32 bits (together under 2.6·2^-24·r), takes the sines in
+// double precision and sums in extended precision; the quick way sums in doubles. Both land
+// within `Reach` of the exact value, and each is then rounded to 32 bits and truncated, which
+// changes its pixel only within 2^-24·|value| below a whole number (above it for negatives).
+// A value farther than both from every whole number has the same pixel either way; a nearer
+// one, or anything unusual (NaN, huge values, a point not right of the origin), is turned the
+// long way.
+class LabelTurn {
+  public:
+    LabelTurn(float x0, float y0, float theta, bool exact) : x0_(x0), y0_(y0), theta_(theta) {
+        quick_ = !exact && std::isfinite(x0) && std::isfinite(y0) && std::fabs(x0) < 0x1p22f &&
+                 std::fabs(y0) < 0x1p22f && std::fabs(theta) < 64.0f;
+        if (!quick_) return;
+        sin_ = std::sin(static_cast<double>(theta));
+        cos_ = std::cos(static_cast<double>(theta));
+        perPixel_ = 2.6 * 0x1p-24 + (3.0 + std::fabs(static_cast<double>(theta))) * 0x1p-47;
+    }
+
+    PixelPoint operator()(float px, float py) const {
+        if (quick_) {
+            const double u = static_cast<double>(px) - x0_, w = static_cast<double>(py) - y0_;
+            const double reach = std::fabs(u) + std::fabs(w);
+            PixelPoint p;
+            if (u > 0 && reach < 0x1p22 && SurePixel(x0_ + (u * sin_ + w * cos_), reach, p.x) &&
+                SurePixel(y0_ + (u * cos_ - w * sin_), reach, p.y)) {
+                return p;
+            }
+        }
+        return TurnAboutOrigin(x0_, y0_, theta_, px, py);
+    }
+
+  private:
+    // The pixel of a turned coordinate t, true when it is certain: t lies farther than the
+    // error bound plus the 32-bit rounding from every whole number.
+    bool SurePixel(double t, double reach, Pixel& pixel) const {
+        const double error =
+            reach * perPixel_ + (std::fabs(x0_) + std::fabs(y0_) + reach) * 0x1p-50;
+        const double margin = error + 0x1p-24 * (std::fabs(t) + error + 1.0);
+        const double below = std::floor(t);
+        if (!(t - below > margin && below + 1.0 - t > margin)) return false;
+        pixel = static_cast<Pixel>(std::trunc(t));
+        return true;
+    }
+
+    float x0_, y0_, theta_;
+    bool quick_ = false;
+    double sin_ = 0, cos_ = 0;
+    double perPixel_ = 0; // the error bound per pixel of reach from the origin
+};
+
 // A whole-pixel pen step; a NaN step (NaN factor, whose strokes are all skipped) moves by 0.
 Pixel PenStep(long double v) {
     const Pixel p = TruncToPixel(v);
     return p == kNoPixel ? 0 : p;
 }
 
+// c / 50 in extended precision for every font unit c of a record.
+const std::array<long double, 256>& FactorsOfUnits() {
+    static const std::array<long double, 256> factors = [] {
+        std::array<long double, 256> q{};
+        for (std::size_t c = 0; c < q.size(); ++c)
+            q[c] = static_cast<long double>(c) / kFontUnitsPerFactor;
+        return q;
+    }();
+    return factors;
+}
+
 // Font units c at factor f from the pen position: pen + c / 50 * f, rounded to 32 bits.
 float Place(Pixel pen, std::uint8_t c, float f) {
-    return ToSingle(static_cast<long double>(pen) +
-                    static_cast<long double>(c) / kFontUnitsPerFactor * f);
+    return ToSingle(static_cast<long double>(pen) + FactorsOfUnits()[c] * f);
 }
 
 void ResetFrom(GlyphTable& table, int first) {
@@ -219,6 +284,7 @@ void DrawVectorText(Canvas& canvas, const GlyphTable& glyphs, int paintBoxWidth,
     Pixel pen = TruncToPixel(x0) + 2;
     const Pixel base = TruncToPixel(y0) + 1;
 
+    const LabelTurn turn(x0, y0, theta, canvas.ComputesEveryPointExactly());
     const std::vector<unsigned char> codes = Utf8ToCp1250(utf8Text);
     const std::size_t count = std::min(codes.size(), kMaxVectorTextLength);
     for (std::size_t i = 0; i < count; ++i) {
@@ -233,10 +299,8 @@ void DrawVectorText(Canvas& canvas, const GlyphTable& glyphs, int paintBoxWidth,
             const PixelPoint start =
                 g.startX[s] == lastX && g.startY[s] == lastY
                     ? lastEnd
-                    : TurnAboutOrigin(x0, y0, theta, Place(pen, g.startX[s], sx),
-                                      Place(base, g.startY[s], sy));
-            lastEnd = TurnAboutOrigin(x0, y0, theta, Place(pen, g.endX[s], sx),
-                                      Place(base, g.endY[s], sy));
+                    : turn(Place(pen, g.startX[s], sx), Place(base, g.startY[s], sy));
+            lastEnd = turn(Place(pen, g.endX[s], sx), Place(base, g.endY[s], sy));
             lastX = g.endX[s];
             lastY = g.endY[s];
             canvas.MoveTo(start);

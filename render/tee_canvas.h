@@ -19,6 +19,9 @@ class TeeCanvas final : public Canvas {
     void PolylineTo(const PixelPoint* pts, std::size_t n) override {
         a_.PolylineTo(pts, n), b_.PolylineTo(pts, n);
     }
+    void PolylineToPixels(const std::int32_t* xs, const std::int32_t* ys, std::size_t n) override {
+        a_.PolylineToPixels(xs, ys, n), b_.PolylineToPixels(xs, ys, n);
+    }
     void Rectangle(Pixel x1, Pixel y1, Pixel x2, Pixel y2) override {
         a_.Rectangle(x1, y1, x2, y2), b_.Rectangle(x1, y1, x2, y2);
     }
@@ -27,6 +30,9 @@ class TeeCanvas final : public Canvas {
         a_.TextOut(x, y, utf8), b_.TextOut(x, y, utf8);
     }
     PixelPoint PenPosition() const override { return a_.PenPosition(); }
+    bool ComputesEveryPointExactly() const override {
+        return a_.ComputesEveryPointExactly() || b_.ComputesEveryPointExactly();
+    }
     using Canvas::LineTo;
     using Canvas::MoveTo;
 

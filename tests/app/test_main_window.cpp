@@ -72,6 +72,7 @@ class MainWindowTest : public QObject {
     void pipelineRunsPerEvent();
     void missingFontStart();
     void stationProbeLivesUntilNextCopy();
+    void paintBoxShowsTheBitmap();
     void documentButtons_data();
     void documentButtons();
     void documentsBuiltBesideTheProgram();
@@ -545,6 +546,41 @@ void MainWindowTest::stationProbeLivesUntilNextCopy() {
     fx.w().RedrawPlan();
     QVERIFY(!fx.w().Rys()->Overlay().probe);
     QVERIFY(fx.w().Rys()->Overlay().texts.empty());
+}
+
+void MainWindowTest::paintBoxShowsTheBitmap() {
+    // The paint box copies the bitmap into what it paints on, 1:1, only where it is painted,
+    // at whatever offset it is painted.
+    WindowFixture fx(',');
+    auto& f = fx.f();
+    for (QCheckBox* cb : {f.siatka, f.Obiekty, f.CB_RysujKrawezniki, f.CB_RysujSkarpe,
+                          f.CB_RysujRampe, f.CB_RysujWsp, f.WspolLuk, f.PikLuk}) {
+        cb->setChecked(true);
+    }
+    fx.w().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fx.w()));
+    fx.w().RecomputeSlopes();
+    PaintBox& box = *fx.w().Rys();
+    const QImage bitmap = fx.Image().copy(box.rect()).convertToFormat(QImage::Format_RGB32);
+    QImage whole(box.size(), QImage::Format_RGB32);
+    box.render(&whole);
+    QCOMPARE(whole, bitmap);
+
+    // A part rendered into an image: its top left lands at the offset.
+    const QRect part(30, 40, 200, 120);
+    const QPoint offset(7, 5);
+    QImage target(box.size() + QSize(20, 20), QImage::Format_RGB32);
+    target.fill(Qt::magenta);
+    box.render(&target, offset, QRegion(part));
+    for (int y = 0; y < target.height(); ++y) {
+        for (int x = 0; x < target.width(); ++x) {
+            const QPoint source = QPoint(x, y) - offset + part.topLeft();
+            const QRgb expected =
+                part.contains(source) ? bitmap.pixel(source) : QColor(Qt::magenta).rgb();
+            if (target.pixel(x, y) != expected)
+                QFAIL(qPrintable(QString("pixel %1, %2 is wrong").arg(x).arg(y)));
+        }
+    }
 }
 
 void MainWindowTest::documentButtons_data() {

@@ -2,6 +2,8 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "render/qimage_canvas.h"
 #include "render/qpainter_canvas.h"
 #include "render/recording_canvas.h"
+#include "tests/support/reference_canvas.h"
 
 using namespace vz;
 
@@ -23,7 +26,19 @@ QRgb Rgb(Colour c) {
     return ToQColor(c).rgb();
 }
 
+// What a drawing step asks of a canvas, drawn on both the bitmap and the reference.
+using CanvasScript = std::function<void(Canvas&)>;
+
+// Lines through `pts` from the first, as 32-bit columns and rows.
+void PixelsPolyline(Canvas& c, const std::vector<std::int32_t>& xs,
+                    const std::vector<std::int32_t>& ys) {
+    c.MoveTo(xs[0], ys[0]);
+    c.PolylineToPixels(xs.data() + 1, ys.data() + 1, xs.size() - 1);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(CanvasScript)
 
 class CanvasTest : public QObject {
     Q_OBJECT
@@ -48,6 +63,8 @@ class CanvasTest : public QObject {
     void noPixelPointsAreSkipped();
     void hugePolygonFillsBitmap();
     void recordingLog();
+    void sameAsReferenceCanvas_data();
+    void sameAsReferenceCanvas();
 };
 
 void CanvasTest::truncToPixel_data() {
@@ -419,6 +436,93 @@ void CanvasTest::recordingLog() {
     QCOMPARE(log, expected);
     QCOMPARE(c.Segments().size(), std::size_t(1));
     QCOMPARE(c.Segments()[0].colour, kYellow);
+}
+
+void CanvasTest::sameAsReferenceCanvas_data() {
+    // Fills, outlines, lines and texts written straight into the pixels come out as the
+    // painter and the per-line rasteriser drew them.
+    QTest::addColumn<CanvasScript>("draw");
+    const Pixel W = 64, H = 48, N = kNoPixel, L = kPixelLimit;
+    const auto field = [W, H](Canvas& c) {
+        c.SetPenColour(kBlack);
+        c.SetBrushColour(kBackground);
+        c.Rectangle(0, 0, W, H);
+    };
+    QTest::newRow("field with its frame") << CanvasScript(field);
+    QTest::newRow("rectangles beyond the edges") << CanvasScript([=](Canvas& c) {
+        c.SetPenColour(kRed);
+        c.SetBrushColour(kYellow);
+        c.Rectangle(-50, -50, W + 50, H + 50);
+        c.Rectangle(-3, 10, 25, H + 2);
+        c.Rectangle(W - 5, -9, W + 9, 7);
+        c.Rectangle(-L, 20, 30, L);
+        c.Rectangle(N, 0, 10, 10);
+    });
+    QTest::newRow("one pixel wide, high or both") << CanvasScript([=](Canvas& c) {
+        field(c);
+        c.SetPenColour(kNavy);
+        c.SetBrushColour(kGridColour);
+        c.Rectangle(10, 10, 11, 30);
+        c.Rectangle(20, 20, 40, 21);
+        c.Rectangle(5, 5, 6, 6);
+        c.Rectangle(30, 30, 32, 32);
+        c.Rectangle(40, 40, 40, 45); // empty
+    });
+    QTest::newRow("outline with a clear brush") << CanvasScript([=](Canvas& c) {
+        field(c);
+        c.ClearBrush();
+        c.SetPenColour(kAxisColour);
+        c.Rectangle(3, 4, 30, 20);
+        c.Rectangle(-2, 25, 70, 47);
+    });
+    QTest::newRow("polylines in steps and spans") << CanvasScript([=](Canvas& c) {
+        field(c);
+        c.SetPenColour(kRed);
+        c.MoveTo(10, 10);
+        const std::vector<PixelPoint> inside = {{11, 10}, {11, 10}, {12, 11}, {12, 12}, {11, 13},
+                                                {30, 40}, {30, 40}, {29, 41}, {5, 5},   {6, 4}};
+        c.PolylineTo(inside.data(), inside.size());
+        const std::vector<PixelPoint> across = {{-5, 20}, {-6, 21}, {70, 30}, {71, 30}, {20, 2}};
+        c.PolylineTo(across.data(), across.size());
+    });
+    QTest::newRow("pixel polylines in and out of the bitmap") << CanvasScript([=](Canvas& c) {
+        field(c);
+        c.SetPenColour(kNavy);
+        PixelsPolyline(c, {20, 21, 21, 22, 22, 21, 20, 20, 40, 41},
+                       {20, 20, 21, 21, 21, 22, 22, 21, 5, 6});
+        PixelsPolyline(c, {62, 63, 64, 65, 64, 63}, {10, 11, 12, 12, 13, 14});
+        PixelsPolyline(c, {1, 0, -1, 0, 1}, {47, 48, 47, 46, 47});
+    });
+    QTest::newRow("texts and polygons") << CanvasScript([=](Canvas& c) {
+        field(c);
+        c.SetBrushColour(kYellow);
+        c.TextOut(2, 2, "ŁUK T=12,5");
+        c.ClearBrush();
+        c.TextOut(20, 30, "Y");
+        c.SetPenColour(kCrossFallColour);
+        c.SetBrushColour(kSlopeColour);
+        const PixelPoint quad[4] = {{40, 5}, {60, 12}, {55, 40}, {-20, 30}};
+        c.Polygon4(quad);
+    });
+}
+
+void CanvasTest::sameAsReferenceCanvas() {
+    QFETCH(CanvasScript, draw);
+    QImageCanvas bitmap(64, 48);
+    test::ReferenceCanvas reference(64, 48);
+    draw(bitmap);
+    draw(reference);
+    QCOMPARE(bitmap.PenPosition().x, reference.PenPosition().x);
+    QCOMPARE(bitmap.PenPosition().y, reference.PenPosition().y);
+    QVERIFY(bitmap.Image() != QImageCanvas(64, 48).Image()); // something was drawn
+    QCOMPARE(bitmap.Image(), reference.Image());
+    // Drawing on after the image was handed out (and copied) leaves the copy as it was.
+    const QImage handedOut = bitmap.Image();
+    bitmap.SetPenColour(kRed);
+    bitmap.MoveTo(0, 0);
+    bitmap.LineTo(63, 47);
+    QCOMPARE(handedOut, reference.Image());
+    QVERIFY(bitmap.Image() != handedOut);
 }
 
 QTEST_MAIN(CanvasTest)

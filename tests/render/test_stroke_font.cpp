@@ -22,6 +22,7 @@
 #include "render/qimage_canvas.h"
 #include "render/recording_canvas.h"
 #include "render/stroke_font.h"
+#include "render/tee_canvas.h"
 
 using namespace vz;
 
@@ -115,6 +116,25 @@ InkBox InkIn(const QImage& img, int x1, int x2, int y1, int y2) {
     return b;
 }
 
+// A canvas that draws nothing and asks the drawing routines for the long way: tied to a
+// recording canvas, the recording shows what the long way draws.
+class LongWayMarker final : public Canvas {
+  public:
+    int Width() const override { return 1; }
+    int Height() const override { return 1; }
+    void SetPenColour(Colour) override {}
+    void SetBrushColour(Colour) override {}
+    void ClearBrush() override {}
+    void MoveTo(Pixel, Pixel) override {}
+    void LineTo(Pixel, Pixel) override {}
+    void Rectangle(Pixel, Pixel, Pixel, Pixel) override {}
+    void Polygon4(const PixelPoint (&)[4]) override {}
+    void TextOut(Pixel, Pixel, std::string_view) override {}
+    bool ComputesEveryPointExactly() const override { return true; }
+    using Canvas::LineTo;
+    using Canvas::MoveTo;
+};
+
 const unsigned char kPolishCodes[] = {0xB9, 0xE6, 0xEA, 0xB3, 0xF1, 0xF3, 0x9C, 0x9F, 0xBF,
                                       0xA5, 0xC6, 0xCA, 0xA3, 0xD1, 0xD3, 0x8C, 0x8F, 0xAF};
 
@@ -148,6 +168,8 @@ class TestStrokeFont : public QObject {
     void pointAboveOriginWithNegativeFactor();
     void hostileNumbersStayDefined_data();
     void hostileNumbersStayDefined();
+    void quickTurnAsTheLongWay_data();
+    void quickTurnAsTheLongWay();
 
     void generatedFileLoads();
     void generatedGlyphCoverage();
@@ -505,6 +527,43 @@ void TestStrokeFont::hostileNumbersStayDefined() {
             QVERIFY(y == kNoPixel || std::abs(y) <= kPixelLimit);
         }
     }
+}
+
+void TestStrokeFont::quickTurnAsTheLongWay_data() {
+    QTest::addColumn<float>("scale");    // the view's metres per 1000 pixels: the label size
+    QTest::addColumn<float>("fraction"); // of the origin's pixel (callers pass whole pixels)
+    for (float scale : {5.0f, 60.0f, 500.0f, 5000.0f}) {
+        for (float fraction : {0.0f, 0.37f}) {
+            QTest::addRow("scale %g, origin +%g", double(scale), double(fraction))
+                << scale << fraction;
+        }
+    }
+}
+
+void TestStrokeFont::quickTurnAsTheLongWay() {
+    // Labels as the report writes them (factors 25/scale × 50 along, × 80 across), at many
+    // origins and angles: each stroke point turned the quick way lands on the pixel the long
+    // way gives it, also where the turned value lies a hair from a whole number.
+    QFETCH(float, scale);
+    QFETCH(float, fraction);
+    const float sx = float(25.0L / scale * 50), sy = float(25.0L / scale * 80);
+    const char* texts[] = {"X=5800123,45", "Pik=1234,56", "y1 = 6500000,00", "ŁÓDŹ ąęśćżń"};
+    RecordingCanvas quick(2000, 2000), exact(2000, 2000);
+    LongWayMarker marker;
+    TeeCanvas longWay(exact, marker);
+    int labels = 0;
+    for (int k = 0; k < 600; ++k) {
+        const float angle = -360.0f + 1.2345f * float(k) * 1.7f;
+        const float x0 = float(37 + (k * 97) % 1900) + fraction;
+        const float y0 = float(11 + (k * 61) % 1950) + fraction;
+        const char* text = texts[k % 4];
+        DrawVectorText(quick, font_, 2000, text, sx, sy, x0, y0, angle);
+        DrawVectorText(longWay, font_, 2000, text, sx, sy, x0, y0, angle);
+        ++labels;
+    }
+    QCOMPARE(labels, 600);
+    QVERIFY(quick.Ops().size() > 10000);
+    QCOMPARE(quick.Log(), exact.Log());
 }
 
 void TestStrokeFont::generatedFileLoads() {
