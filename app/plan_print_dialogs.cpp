@@ -1,9 +1,9 @@
 // The file menu's PDF export, printing and PNG export: their small Polish dialogs and messages.
+#include <QBuffer>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -19,6 +19,8 @@
 
 #include "app/plan_print.h"
 #include "exports/dxf_design.h"
+#include "files/file_write.h"
+#include "files/native_path.h"
 
 namespace vz {
 
@@ -118,9 +120,12 @@ std::optional<PrintOptions> AskFittingOptions(QWidget* parent, const QString& ti
 
 PlanSheet SheetOf(const DesignInputs& inputs, const ViewTransform& view, const QString& designFile,
                   const GlyphTable& glyphs, char sep) {
-    return PlanSheet{inputs,     PlanPoint{view.centreU, view.centreV},
-                     designFile, QDate::currentDate(),
-                     glyphs,     sep};
+    return PlanSheet{inputs,
+                     PlanPoint{view.centreU, view.centreV},
+                     PathForDisplay(designFile),
+                     QDate::currentDate(),
+                     glyphs,
+                     sep};
 }
 
 // A file name beside the design with another extension, or in the current folder.
@@ -168,9 +173,11 @@ void ExportDxfInteractive(QWidget* parent, const DesignInputs& inputs, const QSt
         QFileDialog::getSaveFileName(parent, title, Suggested(designFile, QStringLiteral("dxf")),
                                      QStringLiteral("Rysunki DXF (*.dxf)"));
     if (path.isEmpty()) return;
-    const std::string error =
-        dxf::ExportDxfFile(QFile::encodeName(path).toStdString(), inputs, sep);
-    if (!error.empty()) QMessageBox::warning(parent, title, QString::fromStdString(error));
+    const dxf::DxfDocument document = dxf::PlanDxfDocument(inputs, sep);
+    const QString error = !document.error.empty()
+                              ? QString::fromStdString(document.error)
+                              : WriteFileReplacing(path, QByteArray::fromStdString(document.bytes));
+    if (!error.isEmpty()) QMessageBox::warning(parent, title, error);
 }
 
 void ExportPngInteractive(QWidget* parent, const DesignInputs& inputs, const ViewTransform& view,
@@ -204,14 +211,33 @@ void ExportPngInteractive(QWidget* parent, const DesignInputs& inputs, const Vie
         QFileDialog::getSaveFileName(parent, title, Suggested(designFile, QStringLiteral("png")),
                                      QStringLiteral("Obrazy PNG (*.png)"));
     if (path.isEmpty()) return;
-    const PlanSheet sheet = SheetOf(inputs, view, designFile, glyphs, sep);
-    const QImage image = RenderPlanImage(sheet, view, viewWidth, viewHeight,
-                                         resolution->currentData().toInt(), paperWidth->value());
-    QImageWriter writer(path, "png");
-    if (!writer.write(image))
+    // The bitmap is held whole before it is compressed: its size is the export's bound.
+    const int dpi = resolution->currentData().toInt();
+    const QSize size = PlanImageSize(viewWidth, viewHeight, dpi, paperWidth->value());
+    const double bytes = 4.0 * size.width() * size.height();
+    if (bytes > static_cast<double>(kMaxOutputBytes)) {
         QMessageBox::warning(
             parent, title,
-            QStringLiteral("Nie można zapisać pliku %1: %2").arg(path, writer.errorString()));
+            QStringLiteral("Obraz miałby %1 × %2 pikseli (%3 w pamięci), więcej niż dopuszczalne "
+                           "%4. Wybierz mniejszą rozdzielczość albo szerokość.")
+                .arg(size.width())
+                .arg(size.height())
+                .arg(QString::fromStdString(SizeText(bytes)),
+                     QString::fromStdString(SizeText(static_cast<double>(kMaxOutputBytes)))));
+        return;
+    }
+    const PlanSheet sheet = SheetOf(inputs, view, designFile, glyphs, sep);
+    const QImage image =
+        RenderPlanImage(sheet, view, viewWidth, viewHeight, dpi, paperWidth->value());
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    QImageWriter writer(&png, "png");
+    const QString error =
+        writer.write(image)
+            ? WriteFileReplacing(path, png.data())
+            : QStringLiteral("Nie można zapisać pliku „%1”: nie udało się zakodować obrazu PNG.")
+                  .arg(PathForDisplay(path));
+    if (!error.isEmpty()) QMessageBox::warning(parent, title, error);
 }
 
 } // namespace vz

@@ -1,8 +1,7 @@
-// The deliverables of a design as file contents, file names and safe writes (Qt Core).
+// The deliverables of a design as file contents and file names (Qt Core).
 #include "exports/export_files.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cstdlib>
 
 #include "design/design.h"
@@ -46,14 +45,6 @@ ExportBytes SettingOutExportBytes(const DesignInputs& inputs, int step, CsvDiale
                     .arg(step)};
     }
     return {Bytes(WriteSettingOutCsv(rows, dialect)), {}};
-}
-
-QString WriteExportFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        return QString("Nie można zapisać pliku „%1”: %2.").arg(path, f.errorString());
-    }
-    return {};
 }
 
 QString SuggestedExportName(const QString& designName, const QString& suffix) {

@@ -1,4 +1,5 @@
-// The deliverables of a design as file contents, file names and safe writes (Qt Core).
+// The deliverables of a design as file contents and file names (Qt Core); files/native_path
+// writes them.
 #pragma once
 
 #include <QByteArray>
@@ -22,10 +23,6 @@ ExportBytes LandXmlExportBytes(const DesignInputs& inputs, const QString& design
 
 // The setting-out table of the design with points every `step` m in `dialect`.
 ExportBytes SettingOutExportBytes(const DesignInputs& inputs, int step, CsvDialect dialect);
-
-// Writes `bytes` to `path` through a temporary file that replaces `path` only when all was
-// written; an empty string on success, else a Polish message naming the file.
-QString WriteExportFile(const QString& path, const QByteArray& bytes);
 
 // The file name offered for an export: the design's name (or "projekt") with `suffix`.
 QString SuggestedExportName(const QString& designName, const QString& suffix);

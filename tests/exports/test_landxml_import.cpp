@@ -289,7 +289,7 @@ void LandXmlImportTest::otherProgramsFiles() {
     QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
     QStringList got;
     for (const LandXmlCurveGroup& g : r.groups)
-        got << g.label;
+        got << QString::fromStdString(g.label);
     QCOMPARE(got, labels);
     for (const LandXmlCurveGroup& g : r.groups) {
         const LandXmlDesign d = DesignFromGroup(g, FactoryDesignInputs(','), ',');
@@ -362,6 +362,18 @@ void LandXmlImportTest::badFiles_data() {
         << withElements("<Line><Start>0</Start><End>100 0</End></Line>") << "punkt Start";
     QTest::newRow("arc given by its chord")
         << edit("crvType=\"arc\"", "crvType=\"chord\"") << "chord";
+    // Numbers in messages have at most 12 significant digits, however far the file reaches.
+    QTest::newRow("elements 1e300 m apart")
+        << withElements("<Line><Start>0 0</Start><End>100 0</End></Line>"
+                        "<Line><Start>1e300 0</Start><End>2e300 0</End></Line>")
+        << "nie stykają się (przerwa 1E300 m)";
+    QTest::newRow("a line 1e300 m longer than its points")
+        << withElements("<Line length='1e300'><Start>0 0</Start><End>100 0</End></Line>")
+        << "długość różni się od geometrii o 1E300 m";
+    QTest::newRow("a line whose length is 123456789.123456789 m off")
+        << withElements("<Line length='123456889.123456789'><Start>0 0</Start><End>100 0</End>"
+                        "</Line>")
+        << "długość różni się od geometrii o 123456789.123 m";
 }
 
 void LandXmlImportTest::badFiles() {
@@ -371,6 +383,7 @@ void LandXmlImportTest::badFiles() {
     QVERIFY(r.groups.empty());
     QVERIFY2(r.error.contains(message), qPrintable(r.error));
     QVERIFY(!r.error.contains('\n'));
+    QVERIFY2(!r.error.contains(QRegularExpression("[0-9]{13}")), qPrintable(r.error));
     const LandXmlDesign d = ImportSingleCurve(xml, FactoryDesignInputs(','), ',');
     QVERIFY(!d.inputs);
     QCOMPARE(d.error, r.error);
