@@ -45,8 +45,11 @@ int main(int argc, char** argv) {
     window.RestoreSettings(settings);
     // SIGTERM, SIGHUP and SIGINT keep unsaved changes in a recovery copy, then end the program.
     vz::TerminationSignals terminations;
-    vz::HandleTerminationSignals(terminations, window,
-                                 [](int status) { QApplication::exit(status); });
+    int terminatedWith = 0;
+    vz::HandleTerminationSignals(terminations, window, [&terminatedWith](int status) {
+        terminatedWith = status;
+        QApplication::exit(status);
+    });
     window.show();
     // The file named on the command line by its own bytes: a folder name that is no UTF-8
     // opens as any other. Without one, a recovery copy left by a signal is offered.
@@ -54,7 +57,8 @@ int main(int argc, char** argv) {
         window.OpenDesign(vz::PathFromNative(QByteArray(argv[1])));
     else
         window.OfferRecoveryAtStart();
-    const int status = QApplication::exec();
+    // A signal while a question of the start was open ends the program before its loop runs.
+    const int status = terminatedWith != 0 ? terminatedWith : QApplication::exec();
     window.SaveSettings(settings);
     return status;
 }

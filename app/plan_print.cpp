@@ -12,6 +12,7 @@
 
 #include "commands/RysKomendami.h"
 #include "design/draw_plan.h"
+#include "files/file_write.h"
 #include "files/native_path.h"
 #include "render/plan_drawing.h"
 #include "render/qimage_canvas.h"
@@ -289,6 +290,17 @@ QSize PlanImageSize(int viewWidth, int viewHeight, int dpi, double paperWidthMm)
     const int height =
         std::clamp(static_cast<int>(std::lround(double(width) * viewHeight / viewWidth)), 1, 20000);
     return {width, height};
+}
+
+QString PlanImageFault(QSize size) {
+    const double bytes = 4.0 * size.width() * size.height();
+    if (bytes <= static_cast<double>(kMaxOutputBytes)) return {};
+    return QStringLiteral("Obraz miałby %1 × %2 pikseli (%3 w pamięci), więcej niż dopuszczalne "
+                          "%4. Wybierz mniejszą rozdzielczość albo szerokość.")
+        .arg(size.width())
+        .arg(size.height())
+        .arg(QString::fromStdString(SizeText(bytes)),
+             QString::fromStdString(SizeText(static_cast<double>(kMaxOutputBytes))));
 }
 
 QImage RenderPlanImage(const PlanSheet& sheet, const ViewTransform& view, int viewWidth,

@@ -211,19 +211,11 @@ void ExportPngInteractive(QWidget* parent, const DesignInputs& inputs, const Vie
         QFileDialog::getSaveFileName(parent, title, Suggested(designFile, QStringLiteral("png")),
                                      QStringLiteral("Obrazy PNG (*.png)"));
     if (path.isEmpty()) return;
-    // The bitmap is held whole before it is compressed: its size is the export's bound.
     const int dpi = resolution->currentData().toInt();
-    const QSize size = PlanImageSize(viewWidth, viewHeight, dpi, paperWidth->value());
-    const double bytes = 4.0 * size.width() * size.height();
-    if (bytes > static_cast<double>(kMaxOutputBytes)) {
-        QMessageBox::warning(
-            parent, title,
-            QStringLiteral("Obraz miałby %1 × %2 pikseli (%3 w pamięci), więcej niż dopuszczalne "
-                           "%4. Wybierz mniejszą rozdzielczość albo szerokość.")
-                .arg(size.width())
-                .arg(size.height())
-                .arg(QString::fromStdString(SizeText(bytes)),
-                     QString::fromStdString(SizeText(static_cast<double>(kMaxOutputBytes)))));
+    if (const QString tooLarge =
+            PlanImageFault(PlanImageSize(viewWidth, viewHeight, dpi, paperWidth->value()));
+        !tooLarge.isEmpty()) {
+        QMessageBox::warning(parent, title, tooLarge);
         return;
     }
     const PlanSheet sheet = SheetOf(inputs, view, designFile, glyphs, sep);

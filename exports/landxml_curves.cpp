@@ -9,6 +9,7 @@
 #include <optional>
 #include <tuple>
 
+#include "design/design_bounds.h"
 #include "exports/setting_out.h"
 #include "geometry/exact_alignment.h"
 #include "geometry/numtext.h"
@@ -208,6 +209,11 @@ class Converter {
         const std::optional<double> east = parts.size() >= 2 ? FileNumber(parts[1]) : std::nullopt;
         if (parts.size() > 3 || !n || !east || !std::isfinite(*n) || !std::isfinite(*east)) {
             Bad("punkt " + name + " „" + Left(text, 60) + "”");
+            return {};
+        }
+        // No survey system reaches farther: such a point is no point of a road.
+        if (!CoordinateWithinBounds(*n) || !CoordinateWithinBounds(*east)) {
+            Bad("punkt " + name + " „" + Left(text, 60) + "” poza zakresem ±1·10⁹ m");
             return {};
         }
         return {*east, *n};
@@ -443,7 +449,15 @@ bool GroupsOf(const LandXmlRawFile& file, const LandXmlRawAlignment& raw, double
         els.push_back(e);
     }
     const std::optional<double> start = FileNumber(raw.staStart);
-    FollowOnStations(els, start && std::isfinite(*start) ? *start : 0.0);
+    FollowOnStations(els, start && CoordinateWithinBounds(*start) ? *start : 0.0);
+    for (const Element& e : els) {
+        // A station as far off as no road reaches: the file is not taken.
+        if (!CoordinateWithinBounds(e.station)) {
+            error = "Element " + std::to_string(e.index) + ": pikieta " + Num(e.station) +
+                    " m poza zakresem ±1·10⁹ m.";
+            return false;
+        }
+    }
     for (std::size_t i = 1; i < els.size(); ++i) {
         const double gap = Distance(els[i - 1].end, els[i].start);
         if (gap > kTolerance) {

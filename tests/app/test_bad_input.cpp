@@ -305,7 +305,7 @@ void BadInputTest::criteriaBeyond32Bits_data() {
                                << "1e37"
                                << "b";
     QTest::newRow("i largest") << "1e5"
-                               << "1e20"
+                               << "1e37"
                                << "1e38"
                                << "i";
     QTest::newRow("large but within range") << "1e5"

@@ -363,10 +363,17 @@ void LandXmlImportTest::badFiles_data() {
     QTest::newRow("arc given by its chord")
         << edit("crvType=\"arc\"", "crvType=\"chord\"") << "chord";
     // Numbers in messages have at most 12 significant digits, however far the file reaches.
-    QTest::newRow("elements 1e300 m apart")
+    QTest::newRow("a point 1e300 m off")
         << withElements("<Line><Start>0 0</Start><End>100 0</End></Line>"
                         "<Line><Start>1e300 0</Start><End>2e300 0</End></Line>")
-        << "nie stykają się (przerwa 1E300 m)";
+        << "punkt Start „1e300 0” poza zakresem ±1·10⁹ m";
+    QTest::newRow("a station 1e300 m on")
+        << withElements("<Line staStart='1e300'><Start>0 0</Start><End>100 0</End></Line>")
+        << "Element 1: pikieta 1E300 m poza zakresem ±1·10⁹ m.";
+    QTest::newRow("elements 999 999 999,5 m apart")
+        << withElements("<Line><Start>0 0</Start><End>100 0</End></Line>"
+                        "<Line><Start>999999999.5 0</Start><End>999999999.9 0</End></Line>")
+        << "nie stykają się (przerwa 999999899.500 m)";
     QTest::newRow("a line 1e300 m longer than its points")
         << withElements("<Line length='1e300'><Start>0 0</Start><End>100 0</End></Line>")
         << "długość różni się od geometrii o 1E300 m";
