@@ -115,9 +115,11 @@ bool TWspPlan::MayOverwrite(const QString& path) {
     if (!now || *now == *fileStamp_) return true; // gone, or as this window left it
     const QString question = QStringLiteral("Plik zmienił się na dysku od otwarcia. Zastąpić?");
     if (overwriteChoice_) return overwriteChoice_();
+    // "Nie" by default: the other program's changes stay unless the user chooses otherwise.
     return QMessageBox::question(this, QStringLiteral("Vuzazoz"),
-                                 QStringLiteral("„%1”\n").arg(PathForDisplay(filePath_)) +
-                                     question) == QMessageBox::Yes;
+                                 QStringLiteral("„%1”\n").arg(PathForDisplay(filePath_)) + question,
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool TWspPlan::SaveDesign(const QString& path) {

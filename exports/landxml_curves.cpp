@@ -105,12 +105,19 @@ std::vector<std::string> Words(const std::string& text) {
     return out;
 }
 
-// At most `n` bytes of a text, cut before a character's first byte.
-std::string Left(const std::string& text, std::size_t n) {
-    if (text.size() <= n) return text;
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-        --n;
-    return text.substr(0, n);
+// A text of the file as a message shows it: on one line (control characters as blanks), at
+// most 60 bytes cut before a character's first byte and then marked "…".
+std::string OneLine(const std::string& text) {
+    constexpr std::size_t kShown = 60;
+    std::string out;
+    std::size_t k = 0;
+    for (; k < text.size(); ++k) {
+        const auto c = static_cast<unsigned char>(text[k]);
+        if (k >= kShown && (c & 0xC0) != 0x80) break;
+        out += c < 0x20 || c == 0x7F ? ' ' : text[k];
+    }
+    if (k < text.size()) out += "…";
+    return out;
 }
 
 // Converts the raw elements; false with `error` on the first fault.
@@ -121,7 +128,7 @@ class Converter {
 
     bool Convert(const LandXmlRawElement& raw, int index, Element& e, std::string& error) {
         e.index = index;
-        where_ = "Element " + std::to_string(index) + " (" + raw.kind + ")";
+        where_ = "Element " + std::to_string(index) + " (" + OneLine(raw.kind) + ")";
         if (raw.kind == "Line")
             e.kind = Element::Kind::Line;
         else if (raw.kind == "Spiral")
@@ -129,7 +136,8 @@ class Converter {
         else if (raw.kind == "Curve")
             e.kind = Element::Kind::Curve;
         else
-            return Fail(error, "Element osi „" + raw.kind + "” (pozycja " + std::to_string(index) +
+            return Fail(error, "Element osi „" + OneLine(raw.kind) + "” (pozycja " +
+                                   std::to_string(index) +
                                    ") nie jest obsługiwany; obsługiwane są Line, Spiral i Curve.");
         ok_ = true;
         e.start = Point(raw, "Start", true);
@@ -151,16 +159,16 @@ class Converter {
         else if (rot == "ccw")
             e.rot = 1;
         else if (!rot.empty())
-            Bad("kierunek skrętu rot=\"" + rot + "\"");
+            Bad("kierunek skrętu rot=\"" + OneLine(rot) + "\"");
         const std::string spiType = Value(raw.attributes, "spiType");
         if (e.kind == Element::Kind::Spiral && !spiType.empty() && spiType != "clothoid") {
-            return Fail(error, where_ + ": krzywa przejściowa typu „" + spiType +
+            return Fail(error, where_ + ": krzywa przejściowa typu „" + OneLine(spiType) +
                                    "” nie jest obsługiwana (tylko klotoida).");
         }
         const std::string crvType = Value(raw.attributes, "crvType");
         if (e.kind == Element::Kind::Curve && !crvType.empty() && crvType != "arc") {
-            return Fail(error,
-                        where_ + ": łuk określony jako „" + crvType + "” nie jest obsługiwany.");
+            return Fail(error, where_ + ": łuk określony jako „" + OneLine(crvType) +
+                                   "” nie jest obsługiwany.");
         }
         if (!ok_) return Fail(error, message_);
         return true;
@@ -184,7 +192,7 @@ class Converter {
         if (EqualsIgnoringCase(text, "INF") && name.rfind("radius", 0) == 0) return kInf;
         const std::optional<double> v = FileNumber(text);
         if (!v || !std::isfinite(*v)) {
-            Bad(name + "=\"" + Left(text, 60) + "\"");
+            Bad(name + "=\"" + OneLine(text) + "\"");
             return kNaN;
         }
         return *v;
@@ -208,12 +216,12 @@ class Converter {
         const std::optional<double> n = parts.size() >= 2 ? FileNumber(parts[0]) : std::nullopt;
         const std::optional<double> east = parts.size() >= 2 ? FileNumber(parts[1]) : std::nullopt;
         if (parts.size() > 3 || !n || !east || !std::isfinite(*n) || !std::isfinite(*east)) {
-            Bad("punkt " + name + " „" + Left(text, 60) + "”");
+            Bad("punkt " + name + " „" + OneLine(text) + "”");
             return {};
         }
         // No survey system reaches farther: such a point is no point of a road.
         if (!CoordinateWithinBounds(*n) || !CoordinateWithinBounds(*east)) {
-            Bad("punkt " + name + " „" + Left(text, 60) + "” poza zakresem ±1·10⁹ m");
+            Bad("punkt " + name + " „" + OneLine(text) + "” poza zakresem ±1·10⁹ m");
             return {};
         }
         return {*east, *n};
@@ -476,7 +484,7 @@ bool GroupsOf(const LandXmlRawFile& file, const LandXmlRawAlignment& raw, double
             ++j;
         auto g = GroupOf(els, i, j, error);
         if (!g) return false;
-        if (file.alignments.size() > 1) g->label = raw.name + ": " + g->label;
+        if (file.alignments.size() > 1) g->label = OneLine(raw.name) + ": " + g->label;
         groups.push_back(*g);
         i = j + 1;
     }
@@ -492,14 +500,15 @@ LandXmlCurves CurveGroupsOf(const LandXmlRawFile& file) {
         return result;
     }
     if (file.linearUnit != "meter") {
-        result.error =
-            "Jednostka długości „" + file.linearUnit + "” nie jest obsługiwana (tylko metry).";
+        result.error = "Jednostka długości „" + OneLine(file.linearUnit) +
+                       "” nie jest obsługiwana (tylko metry).";
         return result;
     }
     const double angle = RadiansPer(file.angularUnit);
     const double direction = RadiansPer(file.directionUnit);
     if (angle == 0 || direction == 0) {
-        result.error = "Jednostka kątów „" + (angle == 0 ? file.angularUnit : file.directionUnit) +
+        result.error = "Jednostka kątów „" +
+                       OneLine(angle == 0 ? file.angularUnit : file.directionUnit) +
                        "” nie jest obsługiwana (radiany, grady, stopnie dziesiętne).";
         return result;
     }

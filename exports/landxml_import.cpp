@@ -21,6 +21,18 @@ QString Decimal(double v, int decimals, char sep) {
     return QString::fromStdString(FormatFixed(v, decimals, 12, sep));
 }
 
+// Why the XML does not read, in Polish and on one line: the toolkit's own text is English and
+// may quote the file (an encoding name holding a newline).
+QString XmlFault(const QXmlStreamReader& r) {
+    const QString what = r.error() == QXmlStreamReader::PrematureEndOfDocumentError
+                             ? QString("dokument urywa się przed końcem")
+                             : QString("dokument nie jest poprawnie zbudowany");
+    return QString("Plik nie jest poprawnym dokumentem XML (wiersz %1, kolumna %2: %3).")
+        .arg(r.lineNumber())
+        .arg(r.columnNumber())
+        .arg(what);
+}
+
 // The child elements of one CoordGeom element: its points and the rest skipped.
 LandXmlRawElement ReadElement(QXmlStreamReader& r) {
     LandXmlRawElement e;
@@ -54,10 +66,7 @@ bool ReadRaw(const QByteArray& xml, LandXmlRawFile& file, QString& error) {
     }
     QXmlStreamReader r(xml);
     if (!r.readNextStartElement()) {
-        error = r.hasError() ? QString("Plik nie jest poprawnym dokumentem XML (wiersz %1: %2).")
-                                   .arg(r.lineNumber())
-                                   .arg(r.errorString())
-                             : QString("Plik jest pusty.");
+        error = r.hasError() ? XmlFault(r) : QString("Plik jest pusty.");
         return false;
     }
     if (r.name() != QLatin1String("LandXML")) {
@@ -88,9 +97,7 @@ bool ReadRaw(const QByteArray& xml, LandXmlRawFile& file, QString& error) {
         }
     }
     if (r.hasError()) {
-        error = QString("Plik nie jest poprawnym dokumentem XML (wiersz %1: %2).")
-                    .arg(r.lineNumber())
-                    .arg(r.errorString());
+        error = XmlFault(r);
         return false;
     }
     return true;

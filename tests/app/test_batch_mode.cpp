@@ -1,5 +1,6 @@
 // The batch mode run as a program with no display at all: exit codes, outputs, messages.
 #include <QtTest>
+#include <filesystem>
 
 #include <sys/stat.h>
 
@@ -405,10 +406,11 @@ void BatchModeTest::pathsWhoseBytesAreNoUtf8() {
     QVERIFY2(r.code == 0 && r.err.isEmpty(), qPrintable(r.err));
     const QByteArray folder = QFile::encodeName(dir_.path()) + "/\xb3\xf3\x64\xbc";
     for (const char* name : {"/tabela.csv", "/os.xml"}) {
-        QFile f(QFile::decodeName(folder + name));
         struct stat st {};
         QVERIFY2(::stat((folder + name).constData(), &st) == 0 && st.st_size > 1000, name);
     }
+    // By its bytes: QTemporaryDir would read the name as text and leave it behind.
+    std::filesystem::remove_all(folder.toStdString());
 }
 
 QTEST_GUILESS_MAIN(BatchModeTest)

@@ -6,6 +6,7 @@
 #include <QUndoStack>
 #include <QtTest>
 #include <csignal>
+#include <filesystem>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -232,11 +233,12 @@ void DataSafetyTest::folderNamedInAnotherEncoding() {
     TypeRadius(fx, "155");
     QVERIFY(fx.w().SaveDesign(fx.w().FilePath()));
     QCOMPARE(NativePath(fx.w().FilePath()), folder + "/projekt.vzp");
-    QFile saved(QString::fromLocal8Bit(folder + "/projekt.vzp"));
     WindowFixture again(',');
     QVERIFY(again.w().OpenDesign(PathFromNative(folder + "/projekt.vzp")));
     QCOMPARE(again.f().promien->text(), QString("155"));
     QVERIFY(fx.errors.isEmpty() && again.errors.isEmpty());
+    // By its bytes: QTemporaryDir would read the name as text and leave it behind.
+    std::filesystem::remove_all(folder.toStdString());
 }
 
 void DataSafetyTest::fileWithARadiusThatDoesNotStand_data() {

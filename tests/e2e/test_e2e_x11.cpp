@@ -154,9 +154,10 @@ void E2eTest::initTestCase() {
 }
 
 void E2eTest::FindWindow(const QString& title) {
-    // The window: found by its caption, its geometry read from the X server.
+    // The window: found by its caption, its geometry read from the X server (within a minute:
+    // the machine may be busy).
     QString geometry;
-    for (int k = 0; k < 100 && geometry.isEmpty(); ++k) {
+    for (int k = 0; k < 600 && geometry.isEmpty(); ++k) {
         QTest::qWait(100);
         QProcess p;
         p.start("xdotool",
@@ -176,7 +177,7 @@ void E2eTest::FindWindow(const QString& title) {
     // the status bar; the paint box keeps its distances to all four edges of that area. Its
     // black frame, 2 pixels below the area's top, is the first black pixel down the window.
     menuH_ = 0;
-    for (int k = 0; k < 100 && menuH_ == 0; ++k) {
+    for (int k = 0; k < 600 && menuH_ == 0; ++k) {
         QTest::qWait(100);
         const QImage screen = Grab();
         for (int y = window_.y(); y < window_.y() + 100; ++y) {
@@ -192,7 +193,7 @@ void E2eTest::FindWindow(const QString& title) {
     rysSize_ = QSize(781 + dx_, 908 + windowSize_.height() - menuH_ - 935);
     // Wait for the first painted plan: the grey field inside the paint box.
     bool painted = false;
-    for (int k = 0; k < 100 && !painted; ++k) {
+    for (int k = 0; k < 600 && !painted; ++k) {
         QTest::qWait(100);
         painted = ColourNear(PlanArea(), QPoint(rysSize_.width() - 10, rysSize_.height() - 10),
                              kField, 0);

@@ -327,6 +327,18 @@ void LandXmlImportTest::badFiles_data() {
     QTest::newRow("empty") << QByteArray() << "pusty";
     QTest::newRow("not XML") << QByteArray("X;Y\n1;2\n") << "nie jest poprawnym dokumentem XML";
     QTest::newRow("broken XML") << good.left(good.size() / 2) << "wiersz";
+    // A fuzzing finding: the toolkit's English message quoted an encoding name with its
+    // newline, on two lines.
+    // Fuzzing findings: texts of the file quoted in a message stay on one line.
+    QTest::newRow("point text on two lines")
+        << withElements("<Line><Start>0 0\n 0 9</Start><End>100 0</End></Line>")
+        << "punkt Start „0 0  0 9”";
+    QTest::newRow("unit name holding a newline")
+        << edit("directionUnit=\"radians\"", "directionUnit=\"grads&#10;x\"")
+        << "Jednostka kątów „grads x”";
+    QTest::newRow("encoding name with a newline")
+        << QByteArray(good).replace("encoding=\"UTF-8\"", "encoding=\"\nTF-8\"")
+        << "Plik nie jest poprawnym dokumentem XML (wiersz 2, kolumna";
     QTest::newRow("not LandXML") << QByteArray("<svg><g/></svg>") << "To nie jest plik LandXML";
     QTest::newRow("no alignment") << QByteArray("<LandXML><CgPoints/></LandXML>")
                                   << "nie zawiera osi";

@@ -1,6 +1,7 @@
 // The one file writer and reader: whole or nothing on a full disk, devices, pipes and folders
 // refused at once, the byte limit, identities of paths, and paths by their own bytes.
 #include <QtTest>
+#include <filesystem>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -318,6 +319,8 @@ void FilesTest::pathsByTheirBytes() {
         QCOMPARE(WriteFileReplacing(file, "x"), QString());
         QCOMPARE(ReadInputFile(file, 10).bytes, QByteArray("x"));
         QVERIFY(::access((folder + "/p.vzp").constData(), F_OK) == 0);
+        // By its bytes: QTemporaryDir would read the name as text and leave it behind.
+        std::filesystem::remove_all(folder.toStdString());
     }
 }
 

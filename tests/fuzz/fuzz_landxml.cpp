@@ -75,6 +75,14 @@ vz::LandXmlRawFile Decode(std::string_view data) {
     return file;
 }
 
+// A message or label shows on one line: no control characters.
+bool HasControl(const std::string& text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+    }
+    return false;
+}
+
 bool Finite(const vz::PlanPoint& p) {
     return std::isfinite(p.u) && std::isfinite(p.v);
 }
@@ -87,9 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const vz::LandXmlCurves curves = vz::CurveGroupsOf(file);
     if (curves.error.empty() == curves.groups.empty())
         Fail("neither groups nor a message, or both", curves.error);
-    if (curves.error.find('\n') != std::string::npos) Fail("a message on two lines", curves.error);
+    if (HasControl(curves.error)) Fail("a message not on one line", curves.error);
     for (const vz::LandXmlCurveGroup& g : curves.groups) {
-        if (g.label.empty()) Fail("a group without a label", {});
+        if (g.label.empty() || HasControl(g.label))
+            Fail("a label that is none or not one line", g.label);
         if (!Finite(g.p1) || !Finite(g.w) || !Finite(g.p2)) Fail("a point not finite", g.label);
         if (!(g.R > 0.1) || !std::isfinite(g.R)) Fail("a radius that is none", g.label);
         if (!std::isfinite(g.A1) || !std::isfinite(g.A2) || g.A1 < 0 || g.A2 < 0)

@@ -11,7 +11,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     const QByteArray xml(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size));
     const vz::LandXmlImportResult found = vz::ImportLandXml(xml);
-    if (found.error.isEmpty() == found.groups.empty() || found.error.contains('\n')) {
+    // Groups or one message, in Polish on one line.
+    bool control = false;
+    for (const QChar c : found.error)
+        control = control || c.unicode() < 0x20 || c.unicode() == 0x7F;
+    if (found.error.isEmpty() == found.groups.empty() || control) {
         std::fprintf(stderr, "fuzz_landxml_xml: groups %zu, message „%s”\n", found.groups.size(),
                      found.error.toUtf8().constData());
         std::abort();
