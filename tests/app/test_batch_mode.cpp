@@ -6,6 +6,7 @@
 
 #include "document/design_file.h"
 #include "exports/design_axis.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/full_disk.h"
 
 using namespace vz;
@@ -18,14 +19,14 @@ struct Run {
     QString err;
 };
 
-// The program started with neither a display nor a platform named.
-Run Start(const QStringList& args) {
+// A program started with neither a display nor a platform named.
+Run Launch(const QString& program, const QStringList& args) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(name);
     p.setProcessEnvironment(env);
-    p.start(VZ_APP_EXE, args);
+    p.start(program, args);
     Run r;
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) return r;
     r.code = p.exitCode();
@@ -34,32 +35,19 @@ Run Start(const QStringList& args) {
     return r;
 }
 
-QByteArray Read(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
+Run Start(const QStringList& args) {
+    return Launch(VZ_APP_EXE, args);
 }
 
 // The program run by a shell: for standard output redirected or closed, and for paths
 // whose bytes are no UTF-8 (printf-escaped in `script`, "$0" the program).
 Run StartInShell(const QString& script) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(name);
-    p.setProcessEnvironment(env);
-    p.start("/bin/sh", {"-c", script, VZ_APP_EXE});
-    Run r;
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) return r;
-    r.code = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return Launch("/bin/sh", {"-c", script, VZ_APP_EXE});
+}
+
+QByteArray Read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The X, Y columns of a Polish-dialect table.
@@ -106,9 +94,9 @@ void BatchModeTest::initTestCase() {
     // Punkt 1 6 000 km away, R 3·10³⁸: no design a file may hold (written by hand, as the
     // program would refuse to save them).
     const QByteArray factoryFile = Read(Path("fabryczny.vzp"));
-    WriteFile(Path("daleko.vzp"), QByteArray(factoryFile).replace("-265.32", "-6000000"));
-    WriteFile(Path("r3e38.vzp"),
-              QByteArray(factoryFile).replace("\"radius\": 120", "\"radius\": 3e38"));
+    test::WriteAll(Path("daleko.vzp"), QByteArray(factoryFile).replace("-265.32", "-6000000"));
+    test::WriteAll(Path("r3e38.vzp"),
+                   QByteArray(factoryFile).replace("\"radius\": 120", "\"radius\": 3e38"));
     QVERIFY(Read(Path("daleko.vzp")) != factoryFile && Read(Path("r3e38.vzp")) != factoryFile);
     QFile text(Path("tekst.xml"));
     QVERIFY(text.open(QIODevice::WriteOnly));
@@ -335,7 +323,7 @@ void BatchModeTest::outputOntoTheInput() {
     QFETCH(QString, option);
     QTemporaryDir dir;
     const QByteArray design = Read(Path("fabryczny.vzp"));
-    WriteFile(dir.filePath("we.vzp"), design);
+    test::WriteAll(dir.filePath("we.vzp"), design);
     QVERIFY(QFile::link(dir.filePath("we.vzp"), dir.filePath("link.vzp")));
     QVERIFY(::link(QFile::encodeName(dir.filePath("we.vzp")).constData(),
                    QFile::encodeName(dir.filePath("twardy.vzp")).constData()) == 0);
@@ -380,8 +368,8 @@ void BatchModeTest::standardOutput() {
 void BatchModeTest::fullDiskLeavesEveryOutputAsItWas() {
     test::FullDisk disk;
     const QString xml = disk.Path("os.xml"), csv = disk.Path("tabela.csv");
-    WriteFile(xml, "stara oś");
-    WriteFile(csv, "stara tabela");
+    test::WriteAll(xml, "stara oś");
+    test::WriteAll(csv, "stara tabela");
     disk.Fill();
     const Run r = Start({"--batch", Path("fabryczny.vzp"), "--landxml", xml, "--csv", csv});
     QCOMPARE(r.code, 4);

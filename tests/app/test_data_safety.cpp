@@ -16,6 +16,7 @@
 #include "document/design_file.h"
 #include "document/design_json.h"
 #include "files/native_path.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/full_disk.h"
 #include "window_fixture.h"
 
@@ -23,17 +24,6 @@ using namespace vz;
 using namespace vz::test;
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 // Sets R as typed and committed.
 void TypeRadius(WindowFixture& fx, const QString& r) {

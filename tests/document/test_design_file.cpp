@@ -12,12 +12,15 @@
 
 #include "document/design_file.h"
 #include "geometry/numtext.h"
+#include "tests/support/file_bytes.h"
 
 using vz::DesignInputs;
 using vz::NumberInput;
 using vz::OpenDesignFile;
 using vz::SaveDesignFile;
 using vz::SlopeEnd;
+using vz::test::ReadAll;
+using vz::test::WriteAll;
 
 namespace {
 
@@ -118,17 +121,6 @@ QByteArray Difference(const DesignInputs& a, const DesignInputs& b) {
         }
     });
     return out.isEmpty() ? QByteArray("a switch, a shape or the commands") : out;
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
 }
 
 // Random designs: national-grid, tiny, huge and random-bit doubles, negative zero, texts that

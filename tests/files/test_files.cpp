@@ -14,22 +14,14 @@
 #include "files/file_read.h"
 #include "files/file_write.h"
 #include "files/native_path.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/full_disk.h"
 
 using namespace vz;
+using vz::test::ReadAll;
+using vz::test::WriteAll;
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 std::string Native(const QString& path) {
     return QFile::encodeName(path).toStdString();
