@@ -163,6 +163,11 @@ StagedFile::StagedFile(const std::string& path, std::string_view bytes) : path_(
     }
     struct stat existing {};
     const bool exists = ::stat(target_.c_str(), &existing) == 0;
+    // A file its owner made read-only is not replaced behind that decision.
+    if (exists && ::access(target_.c_str(), W_OK) != 0) {
+        error_ = SaveFault(path, "brak uprawnień do zapisu pliku");
+        return;
+    }
     const std::string folder = FolderOf(target_);
     int fd = -1;
     for (unsigned attempt = 0; fd < 0 && attempt < 100; ++attempt) {

@@ -60,6 +60,7 @@ class FilesTest : public QObject {
     void refusedTargets_data();
     void refusedTargets();
     void linkAndPermissionsKept();
+    void readOnlyFileKept();
     void stagedFilesWaitForTheirCommit();
     void standardOutputErrors_data();
     void standardOutputErrors();
@@ -152,6 +153,18 @@ void FilesTest::linkAndPermissionsKept() {
     QCOMPARE(QFile::permissions(file) & 0x7777, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                     QFileDevice::ReadGroup | QFileDevice::ReadUser |
                                                     QFileDevice::WriteUser);
+}
+
+// A file its owner made read-only is not replaced.
+void FilesTest::readOnlyFileKept() {
+    if (::geteuid() == 0) QSKIP("root may write every file");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tylko_do_odczytu.vzp");
+    WriteAll(path, "stary");
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+    QCOMPARE(WriteFileReplacing(path, "nowy"),
+             "Nie można zapisać pliku „" + path + "”: brak uprawnień do zapisu pliku.");
+    QCOMPARE(ReadAll(path), QByteArray("stary"));
 }
 
 // Staged files change nothing until committed, and one never committed leaves nothing.
