@@ -122,8 +122,9 @@ class TWspPlan : public QMainWindow {
     void SetOverwriteChoice(std::function<bool()> choice) { overwriteChoice_ = std::move(choice); }
 
     // The recovery copy (app/recovery_copy.h). WriteRecoveryCopy writes the unsaved changes
-    // beside the design file, or into the recovery folder for a design without one; nothing
-    // when there are none. An empty string when done, else the message.
+    // (a text typed and not yet committed included) beside the design file, or into the
+    // recovery folder for a design without one; nothing when there are none. An empty string
+    // when done, else the message.
     QString WriteRecoveryCopy();
     // The folder of the copy of a design without a file (the settings' folder; none: no copy).
     void SetRecoveryFolder(const QString& folder) { recoveryFolder_ = folder; }

@@ -97,12 +97,14 @@ void HandleTerminationSignals(TerminationSignals& terminations, TWspPlan& window
 }
 
 QString TWspPlan::WriteRecoveryCopy() {
-    if (!isWindowModified()) return {};
+    // Unsaved: a step of the history since the save, or a text typed and not yet committed.
+    const DesignInputs& form = ReadForm();
+    if (!isWindowModified() && form == recorded_) return {};
     const QString path = RecoveryCopyPath(filePath_, recoveryFolder_);
     if (path.isEmpty())
         return QStringLiteral("Nie można zapisać kopii zapasowej: brak folderu ustawień.");
     if (filePath_.isEmpty()) QDir().mkpath(recoveryFolder_);
-    const EncodedDesign encoded = EncodeDesign(ReadForm());
+    const EncodedDesign encoded = EncodeDesign(form);
     if (!encoded.error.empty()) {
         return QStringLiteral("Nie można zapisać kopii zapasowej „%1”: %2.")
             .arg(PathForDisplay(path), QString::fromStdString(encoded.error));

@@ -151,6 +151,14 @@ void DataSafetyTest::signalWithoutChangesWritesNothing() {
     QVERIFY(::raise(SIGTERM) == 0);
     QTRY_COMPARE(status, 128 + SIGTERM);
     QVERIFY(QDir(dir.path()).isEmpty());
+    // A value typed and not committed (no Return yet) is a change the copy keeps.
+    fx.f().promien->setText("275");
+    status = -1;
+    QVERIFY(::raise(SIGTERM) == 0);
+    QTRY_COMPARE(status, 128 + SIGTERM);
+    const DesignFileResult kept = OpenDesignFile(dir.path() + "/bez_nazwy.kopia.vzp", ',');
+    QVERIFY2(kept.inputs, qPrintable(kept.error));
+    QCOMPARE(kept.inputs->radius.text, std::string("275"));
 }
 
 void DataSafetyTest::restoreOfferAtTheNextStart_data() {
