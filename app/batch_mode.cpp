@@ -3,12 +3,15 @@
 
 #include <QBuffer>
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "app/decimal_text.h"
 #include "app/plan_print.h"
@@ -19,14 +22,16 @@
 #include "exports/export_files.h"
 #include "exports/landxml_import.h"
 #include "exports/setting_out.h"
+#include "files/file_identity.h"
+#include "files/file_read.h"
+#include "files/file_write.h"
+#include "files/native_path.h"
+#include "files/path_text.h"
 #include "render/element_report.h"
 
 namespace vz {
 
 namespace {
-
-// A LandXML file larger than this is not read.
-constexpr qint64 kMaxLandXmlBytes = 50 * 1024 * 1024;
 
 struct BatchArgs {
     std::string input;
@@ -49,8 +54,13 @@ int Fail(int code, const std::string& message) {
 // Reads the batch arguments; an empty string on success, else what is wrong.
 std::string Parse(const std::vector<std::string>& args, BatchArgs& out) {
     bool stepGiven = false, dialectGiven = false, printGiven = false;
+    std::vector<std::string> seen;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // Each option once: a repeated one would silently take its last value.
+        if (a.rfind("--", 0) == 0 && std::find(seen.begin(), seen.end(), a) != seen.end())
+            return "opcję " + a + " podano więcej niż raz";
+        seen.push_back(a);
         const auto value = [&](std::string& into) -> bool {
             if (i + 1 >= args.size() || args[i + 1].empty()) return false;
             into = args[++i];
@@ -105,15 +115,66 @@ std::string Parse(const std::vector<std::string>& args, BatchArgs& out) {
     return {};
 }
 
+// A path of the command line, its bytes kept whatever their encoding.
 QString Path(const std::string& s) {
-    return QString::fromLocal8Bit(s.c_str());
+    return PathFromNative(QByteArray::fromStdString(s));
+}
+
+std::string ForMessage(const std::string& path) {
+    return "„" + PathForMessage(path) + "”";
+}
+
+// The outputs of the run in the order they are written: option and path ("-" for standard
+// output; --report always goes there).
+std::vector<std::pair<std::string, std::string>> OutputsOf(const BatchArgs& a) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& [option, path] : {std::pair{"--landxml", &a.landxml},
+                                       {"--ifc", &a.ifc},
+                                       {"--csv", &a.csv},
+                                       {"--dxf", &a.dxf},
+                                       {"--pdf", &a.pdf}}) {
+        if (!path->empty()) out.emplace_back(option, *path);
+    }
+    if (a.report) out.emplace_back("--report", "-");
+    return out;
+}
+
+// Why the outputs cannot be written as asked, before anything is read or written: one of
+// them is the input (the same file by device and inode, or by canonical path), two name one
+// file, two go to standard output, or one is a folder, a device, a pipe or a socket. Empty
+// when they can.
+std::string OutputsFault(const BatchArgs& a) {
+    const auto outputs = OutputsOf(a);
+    const FileIdentity input = IdentityOf(a.input);
+    for (std::size_t k = 0; k < outputs.size(); ++k) {
+        const auto& [option, path] = outputs[k];
+        if (path == "-") {
+            for (std::size_t j = 0; j < k; ++j) {
+                if (outputs[j].second == "-")
+                    return "na standardowe wyjście („-”) może iść tylko jeden wynik, a podano " +
+                           outputs[j].first + " i " + option;
+            }
+            continue;
+        }
+        if (std::string fault = OutputTargetFault(path); !fault.empty()) return fault;
+        const FileIdentity id = IdentityOf(path);
+        if (SameFile(id, input))
+            return "plik wynikowy " + option + " " + ForMessage(path) +
+                   " to plik wejściowy: zapis zniszczyłby dane projektu";
+        for (std::size_t j = 0; j < k; ++j) {
+            if (outputs[j].second != "-" && SameFile(id, IdentityOf(outputs[j].second)))
+                return outputs[j].first + " i " + option + " wskazują ten sam plik " +
+                       ForMessage(path);
+        }
+    }
+    return {};
 }
 
 // The plan as a DXF drawing in survey coordinates.
 ExportBytes DxfBytes(const ComputedDesign& design, char sep) {
-    const std::string document = dxf::PlanDxfDocument(design, sep);
-    if (document.empty()) return {{}, kInvalidDesignMessage};
-    return {QByteArray::fromStdString(document), {}};
+    const dxf::DxfDocument document = dxf::PlanDxfDocument(design, sep);
+    if (!document.error.empty()) return {{}, QString::fromStdString(document.error)};
+    return {QByteArray::fromStdString(document.bytes), {}};
 }
 
 // The plan at the chosen scale on one landscape sheet, centred on the design. A plan larger
@@ -129,7 +190,8 @@ ExportBytes PdfBytes(const ComputedDesign& design, char sep, const BatchArgs& a)
     if (!design.Computed()) return {{}, kInvalidDesignMessage};
     const PlanBox box = DesignBox(design.design, design.slopes, design.inputs.switches.slopes);
     const PlanPoint centre{(box.minU + box.maxU) / 2, (box.minV + box.maxV) / 2};
-    const PlanSheet sheet{design, centre, Path(a.input), QDate::currentDate(), glyphs, sep};
+    const PlanSheet sheet{design, centre, PathForDisplay(Path(a.input)), QDate::currentDate(),
+                          glyphs, sep};
     const QString paper = a.print.paper == QPageSize::A3 ? "A3" : "A4";
     const QSizeF area = PlotAreaMm(PageLayoutOf(a.print));
     if (!FitsAtScale(box, centre, area, a.print.scale)) {
@@ -167,28 +229,26 @@ std::optional<DesignInputs> ReadInput(const std::string& input, char sep, int& c
         if (!opened.inputs) code = Fail(kBatchCannotRead, opened.error.toStdString());
         return opened.inputs;
     }
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        code = Fail(kBatchCannotRead, "nie można odczytać pliku " + input);
+    const FileRead file = ReadRegularFile(input, static_cast<std::size_t>(kMaxLandXmlBytes));
+    if (!file.fault.empty()) {
+        code = Fail(kBatchCannotRead,
+                    "nie można odczytać pliku " + ForMessage(input) + ": " + file.fault);
         return std::nullopt;
     }
-    if (f.size() > kMaxLandXmlBytes) {
-        code = Fail(kBatchCannotRead, "plik " + input + " jest za duży na plik LandXML");
-        return std::nullopt;
-    }
-    const LandXmlImportResult found = ImportLandXml(f.readAll());
+    const LandXmlImportResult found = ImportLandXml(QByteArray::fromStdString(file.bytes));
+    const std::string name = PathForMessage(input);
     if (!found.error.isEmpty()) {
-        code = Fail(kBatchCannotRead, input + ": " + found.error.toStdString());
+        code = Fail(kBatchCannotRead, name + ": " + found.error.toStdString());
         return std::nullopt;
     }
     if (found.groups.size() > 1) {
-        code = Fail(kBatchCannotRead, input + ": plik zawiera kilka łuków, a tryb wsadowy "
-                                              "przyjmuje plik z jednym");
+        code = Fail(kBatchCannotRead, name + ": plik zawiera kilka łuków, a tryb wsadowy "
+                                             "przyjmuje plik z jednym");
         return std::nullopt;
     }
     const LandXmlDesign d = DesignFromGroup(found.groups.front(), FactoryDesignInputs(sep), sep);
     if (!d.inputs) {
-        code = Fail(kBatchInvalid, input + ": " + d.error.toStdString());
+        code = Fail(kBatchInvalid, name + ": " + d.error.toStdString());
         return std::nullopt;
     }
     for (const QString& line : d.differences.split('\n', Qt::SkipEmptyParts)) {
@@ -197,7 +257,26 @@ std::optional<DesignInputs> ReadInput(const std::string& input, char sep, int& c
     return d.inputs;
 }
 
+// Whether standard output was closed at start. The three standard descriptors are then held
+// open on /dev/null: a file opened later must never take one of them and receive the report.
+bool HoldStandardDescriptors() {
+    const bool stdoutClosed = ::fcntl(STDOUT_FILENO, F_GETFD) < 0;
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) >= 0) continue;
+        const int opened = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+        if (opened >= 0 && opened != fd) {
+            ::dup2(opened, fd);
+            ::close(opened);
+        }
+    }
+    return stdoutClosed;
+}
+
 int RunBatch(const BatchArgs& a, const BatchComputation& compute) {
+    const bool stdoutClosed = HoldStandardDescriptors();
+    // A reader of standard output that goes away is a write error reported, not a signal.
+    std::signal(SIGPIPE, SIG_IGN);
+    if (const std::string fault = OutputsFault(a); !fault.empty()) return Fail(kBatchUsage, fault);
     const char sep = ReadLocaleDecimalSeparator();
     int code = kBatchOk;
     const std::optional<DesignInputs> in = ReadInput(a.input, sep, code);
@@ -205,10 +284,10 @@ int RunBatch(const BatchArgs& a, const BatchComputation& compute) {
     // The design is computed once; every output takes it.
     const ComputedDesign design = compute(*in, !a.dxf.empty() || !a.pdf.empty());
     if (!design.ExactAxis())
-        return Fail(kBatchInvalid, "projekt z pliku " + a.input + " jest niepoprawny");
+        return Fail(kBatchInvalid, "projekt z pliku " + ForMessage(a.input) + " jest niepoprawny");
     // Every output is made before any is written: a design that cannot give one writes none.
     std::vector<std::pair<std::string, ExportBytes>> outputs;
-    const QString name = QFileInfo(Path(a.input)).completeBaseName();
+    const QString name = QFileInfo(PathForDisplay(Path(a.input))).completeBaseName();
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     if (!a.landxml.empty()) outputs.emplace_back(a.landxml, LandXmlExportBytes(design, name, now));
     if (!a.ifc.empty()) outputs.emplace_back(a.ifc, IfcExportBytes(design, name, now));
@@ -223,11 +302,32 @@ int RunBatch(const BatchArgs& a, const BatchComputation& compute) {
     for (const auto& [path, file] : outputs) {
         if (!file.error.isEmpty()) return Fail(kBatchInvalid, file.error.toStdString());
     }
+    // Every file is staged beside its target first, then all are put in place: a disk that
+    // fills on the last one leaves every target as it was.
+    std::vector<StagedFile> staged;
+    QByteArray toStdout;
     for (const auto& [path, file] : outputs) {
-        const QString error = WriteExportFile(Path(path), file.bytes);
-        if (!error.isEmpty()) return Fail(kBatchCannotWrite, error.toStdString());
+        if (path == "-") {
+            toStdout = file.bytes;
+            continue;
+        }
+        staged.emplace_back(path, std::string_view(file.bytes.constData(),
+                                                   static_cast<std::size_t>(file.bytes.size())));
+        if (!staged.back().Error().empty()) return Fail(kBatchCannotWrite, staged.back().Error());
     }
-    if (a.report) std::fputs(BatchReportText(design.design.report, sep).c_str(), stdout);
+    for (StagedFile& file : staged) {
+        if (const std::string error = file.Commit(); !error.empty())
+            return Fail(kBatchCannotWrite, error);
+    }
+    if (a.report) toStdout = QByteArray::fromStdString(BatchReportText(design.design.report, sep));
+    if (!toStdout.isEmpty()) {
+        if (stdoutClosed)
+            return Fail(kBatchCannotWrite,
+                        "Nie można zapisać na standardowe wyjście: wyjście jest zamknięte.");
+        const std::string error = WriteStandardOutput(
+            std::string_view(toStdout.constData(), static_cast<std::size_t>(toStdout.size())));
+        if (!error.empty()) return Fail(kBatchCannotWrite, error);
+    }
     return kBatchOk;
 }
 

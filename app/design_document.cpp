@@ -22,6 +22,7 @@
 #include "design/factory_design.h"
 #include "document/design_file.h"
 #include "document/recent_files.h"
+#include "files/native_path.h"
 #include "ui_okregi.h"
 
 namespace vz {
@@ -40,8 +41,8 @@ bool IsDesignFile(const QUrl& url) {
 void TWspPlan::UpdateTitle() {
     // Without a file the window keeps its own caption, marked only once the design changed.
     const bool modified = !undoStack_->isClean();
-    const QString name =
-        filePath_.isEmpty() ? QStringLiteral("Vuzazoz v3") : QFileInfo(filePath_).fileName();
+    const QString name = filePath_.isEmpty() ? QStringLiteral("Vuzazoz v3")
+                                             : QFileInfo(PathForDisplay(filePath_)).fileName();
     setWindowTitle(name +
                    (filePath_.isEmpty() ? QStringLiteral("[*]") : QStringLiteral("[*] — Vuzazoz")));
     setWindowModified(modified);
@@ -89,27 +90,52 @@ bool TWspPlan::OpenDesign(const QString& path) {
     const DesignFileResult opened = OpenDesignFile(path, state_.sep);
     if (!opened.inputs) {
         DeliverError(opened.error);
-        if (!QFileInfo::exists(path)) ForgetRecentFile(path);
+        if (!IsRegularFile(path)) ForgetRecentFile(path);
         return false;
     }
     gestures_->EndGesture();
     ApplyInputs(*opened.inputs);
-    filePath_ = QFileInfo(path).absoluteFilePath();
+    filePath_ = AbsolutePath(path);
     StartHistory();
+    RecordFileStamp();
     RememberRecentFile(filePath_);
     UpdateTitle();
+    // Changes a termination signal kept beside the file are offered back.
+    OfferRecovery(filePath_);
     return true;
 }
 
+void TWspPlan::RecordFileStamp() {
+    fileStamp_ = filePath_.isEmpty() ? std::nullopt : StampOf(NativePath(filePath_).toStdString());
+}
+
+bool TWspPlan::MayOverwrite(const QString& path) {
+    if (filePath_.isEmpty() || AbsolutePath(path) != filePath_ || !fileStamp_) return true;
+    const std::optional<FileStamp> now = StampOf(NativePath(filePath_).toStdString());
+    if (!now || *now == *fileStamp_) return true; // gone, or as this window left it
+    const QString question = QStringLiteral("Plik zmienił się na dysku od otwarcia. Zastąpić?");
+    if (overwriteChoice_) return overwriteChoice_();
+    // "Nie" by default: the other program's changes stay unless the user chooses otherwise.
+    return QMessageBox::question(this, QStringLiteral("Vuzazoz"),
+                                 QStringLiteral("„%1”\n").arg(PathForDisplay(filePath_)) + question,
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
 bool TWspPlan::SaveDesign(const QString& path) {
+    if (!MayOverwrite(path)) return false;
     const QString error = SaveDesignFile(path, ReadForm());
     if (!error.isEmpty()) {
         DeliverError(error);
         return false;
     }
     RecordInputs(); // a text typed but not committed is part of what was saved
-    filePath_ = QFileInfo(path).absoluteFilePath();
+    // The saved design needs its recovery copy no more (nor does the unnamed one it was).
+    RemoveRecoveryCopy(filePath_);
+    filePath_ = AbsolutePath(path);
+    RemoveRecoveryCopy(filePath_);
     undoStack_->setClean();
+    RecordFileStamp();
     RememberRecentFile(filePath_);
     UpdateTitle();
     return true;
@@ -121,6 +147,7 @@ void TWspPlan::NewDesign() {
     ApplyInputs(FactoryDesignInputs(state_.sep));
     filePath_.clear();
     StartHistory();
+    RecordFileStamp();
     UpdateTitle();
 }
 
@@ -191,7 +218,7 @@ void TWspPlan::RestoreSettings(const QSettings& settings) {
 
 QString TWspPlan::DesignName() const {
     return filePath_.isEmpty() ? QStringLiteral("Vuzazoz")
-                               : QFileInfo(filePath_).completeBaseName();
+                               : QFileInfo(PathForDisplay(filePath_)).completeBaseName();
 }
 
 void TWspPlan::ImportLandXml() {

@@ -53,6 +53,8 @@ QString InputCaption(DesignField field) {
         return QStringLiteral("Hmax");
     case DesignField::Tangents:
         return QStringLiteral("Punkt 1, Punkt W, Punkt 2 (styczne)");
+    case DesignField::AxisLength:
+        return QStringLiteral("Punkt 1, Punkt W, Punkt 2 (oś dłuższa niż 1000 km)");
     case DesignField::None:
         break;
     }
@@ -102,7 +104,7 @@ void TWspPlan::MarkInput(DesignField field, bool stale, bool marked) {
     // X1, Y1, XW, YW, X2, Y2 follow each other: X in column 1, Y in column 2, rows 1 to 3.
     const int cell = static_cast<int>(field) - static_cast<int>(DesignField::X1);
     if (cell >= 0 && cell < 6) markCell(1 + cell % 2, 1 + cell / 2);
-    if (field == DesignField::Tangents) {
+    if (field == DesignField::Tangents || field == DesignField::AxisLength) {
         for (int k = 0; k < 6; ++k)
             markCell(1 + k % 2, 1 + k / 2);
     }

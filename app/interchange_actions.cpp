@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -15,13 +14,11 @@
 
 #include "exports/export_files.h"
 #include "exports/landxml_import.h"
+#include "files/native_path.h"
 
 namespace vz {
 
 namespace {
-
-// A LandXML file larger than this is not read.
-constexpr qint64 kMaxLandXmlBytes = 50 * 1024 * 1024;
 
 const QString kLandXmlFilter = "LandXML (*.xml)";
 
@@ -34,7 +31,7 @@ void SaveExport(QWidget* parent, const QString& title, const ExportBytes& file,
     }
     const QString path = QFileDialog::getSaveFileName(parent, title, suggested, filter);
     if (path.isEmpty()) return;
-    const QString error = WriteExportFile(WithSuffix(path, suffix), file.bytes);
+    const QString error = WriteFileReplacing(WithSuffix(path, suffix), file.bytes);
     if (!error.isEmpty()) QMessageBox::critical(parent, title, error);
 }
 
@@ -96,14 +93,14 @@ std::optional<DesignInputs> ImportLandXmlInteractive(QWidget* parent, const Desi
     const QString path =
         QFileDialog::getOpenFileName(parent, title, {}, kLandXmlFilter + ";;Wszystkie pliki (*)");
     if (path.isEmpty()) return std::nullopt;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxLandXmlBytes) {
-        QMessageBox::critical(parent, title,
-                              QString("Nie można odczytać pliku „%1”%2.")
-                                  .arg(path, f.isOpen() ? ": plik jest za duży" : ""));
+    const InputFile file = ReadInputFile(path, kMaxLandXmlBytes);
+    if (!file.fault.isEmpty()) {
+        QMessageBox::critical(
+            parent, title,
+            QString("Nie można odczytać pliku „%1”: %2.").arg(PathForDisplay(path), file.fault));
         return std::nullopt;
     }
-    const LandXmlImportResult found = ImportLandXml(f.readAll());
+    const LandXmlImportResult found = ImportLandXml(file.bytes);
     if (!found.error.isEmpty()) {
         QMessageBox::critical(parent, title, found.error);
         return std::nullopt;
@@ -112,7 +109,7 @@ std::optional<DesignInputs> ImportLandXmlInteractive(QWidget* parent, const Desi
     if (found.groups.size() > 1) {
         QStringList labels;
         for (const LandXmlCurveGroup& g : found.groups)
-            labels << g.label;
+            labels << QString::fromStdString(g.label);
         bool ok = false;
         const QString label = QInputDialog::getItem(
             parent, title, "Plik zawiera kilka łuków. Wybierz łuk (pikiety od – do):", labels, 0,

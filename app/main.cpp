@@ -1,6 +1,7 @@
 // Program entry: the application titled "Vuzazoz" with its main window; a design file named on
-// the command line opens at start.
+// the command line opens at start; termination signals keep unsaved changes.
 #include <QApplication>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QSettings>
@@ -12,6 +13,8 @@
 #include "app/batch_mode.h"
 #include "app/display_check.h"
 #include "app/okregi.h"
+#include "app/recovery_copy.h"
+#include "files/native_path.h"
 
 int main(int argc, char** argv) {
     // The batch mode and the help run without a window, so before any display is asked for.
@@ -37,11 +40,25 @@ int main(int argc, char** argv) {
         QMessageBox::critical(nullptr, QApplication::applicationName(), window.FontLoadError());
     }
     QSettings settings;
+    // A design without a file keeps its recovery copy beside the settings.
+    window.SetRecoveryFolder(QFileInfo(settings.fileName()).absolutePath());
     window.RestoreSettings(settings);
+    // SIGTERM, SIGHUP and SIGINT keep unsaved changes in a recovery copy, then end the program.
+    vz::TerminationSignals terminations;
+    int terminatedWith = 0;
+    vz::HandleTerminationSignals(terminations, window, [&terminatedWith](int status) {
+        terminatedWith = status;
+        QApplication::exit(status);
+    });
     window.show();
-    const QStringList arguments = QApplication::arguments();
-    if (arguments.size() > 1) window.OpenDesign(arguments.at(1));
-    const int status = QApplication::exec();
+    // The file named on the command line by its own bytes: a folder name that is no UTF-8
+    // opens as any other. Without one, a recovery copy left by a signal is offered.
+    if (argc > 1)
+        window.OpenDesign(vz::PathFromNative(QByteArray(argv[1])));
+    else
+        window.OfferRecoveryAtStart();
+    // A signal while a question of the start was open ends the program before its loop runs.
+    const int status = terminatedWith != 0 ? terminatedWith : QApplication::exec();
     window.SaveSettings(settings);
     return status;
 }

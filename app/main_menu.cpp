@@ -14,6 +14,7 @@
 #include "app/plan_print.h"
 #include "app/undo_history.h"
 #include "document/recent_files.h"
+#include "files/native_path.h"
 
 namespace vz {
 
@@ -118,13 +119,17 @@ void TWspPlan::RebuildRecentMenu() {
     const RecentFilesCheck check = DropMissingRecentFiles(recentFiles_);
     recentFiles_ = check.kept;
     if (!check.missing.isEmpty()) {
+        QStringList shown;
+        for (const QString& path : check.missing)
+            shown << PathForDisplay(path);
         DeliverError(QStringLiteral("Pliki usunięte z listy ostatnich, bo już nie istnieją:\n") +
-                     check.missing.join(QLatin1Char('\n')));
+                     shown.join(QLatin1Char('\n')));
     }
     recentMenu_->clear();
     for (const QString& path : recentFiles_) {
-        QAction* action = recentMenu_->addAction(QFileInfo(path).fileName());
-        action->setToolTip(path);
+        // A name whose bytes are no UTF-8 shows U+FFFD for them; the action keeps the bytes.
+        QAction* action = recentMenu_->addAction(QFileInfo(PathForDisplay(path)).fileName());
+        action->setToolTip(PathForDisplay(path));
         action->setData(path);
         connect(action, &QAction::triggered, this, [this, path] {
             if (MaybeSave()) OpenDesign(path);

@@ -15,6 +15,7 @@
 #include "app/zmienne.h"
 #include "design/computed_design.h"
 #include "design/design_inputs.h"
+#include "files/file_identity.h"
 
 class QScrollBar;
 class QLineEdit;
@@ -127,6 +128,30 @@ class TWspPlan : public QMainWindow {
     void SetUnsavedChoice(std::function<UnsavedChoice()> choice) {
         unsavedChoice_ = std::move(choice);
     }
+    // What the question "Plik zmienił się na dysku od otwarcia. Zastąpić?" answers before a
+    // save over a file another program (or instance) changed since it was opened or saved:
+    // true to replace it (the question box unless a test answers).
+    void SetOverwriteChoice(std::function<bool()> choice) { overwriteChoice_ = std::move(choice); }
+
+    // The recovery copy (app/recovery_copy.h). WriteRecoveryCopy writes the unsaved changes
+    // (a text typed and not yet committed included) beside the design file, or into the
+    // recovery folder for a design without one; nothing when there are none. An empty string
+    // when done, else the message.
+    QString WriteRecoveryCopy();
+    // The folder of the copy of a design without a file (the settings' folder; none: no copy).
+    void SetRecoveryFolder(const QString& folder) { recoveryFolder_ = folder; }
+    // Offers the recovery copy of `designPath` ("" the design without a file) when there is
+    // one: restored it becomes the design, unsaved, in the place of that file; removed it is
+    // gone; later it stays. True when restored.
+    enum class RecoveryChoice { Restore, Remove, Later };
+    void SetRecoveryChoice(std::function<RecoveryChoice(const QString& copy)> choice) {
+        recoveryChoice_ = std::move(choice);
+    }
+    bool OfferRecovery(const QString& designPath);
+    // At start without a file named: offers the first recovery copy of the design without a
+    // file or of a recent file.
+    void OfferRecoveryAtStart();
+
     // The menus others add their commands to.
     QMenu* FileMenu() const { return fileMenu_; }
     QMenu* ImportMenu() const { return importMenu_; }
@@ -216,6 +241,12 @@ class TWspPlan : public QMainWindow {
     bool SaveDesignAsInteractive();
     // False when the user cancels; saving that fails counts as cancelled.
     bool MaybeSave();
+    // Notes the design file as it now lies on disk, to tell a later change by another program.
+    void RecordFileStamp();
+    // True when the file at `path` may be written: it is not the design's file, or that file
+    // is as it was opened or saved, or the user agrees to replace it.
+    bool MayOverwrite(const QString& path);
+    void RemoveRecoveryCopy(const QString& designPath);
     // The name exports give the design: its file's name, or the program's.
     QString DesignName() const;
     void ImportLandXml();
@@ -326,6 +357,10 @@ class TWspPlan : public QMainWindow {
     bool historyStarted_ = false;
     bool applyingHistory_ = false;
     std::function<UnsavedChoice()> unsavedChoice_;
+    std::function<bool()> overwriteChoice_;
+    std::function<RecoveryChoice(const QString&)> recoveryChoice_;
+    std::optional<FileStamp> fileStamp_; // the design file when opened or last saved
+    QString recoveryFolder_;
     class TKomendy* komendy_ = nullptr;
 };
 

@@ -1,7 +1,7 @@
 // The plan on a page at a true scale with frame, north arrow, scale bar and title; PDF; PNG.
 #include "app/plan_print.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
@@ -12,6 +12,8 @@
 
 #include "commands/RysKomendami.h"
 #include "design/draw_plan.h"
+#include "files/file_write.h"
+#include "files/native_path.h"
 #include "render/plan_drawing.h"
 #include "render/qimage_canvas.h"
 #include "render/qpainter_canvas.h"
@@ -237,16 +239,12 @@ QString WritePlanPdf(QIODevice& device, const PlanSheet& sheet, const PrintOptio
 }
 
 QString WritePlanPdf(const QString& path, const PlanSheet& sheet, const PrintOptions& options) {
-    // Checked before the file is opened: a plan that does not fit leaves no file behind.
-    if (QString error = SheetFitError(sheet, options); !error.isEmpty()) return error;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return QStringLiteral("Nie można zapisać pliku %1.").arg(path);
-    const QString error = WritePlanPdf(file, sheet, options);
-    file.close();
-    if (error.isEmpty() && file.error() != QFileDevice::NoError)
-        return QStringLiteral("Nie można zapisać pliku %1.").arg(path);
-    return error;
+    // Drawn into memory first: a plan that does not fit, or a drawing that fails, leaves the
+    // file as it was; then written whole or not at all.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (QString error = WritePlanPdf(buffer, sheet, options); !error.isEmpty()) return error;
+    return WriteFileReplacing(path, buffer.data());
 }
 
 QString PrintPlan(QPrinter& printer, const PlanSheet& sheet, int scale) {
@@ -262,6 +260,30 @@ QString PrintPlan(QPrinter& printer, const PlanSheet& sheet, int scale) {
     DrawPlanSheet(painter, sheet, scale);
     painter.end();
     return {};
+}
+
+QSize PlanImageSize(int viewWidth, int viewHeight, int dpi, double paperWidthMm) {
+    viewWidth = std::clamp(viewWidth, 1, 20000);
+    viewHeight = std::clamp(viewHeight, 1, 20000);
+    if (dpi <= 0 || !(paperWidthMm > 0)) return {viewWidth, viewHeight};
+    // The same part of the plan on more pixels: the width of the paper at dpi, the height in
+    // the view's proportion.
+    const int width =
+        std::clamp(static_cast<int>(std::lround(paperWidthMm / 25.4 * dpi)), 1, 20000);
+    const int height =
+        std::clamp(static_cast<int>(std::lround(double(width) * viewHeight / viewWidth)), 1, 20000);
+    return {width, height};
+}
+
+QString PlanImageFault(QSize size) {
+    const double bytes = 4.0 * size.width() * size.height();
+    if (bytes <= static_cast<double>(kMaxOutputBytes)) return {};
+    return QStringLiteral("Obraz miałby %1 × %2 pikseli (%3 w pamięci), więcej niż dopuszczalne "
+                          "%4. Wybierz mniejszą rozdzielczość albo szerokość.")
+        .arg(size.width())
+        .arg(size.height())
+        .arg(QString::fromStdString(SizeText(bytes)),
+             QString::fromStdString(SizeText(static_cast<double>(kMaxOutputBytes))));
 }
 
 QImage RenderPlanImage(const PlanSheet& sheet, const ViewTransform& view, int viewWidth,
@@ -283,12 +305,8 @@ QImage RenderPlanImage(const PlanSheet& sheet, const ViewTransform& view, int vi
         image.setDotsPerMeterY(dotsPerMetre);
         return image;
     }
-    // The same part of the plan on more pixels: the width of the paper at dpi, the height in
-    // the view's proportion, the scale shrunk by the ratio of the widths.
-    const int width =
-        std::clamp(static_cast<int>(std::lround(paperWidthMm / 25.4 * dpi)), 1, 20000);
-    const int height =
-        std::clamp(static_cast<int>(std::lround(double(width) * viewHeight / viewWidth)), 1, 20000);
+    const QSize size = PlanImageSize(viewWidth, viewHeight, dpi, paperWidthMm);
+    const int width = size.width(), height = size.height();
     ViewTransform fine = view;
     fine.scale = static_cast<float>(double(view.scale) * viewWidth / width);
     QImage image(width, height, QImage::Format_RGB32);

@@ -76,6 +76,14 @@ PlanBox SheetBox(const PlanSheet& sheet);
 // what went wrong. A plan that does not fit the printer's page at 1:scale is not printed.
 QString PrintPlan(QPrinter& printer, const PlanSheet& sheet, int scale);
 
+// The size in pixels of the view as an image (see RenderPlanImage): the view's own size, or
+// `paperWidthMm` at `dpi` across and the view's proportion down; either side at most 20 000.
+QSize PlanImageSize(int viewWidth, int viewHeight, int dpi, double paperWidthMm);
+
+// Why the view is not made an image of `size` pixels: its bitmap, held whole before it is
+// compressed (4 bytes a pixel), would pass the 200 MB of any export. Empty when it fits.
+QString PlanImageFault(QSize size);
+
 // The view as an image: at the view's size in pixels with the screen's drawing (96 dpi), or,
 // with `dpi` > 0, `paperWidthMm` wide at that resolution showing the same part of the plan;
 // the resolution is written into the image (dots per metre).

@@ -1,9 +1,9 @@
 // The file menu's PDF export, printing and PNG export: their small Polish dialogs and messages.
+#include <QBuffer>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -20,6 +20,8 @@
 #include "app/plan_print.h"
 #include "exports/dxf_design.h"
 #include "exports/export_files.h"
+#include "files/file_write.h"
+#include "files/native_path.h"
 
 namespace vz {
 
@@ -117,9 +119,12 @@ std::optional<PrintOptions> AskFittingOptions(QWidget* parent, const QString& ti
 
 PlanSheet SheetOf(const ComputedDesign& design, const ViewTransform& view,
                   const QString& designFile, const GlyphTable& glyphs, char sep) {
-    return PlanSheet{design,     PlanPoint{view.centreU, view.centreV},
-                     designFile, QDate::currentDate(),
-                     glyphs,     sep};
+    return PlanSheet{design,
+                     PlanPoint{view.centreU, view.centreV},
+                     PathForDisplay(designFile),
+                     QDate::currentDate(),
+                     glyphs,
+                     sep};
 }
 
 } // namespace
@@ -160,9 +165,11 @@ void ExportDxfInteractive(QWidget* parent, const ComputedDesign& design, const Q
         parent, title, SuggestedExportPath(designFile, QStringLiteral("dxf")),
         QStringLiteral("Rysunki DXF (*.dxf)"));
     if (path.isEmpty()) return;
-    const std::string error =
-        dxf::ExportDxfFile(QFile::encodeName(path).toStdString(), design, sep);
-    if (!error.empty()) QMessageBox::warning(parent, title, QString::fromStdString(error));
+    const dxf::DxfDocument document = dxf::PlanDxfDocument(design, sep);
+    const QString error = !document.error.empty()
+                              ? QString::fromStdString(document.error)
+                              : WriteFileReplacing(path, QByteArray::fromStdString(document.bytes));
+    if (!error.isEmpty()) QMessageBox::warning(parent, title, error);
 }
 
 void ExportPngInteractive(QWidget* parent, const ComputedDesign& design, const ViewTransform& view,
@@ -196,14 +203,25 @@ void ExportPngInteractive(QWidget* parent, const ComputedDesign& design, const V
         parent, title, SuggestedExportPath(designFile, QStringLiteral("png")),
         QStringLiteral("Obrazy PNG (*.png)"));
     if (path.isEmpty()) return;
+    const int dpi = resolution->currentData().toInt();
+    if (const QString tooLarge =
+            PlanImageFault(PlanImageSize(viewWidth, viewHeight, dpi, paperWidth->value()));
+        !tooLarge.isEmpty()) {
+        QMessageBox::warning(parent, title, tooLarge);
+        return;
+    }
     const PlanSheet sheet = SheetOf(design, view, designFile, glyphs, sep);
-    const QImage image = RenderPlanImage(sheet, view, viewWidth, viewHeight,
-                                         resolution->currentData().toInt(), paperWidth->value());
-    QImageWriter writer(path, "png");
-    if (!writer.write(image))
-        QMessageBox::warning(
-            parent, title,
-            QStringLiteral("Nie można zapisać pliku %1: %2").arg(path, writer.errorString()));
+    const QImage image =
+        RenderPlanImage(sheet, view, viewWidth, viewHeight, dpi, paperWidth->value());
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    QImageWriter writer(&png, "png");
+    const QString error =
+        writer.write(image)
+            ? WriteFileReplacing(path, png.data())
+            : QStringLiteral("Nie można zapisać pliku „%1”: nie udało się zakodować obrazu PNG.")
+                  .arg(PathForDisplay(path));
+    if (!error.isEmpty()) QMessageBox::warning(parent, title, error);
 }
 
 } // namespace vz

@@ -231,7 +231,7 @@ void BM_RunsPerEvent(benchmark::State& state) {
         c = w->Counts();
         before = w->RedrawCount();
         if (const ComputedDesign* d = w->DesignForExport()) {
-            benchmark::DoNotOptimize(dxf::PlanDxfDocument(*d, w->State().sep));
+            benchmark::DoNotOptimize(dxf::PlanDxfDocument(*d, w->State().sep).bytes);
             QBuffer pdf;
             pdf.open(QIODevice::WriteOnly);
             const PlanSheet sheet{*d, {}, {}, QDate(2026, 1, 1), w->State().glyphs, '.'};

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "design/design.h"
+#include "design/design_bounds.h"
 #include "design/local_origin.h"
 #include "geometry/solver.h"
 #include "render/draw_context.h"
@@ -84,6 +85,13 @@ Design ComputeAxis(const DesignInputs& in, bool withRamps) {
     d.arcCrossFallReads = in.arcCrossFall.value.has_value();
     if (!d.arcCrossFallReads) return d;
     LayOutAxis(d);
+    // Tangents extended to reach a curve longer than they are may take the axis past its
+    // bound: the design is then invalid like one whose points lie too far apart.
+    if (!AxisWithinBounds(d.alignment.endStation - d.alignment.startStation)) {
+        d.firstInvalid = DesignField::AxisLength;
+        d.geometryValid = false;
+        return d;
+    }
     if (withRamps) LayOutRamps(in, d);
     d.computed = true;
     return d;

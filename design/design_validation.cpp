@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "design/design_bounds.h"
 #include "geometry/criteria.h"
 #include "geometry/numtext.h"
 #include "geometry/tangent_polygon.h"
@@ -29,6 +30,27 @@ bool MustBePositive(DesignField field) {
         return true;
     default:
         return false;
+    }
+}
+
+// R, A and the coordinates within what a road needs (the solver works on 32-bit points: a
+// coordinate beyond their range would reach it as an infinity); the rest unbounded here.
+bool WithinBounds(DesignField field, double v) {
+    switch (field) {
+    case DesignField::X1:
+    case DesignField::Y1:
+    case DesignField::XW:
+    case DesignField::YW:
+    case DesignField::X2:
+    case DesignField::Y2:
+        return CoordinateWithinBounds(v);
+    case DesignField::Radius:
+        return RadiusWithinBounds(v);
+    case DesignField::A1:
+    case DesignField::A2:
+        return ClothoidWithinBounds(v);
+    default:
+        return true;
     }
 }
 
@@ -76,19 +98,18 @@ DesignField FirstInvalidInput(const DesignInputs& in) {
     };
     for (const auto& [input, field] : fields) {
         const float single = Single(*input);
-        const bool ok =
-            input->value && (!MustBePositive(field) || (std::isfinite(single) && single > 0));
+        const bool ok = input->value &&
+                        (!MustBePositive(field) || (std::isfinite(single) && single > 0)) &&
+                        WithinBounds(field, *input->value);
         if (!ok) return field;
     }
-    // The solver works on 32-bit points: a coordinate beyond their range would reach it as an
-    // infinity and lay nothing into the tangents.
     double xy[6];
-    for (std::size_t k = 0; k < 6; ++k) {
+    for (std::size_t k = 0; k < 6; ++k)
         xy[k] = *fields[k].first->value;
-        if (!(std::fabs(xy[k]) <= static_cast<double>(std::numeric_limits<float>::max())))
-            return fields[k].second;
-    }
     if (!TangentsUsable(xy[0], xy[1], xy[2], xy[3], xy[4], xy[5])) return DesignField::Tangents;
+    if (!AxisWithinBounds(LegLength(xy[0], xy[1], xy[2], xy[3]) +
+                          LegLength(xy[2], xy[3], xy[4], xy[5])))
+        return DesignField::AxisLength;
     return OverflowingCriterion(in);
 }
 

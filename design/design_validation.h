@@ -31,6 +31,7 @@ enum class DesignField {
     Hmin,
     Hmax,
     Tangents,
+    AxisLength, // the tangent polygon, or the axis laid into it, is kMaxAxisLength or longer
 };
 
 // The text of an input that the validation normalises: every "." and "," becomes `sep` (the
@@ -39,12 +40,13 @@ NumberInput ReadValidatedInput(std::string_view text, char sep);
 
 // The first input that fails, or None when the design is valid. Every input below must read as
 // a number; those under a square root or acting as a radius or divisor (R, the speed, k, b,
-// i, Hmin, Hmax) must be positive and finite as 32-bit values; each coordinate must lie within
-// the 32-bit range; the tangents must be usable (not all three X equal, no tangent of zero
-// length, tangent slopes dY/dX on the 32-bit values differing by at least 0.001 — a tangent
-// whose two X are equal has no slope and counts as not parallel). A valid polygon whose speed,
-// or product R·b·i, leaves the 32-bit range in W1 = √(V³/(47·k)) or W2 = √(R·b·i/p) names the
-// speed, or the largest of R, b and i.
+// i, Hmin, Hmax) must be positive and finite as 32-bit values; R and A must lie within what a
+// road needs (design/design_bounds.h: R and |A| at most 100 000 m) and each coordinate within
+// ±10⁹ m; the tangents must be usable (not all three X equal, no tangent of zero length,
+// tangent slopes dY/dX on the 32-bit values differing by at least 0.001 — a tangent whose two
+// X are equal has no slope and counts as not parallel); the tangent polygon must be shorter
+// than 10⁶ m (AxisLength). A valid polygon whose speed, or product R·b·i, leaves the 32-bit
+// range in W1 = √(V³/(47·k)) or W2 = √(R·b·i/p) names the speed, or the largest of R, b and i.
 DesignField FirstInvalidInput(const DesignInputs& in);
 
 } // namespace vz

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <limits>
 
+#include "design/design_bounds.h"
 #include "document/json_value.h"
 #include "document/json_write.h"
+#include "geometry/numtext.h"
 
 namespace vz {
 
@@ -19,8 +21,11 @@ struct Range {
 };
 
 // No survey system reaches this far; beyond it a coordinate is no survey point.
-constexpr Range kCoordinate{1e9, "±1·10⁹ m"};
-// Radius, clothoid parameters and criteria are held as 32-bit floats.
+constexpr Range kCoordinate{kMaxCoordinate, "±1·10⁹ m"};
+// What a road needs of R and A (a zero or negative R opens, the design shows it invalid).
+constexpr Range kRoad{kMaxRadius, "±100 000 m"};
+static_assert(kMaxRadius == kMaxClothoidA, "one range text for R and A");
+// The criteria are held as 32-bit floats.
 constexpr Range kSingle{std::numeric_limits<float>::max(), "±3,4·10³⁸ (liczba 32-bitowa)"};
 // Lengths and falls held as 64-bit floats: any finite value.
 constexpr Range kDouble{std::numeric_limits<double>::max(), "±1,8·10³⁰⁸"};
@@ -44,9 +49,9 @@ template <class V, class Inputs> void VisitAlignment(V& v, Inputs& d) {
     point("point1", d.point1, "X punktu 1", "Y punktu 1");
     point("vertex", d.vertex, "X punktu W", "Y punktu W");
     point("point2", d.point2, "X punktu 2", "Y punktu 2");
-    v.Number("radius", d.radius, kSingle, "R");
-    v.Number("a1", d.a1, kSingle, "A1");
-    v.Number("a2", d.a2, kSingle, "A2");
+    v.Number("radius", d.radius, kRoad, "R");
+    v.Number("a1", d.a1, kRoad, "A1");
+    v.Number("a2", d.a2, kRoad, "A2");
     v.Object("criteria", [&] {
         v.Number("speed", d.speed, kSingle, "prędkość projektowa");
         v.Number("k", d.k, kSingle, "k");
@@ -289,6 +294,21 @@ class Decoder {
     char sep_;
 };
 
+// Why the tangent polygon of `d` is too long for an axis (`points` names its three points),
+// or empty; points whose coordinates do not read are left to the design's validation.
+std::string LegsFault(const DesignInputs& d, const std::string& points) {
+    const SurveyPointInput* p[] = {&d.point1, &d.vertex, &d.point2};
+    for (const SurveyPointInput* q : p) {
+        if (!q->x.value || !q->y.value) return {};
+    }
+    double length = 0;
+    for (int k = 0; k < 2; ++k)
+        length += LegLength(*p[k]->x.value, *p[k]->y.value, *p[k + 1]->x.value, *p[k + 1]->y.value);
+    if (AxisWithinBounds(length)) return {};
+    return points + " leżą za daleko od siebie: styczne mają razem " +
+           FormatFixed(length, 0, 12, ',') + " m, a oś musi być krótsza niż 1000 km";
+}
+
 std::string FaultText(const JsonFault& f) {
     const std::string where = "wiersz " + std::to_string(f.line) + ", kolumna " +
                               std::to_string(f.column) + ", bajt " + std::to_string(f.offset);
@@ -327,12 +347,14 @@ EncodedDesign EncodeDesign(const DesignInputs& inputs) {
     e.String("commands", inputs.commands, "polecenia rysunkowe");
     e.Close('}');
     e.out += '\n';
+    if (e.error.empty()) e.error = LegsFault(inputs, "punkty 1, W i 2");
     if (!e.error.empty()) return {{}, e.error};
     return {std::move(e.out), {}};
 }
 
 std::variant<DesignInputs, std::string> DecodeDesign(std::string_view json, char sep) {
-    if (json.find_first_not_of(" \t\r\n") == std::string_view::npos)
+    const std::string_view data = json.substr(json.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0);
+    if (data.find_first_not_of(" \t\r\n") == std::string_view::npos)
         return std::string("plik jest pusty");
     auto parsed = ParseJson(json);
     if (const auto* fault = std::get_if<JsonFault>(&parsed)) return FaultText(*fault);
@@ -357,6 +379,10 @@ std::variant<DesignInputs, std::string> DecodeDesign(std::string_view json, char
     Decoder a(alignment, "alignments[0]", sep);
     VisitAlignment(a, inputs);
     if (!a.error.empty()) return a.error;
+    if (std::string fault = LegsFault(
+            inputs, "punkty alignments[0].point1, alignments[0].vertex i alignments[0].point2");
+        !fault.empty())
+        return fault;
     Decoder top(root, "", sep);
     top.Object("drawing", [&] { VisitSwitches(top, inputs.switches); });
     top.String("commands", inputs.commands, "");

@@ -67,6 +67,8 @@ std::string QuotedForMessage(std::string_view text) {
 
 namespace {
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -84,6 +86,8 @@ class Parser {
             Fail("bajt, który nie należy do tekstu UTF-8");
             return *fault_;
         }
+        // The byte order mark some editors put before UTF-8 text is no part of the data.
+        if (text_.substr(0, 3) == kByteOrderMark) pos_ = 3;
         SkipBlanks();
         if (pos_ == text_.size()) {
             Fail("brak danych", true);
@@ -318,7 +322,8 @@ class Parser {
         if (cp >= 0xDC00 && cp <= 0xDFFF) return Fail("samotna druga połowa pary zastępczej");
         if (cp >= 0xD800 && cp <= 0xDBFF) {
             // A high surrogate must be followed by "\u" and its low half.
-            if (AtEnd() || (pos_ + 1 >= text_.size() && text_[pos_] == '\\')) return Fail("");
+            // The text ends here, or within the "\u" of the low half: a truncation.
+            if (AtEnd() || (pos_ + 1 >= text_.size() && text_[pos_] == '\\')) return Fail("", true);
             if (text_[pos_] != '\\' || text_[pos_ + 1] != 'u')
                 return Fail("samotna pierwsza połowa pary zastępczej");
             pos_ += 2;

@@ -45,7 +45,8 @@ struct JsonFault {
 // Nesting deeper than this is refused, so a hostile file cannot exhaust the stack.
 inline constexpr int kMaxJsonDepth = 64;
 
-// Reads `text` as exactly one JSON value with nothing but white space around it. Numbers are
+// Reads `text` as exactly one JSON value with nothing but white space around it (and a UTF-8
+// byte order mark before it, as some editors write). Numbers are
 // read as the nearest double (a magnitude beyond the double range is a fault, one below its
 // smallest step reads as zero of its sign); strings must be UTF-8 and may hold "\u" escapes,
 // surrogate pairs included; a repeated key in one object is a fault.

@@ -1,13 +1,12 @@
 // The list of recently used design files, newest first, kept apart from where it is stored.
 #include "document/recent_files.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "files/native_path.h"
 
 namespace vz {
 
 QString RecentFileKey(const QString& path) {
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return AbsolutePath(path);
 }
 
 QStringList AddRecentFile(const QStringList& list, const QString& path) {
@@ -34,7 +33,7 @@ RecentFilesCheck DropMissingRecentFiles(const QStringList& list,
                                         const std::function<bool(const QString&)>& exists) {
     RecentFilesCheck check;
     for (const QString& entry : list) {
-        const bool there = exists ? exists(entry) : QFileInfo(entry).isFile();
+        const bool there = exists ? exists(entry) : IsRegularFile(entry);
         (there ? check.kept : check.missing).append(entry);
     }
     return check;

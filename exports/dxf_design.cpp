@@ -1,12 +1,18 @@
 // A whole design's plan layers as DXF entities in survey coordinates, beside the exact axis.
 #include "exports/dxf_design.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <limits>
+#include <map>
 #include <numbers>
+#include <optional>
+#include <utility>
 
 #include "commands/RysKomendami.h"
+#include "files/file_write.h"
+#include "geometry/numtext.h"
 #include "geometry/short_pi.h"
 #include "roadside/crossfall.h"
 #include "roadside/curbs.h"
@@ -75,17 +81,71 @@ int ClothoidSegments(const ClothoidElements& c) {
     return n >= 50 && n < 1e5 ? static_cast<int>(n) : 50;
 }
 
-void AddGrid(PlanDrawing& dxf, const Design& d, const Frame& survey) {
-    const PlanExtents e = GridExtents(d);
-    const PlanPoint lo = survey({e.minU, e.minV}), hi = survey({e.maxU, e.maxV});
-    const double g = kGridSpacing, a = kGridArm;
-    // From the multiple of g below the extents to the one at or beyond them.
-    for (double u = std::trunc(lo.u / g) * g - g; hi.u + g > u; u += g) {
-        for (double v = std::trunc(lo.v / g) * g - g; hi.v + g > v; v += g) {
-            dxf.AddLine(PlanLayer::Grid, {u, v - a}, {u, v + a});
-            dxf.AddLine(PlanLayer::Grid, {u - a, v}, {u + a, v});
+// How far the grid reaches from the axis: the roadside the plan shows (curbs at the half
+// width and the widening, slopes beyond them at their distance and width) and a margin of two
+// grid steps. A value that does not read counts as nothing.
+double GridReach(const Design& d, const DesignInputs& in) {
+    const auto size = [](double v) { return std::isfinite(v) ? std::fabs(v) : 0.0; };
+    const double curb = size(d.halfWidth) + size(d.widening);
+    double side = in.switches.curbs ? curb : 0.0;
+    if (in.switches.slopes) {
+        side = std::max(side, curb + size(in.slopeDistance.value.value_or(0)) +
+                                  size(in.slopeWidth.value.value_or(0)));
+    }
+    return side + 2 * kGridSpacing;
+}
+
+// The grid's crosses on the survey multiples of 50 m within GridReach of the axis (the plan's
+// drawn extent, not the empty corners of the box around the tangents and the arc centre).
+// Before a cross is written, their bytes are estimated from the area of that band, length of
+// the axis by twice the reach; a band whose crosses would pass `budget` bytes is refused with
+// that estimate (in bytes), nothing added.
+std::optional<double> AddGrid(PlanDrawing& dxf, const Design& d, const DesignInputs& in,
+                              const Frame& survey, double budget) {
+    const Alignment& a = d.alignment;
+    const double g = kGridSpacing, arm = kGridArm, reach = GridReach(d, in);
+    const double length = a.endStation - a.startStation;
+    // Two lines per cross, of the length they take at these coordinates.
+    PlanDrawing sample;
+    const PlanPoint at = survey(PointAtStation(a, a.startStation));
+    sample.AddLine(PlanLayer::Grid, {at.u, at.v - arm}, {at.u, at.v + arm});
+    sample.AddLine(PlanLayer::Grid, {at.u - arm, at.v}, {at.u + arm, at.v});
+    const double perCross = sample.Size() - PlanDrawing().Size();
+    const double estimate = (length + 2 * reach) * 2 * reach / (g * g) * perCross;
+    if (!(estimate <= budget)) return estimate;
+    // Each column of the grid gathers the northing ranges of the squares of side 2·reach
+    // around points of the axis every half step; overlapping ranges merge.
+    std::map<long long, std::vector<std::pair<double, double>>> columns;
+    const long long steps = static_cast<long long>(std::ceil(length / (g / 2)));
+    for (long long k = 0; k <= steps; ++k) {
+        const double s = std::min(a.endStation, a.startStation + k * (g / 2));
+        const PlanPoint p = survey(PointAtStation(a, s));
+        const auto first = static_cast<long long>(std::ceil((p.u - reach) / g));
+        const auto last = static_cast<long long>(std::floor((p.u + reach) / g));
+        for (long long i = first; i <= last; ++i)
+            columns[i].emplace_back(p.v - reach, p.v + reach);
+    }
+    for (auto& [i, ranges] : columns) {
+        std::sort(ranges.begin(), ranges.end());
+        long long next = std::numeric_limits<long long>::min(); // the first row not yet drawn
+        for (const auto& [lo, hi] : ranges) {
+            const long long from = std::max(next, static_cast<long long>(std::ceil(lo / g)));
+            const auto to = static_cast<long long>(std::floor(hi / g));
+            for (long long j = from; j <= to; ++j) {
+                const double u = static_cast<double>(i) * g, v = static_cast<double>(j) * g;
+                dxf.AddLine(PlanLayer::Grid, {u, v - arm}, {u, v + arm});
+                dxf.AddLine(PlanLayer::Grid, {u - arm, v}, {u + arm, v});
+            }
+            next = std::max(next, to + 1);
         }
     }
+    return std::nullopt;
+}
+
+// The refusal of a drawing estimated at `bytes`, more than `budget`.
+std::string TooLarge(double bytes, double budget, const char* advice) {
+    return "Rysunek DXF miałby " + SizeText(bytes) + ", więcej niż dopuszczalne " +
+           SizeText(budget) + advice + ".";
 }
 
 void AddCurbs(PlanDrawing& dxf, const Design& d, const Frame& survey) {
@@ -270,36 +330,36 @@ std::vector<PlanPoint> CurbPolyline(const Design& d, int side) {
     return out;
 }
 
-void AddDesignLayers(PlanDrawing& dxf, const ComputedDesign& computed, char sep) {
+std::string AddDesignLayers(PlanDrawing& dxf, const ComputedDesign& computed, char sep,
+                            double budget) {
     const Design& d = computed.design;
+    const DesignInputs& inputs = computed.inputs;
     const Frame survey{d.origin};
-    const DrawingSwitches& s = computed.inputs.switches;
-    if (s.grid) AddGrid(dxf, d, survey);
-    if (s.commands) AddCommands(dxf, ReadCommandProgram(computed.inputs.commands, sep));
+    const DrawingSwitches& s = inputs.switches;
+    if (s.grid) {
+        if (const auto estimate = AddGrid(dxf, d, inputs, survey, budget))
+            return TooLarge(*estimate, budget, "; wyłącz siatkę albo zmniejsz skarpy");
+    }
+    if (s.commands) AddCommands(dxf, ReadCommandProgram(inputs.commands, sep));
     AddReport(dxf, d, survey);
     if (s.curbs) AddCurbs(dxf, d, survey);
     if (s.slopes) AddSlopes(dxf, computed.slopes, survey);
     AddRampsAndCrossFalls(dxf, d, s.ramps, survey);
+    return {};
 }
 
-std::string PlanDxfDocument(const ComputedDesign& computed, char sep) {
+DxfDocument PlanDxfDocument(const ComputedDesign& computed, char sep) {
     // The axis every export takes: the typed survey points in double precision.
     const ExactAlignment* axis = computed.ExactAxis();
-    if (!axis) return {};
+    if (!axis) return {{}, kInvalidDesignMessage};
+    const auto budget = static_cast<double>(kMaxOutputBytes);
     PlanDrawing dxf;
+    dxf.SetSizeLimit(kMaxOutputBytes);
     dxf.AddAlignment(*axis);
-    AddDesignLayers(dxf, computed, sep);
-    return dxf.Document();
-}
-
-std::string ExportDxfFile(const std::string& path, const ComputedDesign& computed, char sep) {
-    const std::string document = PlanDxfDocument(computed, sep);
-    if (document.empty()) return kInvalidDesignMessage;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(document.data(), static_cast<std::streamsize>(document.size()));
-    out.close();
-    if (!out) return "Nie można zapisać pliku " + path + ".";
-    return {};
+    if (std::string refused = AddDesignLayers(dxf, computed, sep, budget); !refused.empty())
+        return {{}, refused};
+    if (dxf.Oversized()) return {{}, TooLarge(dxf.Size(), budget, "")};
+    return {dxf.Document(), {}};
 }
 
 } // namespace vz::dxf

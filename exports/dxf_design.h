@@ -17,19 +17,23 @@ inline constexpr double kCurbChordError = 0.0005;
 // −1 the left-hand one. Chords stay within kCurbChordError of the curves.
 std::vector<PlanPoint> CurbPolyline(const Design& design, int side);
 
-// Adds every layer of the design that the switches show, besides the axis: the 50 m grid,
-// the curbs, the slopes with their hatching, the ramp symbols with their labels and the
-// cross-fall symbols at both ends, the command objects, and the element report as texts in a
-// block beside the curve (the plan's report lines). Numbers in texts take a decimal comma in
-// any locale; the command text reads with the locale separator `sep` as the command window
-// reads it.
-void AddDesignLayers(PlanDrawing& drawing, const ComputedDesign& computed, char sep);
+// Adds every layer of the design that the switches show, besides the axis: the 50 m grid
+// along the axis and its roadside, the curbs, the slopes with their hatching, the ramp symbols
+// with their labels and the cross-fall symbols at both ends, the command objects, and the
+// element report as texts in a block beside the curve (the plan's report lines). Numbers in texts
+// take a decimal comma in any locale; the command text reads with the locale separator `sep` as the
+// command window reads it. A grid estimated at more than `budget` bytes is not drawn: the Polish
+// refusal with the estimate is returned (empty when everything was added).
+std::string AddDesignLayers(PlanDrawing& drawing, const ComputedDesign& computed, char sep,
+                            double budget);
 
-// The plan of the computed design as a DXF document; empty when the design is not computed.
-std::string PlanDxfDocument(const ComputedDesign& computed, char sep);
-
-// Writes the plan of the computed design to `path`; an empty text when written, else what
-// went wrong (Polish, for the user).
-std::string ExportDxfFile(const std::string& path, const ComputedDesign& computed, char sep);
+// The plan of the computed design as a DXF document, or why there is none (Polish, for the user):
+// the design cannot be computed, or the drawing would be larger than kMaxOutputBytes (its size
+// estimated before the grid is drawn, counted for the rest without keeping it).
+struct DxfDocument {
+    std::string bytes;
+    std::string error;
+};
+DxfDocument PlanDxfDocument(const ComputedDesign& computed, char sep);
 
 } // namespace vz::dxf

@@ -58,6 +58,10 @@ class PlanDrawing {
     // Entities left out for a coordinate that is not finite.
     int skipped() const { return writer_.skipped(); }
     std::string Document() const { return writer_.Document(); }
+    // Entities beyond `bytes` are counted, not kept (see Writer::SetSizeLimit).
+    void SetSizeLimit(std::size_t bytes) { writer_.SetSizeLimit(bytes); }
+    double Size() const { return writer_.Size(); }
+    bool Oversized() const { return writer_.Oversized(); }
 
   private:
     void AddArc(const AlignmentElement& arc);

@@ -126,12 +126,14 @@ void Writer::Line(std::string_view layer, Point a, Point b) {
         ++skipped_;
         return;
     }
+    const std::size_t mark = entities_.size();
     Group(entities_, 0, "LINE");
     Group(entities_, 8, UseLayer(layer));
     PointGroups(entities_, 10, a);
     PointGroups(entities_, 11, b);
     Extend(a);
     Extend(b);
+    Keep(mark);
 }
 
 void Writer::Arc(std::string_view layer, Point centre, double radius, double startDeg,
@@ -141,6 +143,7 @@ void Writer::Arc(std::string_view layer, Point centre, double radius, double sta
         ++skipped_;
         return;
     }
+    const std::size_t mark = entities_.size();
     Group(entities_, 0, "ARC");
     Group(entities_, 8, UseLayer(layer));
     PointGroups(entities_, 10, centre);
@@ -148,6 +151,7 @@ void Writer::Arc(std::string_view layer, Point centre, double radius, double sta
     Group(entities_, 50, startDeg);
     Group(entities_, 51, endDeg);
     Extend(centre, radius, startDeg, endDeg);
+    Keep(mark);
 }
 
 void Writer::Circle(std::string_view layer, Point centre, double radius) {
@@ -155,12 +159,14 @@ void Writer::Circle(std::string_view layer, Point centre, double radius) {
         ++skipped_;
         return;
     }
+    const std::size_t mark = entities_.size();
     Group(entities_, 0, "CIRCLE");
     Group(entities_, 8, UseLayer(layer));
     PointGroups(entities_, 10, centre);
     Group(entities_, 40, radius);
     Extend({centre.x - radius, centre.y - radius});
     Extend({centre.x + radius, centre.y + radius});
+    Keep(mark);
 }
 
 void Writer::Polyline(std::string_view layer, const std::vector<Point>& points) {
@@ -168,6 +174,7 @@ void Writer::Polyline(std::string_view layer, const std::vector<Point>& points) 
         ++skipped_;
         return;
     }
+    const std::size_t mark = entities_.size();
     const std::string& name = UseLayer(layer);
     Group(entities_, 0, "POLYLINE");
     Group(entities_, 8, name);
@@ -182,6 +189,7 @@ void Writer::Polyline(std::string_view layer, const std::vector<Point>& points) 
     }
     Group(entities_, 0, "SEQEND");
     Group(entities_, 8, name);
+    Keep(mark);
 }
 
 void Writer::Text(std::string_view layer, Point at, double height, double rotationDeg,
@@ -190,6 +198,7 @@ void Writer::Text(std::string_view layer, Point at, double height, double rotati
         ++skipped_;
         return;
     }
+    const std::size_t mark = entities_.size();
     Group(entities_, 0, "TEXT");
     Group(entities_, 8, UseLayer(layer));
     PointGroups(entities_, 10, at);
@@ -204,6 +213,18 @@ void Writer::Text(std::string_view layer, Point at, double height, double rotati
         Group(entities_, 73, static_cast<int>(v));
     }
     Extend(at);
+    Keep(mark);
+}
+
+void Writer::Keep(std::size_t mark) {
+    if (entities_.size() <= limit_) return;
+    dropped_ += static_cast<double>(entities_.size() - mark);
+    entities_.resize(mark);
+}
+
+double Writer::Size() const {
+    // The header, tables and end hold a few hundred bytes per layer at most.
+    return static_cast<double>(entities_.size()) + dropped_ + 2048 + 128.0 * layers_.size();
 }
 
 std::string Writer::Document() const {

@@ -47,6 +47,13 @@ class Writer {
 
     int skipped() const { return skipped_; }
 
+    // Entities beyond `bytes` of entity text are no longer kept, only counted: a drawing too
+    // large to be written never fills the memory. Size() tells how large the whole file would
+    // be, Oversized() whether entities were left out for the limit.
+    void SetSizeLimit(std::size_t bytes) { limit_ = bytes; }
+    double Size() const;
+    bool Oversized() const { return dropped_ > 0; }
+
     // The complete file: header with the drawing's extents, tables, entities, end of file.
     std::string Document() const;
 
@@ -56,6 +63,9 @@ class Writer {
         int colour = 7;
     };
     const std::string& UseLayer(std::string_view name);
+    // Ends an entity whose text began at `mark` of entities_: kept within the limit, else
+    // counted and taken back.
+    void Keep(std::size_t mark);
     void Extend(Point p);
     void Extend(Point centre, double radius, double startDeg, double endDeg);
 
@@ -64,6 +74,8 @@ class Writer {
     double minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0;
     bool hasExtents_ = false;
     int skipped_ = 0;
+    std::size_t limit_ = static_cast<std::size_t>(-1);
+    double dropped_ = 0; // bytes of the entities left out for the limit
 };
 
 } // namespace vz::dxf

@@ -1,9 +1,8 @@
-// The deliverables of a design as file contents, file names and safe writes (Qt Core).
+// The deliverables of a design as file contents and file names (Qt Core).
 #include "exports/export_files.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cstdlib>
 
 #include "exports/ifc_alignment.h"
@@ -60,14 +59,6 @@ ExportBytes SettingOutExportBytes(const ComputedDesign& design, int step, CsvDia
                     .arg(step)};
     }
     return {Bytes(WriteSettingOutCsv(rows, dialect)), {}};
-}
-
-QString WriteExportFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        return QString("Nie można zapisać pliku „%1”: %2.").arg(path, f.errorString());
-    }
-    return {};
 }
 
 QString SuggestedExportName(const QString& designName, const QString& suffix) {

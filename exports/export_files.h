@@ -1,4 +1,5 @@
-// The deliverables of a design as file contents, file names and safe writes (Qt Core).
+// The deliverables of a design as file contents and file names (Qt Core); files/native_path
+// writes them.
 #pragma once
 
 #include <QByteArray>
@@ -26,10 +27,6 @@ ExportBytes IfcExportBytes(const ComputedDesign& design, const QString& designNa
 
 // The setting-out table of the computed design with points every `step` m in `dialect`.
 ExportBytes SettingOutExportBytes(const ComputedDesign& design, int step, CsvDialect dialect);
-
-// Writes `bytes` to `path` through a temporary file that replaces `path` only when all was
-// written; an empty string on success, else a Polish message naming the file.
-QString WriteExportFile(const QString& path, const QByteArray& bytes);
 
 // The file name offered for an export: the design's name (or "projekt") with `suffix`.
 QString SuggestedExportName(const QString& designName, const QString& suffix);

@@ -1,4 +1,5 @@
-// LandXML import: the curve groups of a file's alignments and the design one of them sets.
+// LandXML import: the XML read into plain values with Qt, its curve groups, and the design one
+// of them sets.
 #pragma once
 
 #include <QByteArray>
@@ -7,29 +8,16 @@
 #include <vector>
 
 #include "design/design_inputs.h"
-#include "geometry/plane.h"
+#include "exports/landxml_curves.h"
 
 namespace vz {
 
-// One curve of the file between two straights: clothoid–arc–clothoid, or an arc alone.
-// Points are survey coordinates (u the easting Y, v the northing X).
-struct LandXmlCurveGroup {
-    QString label;           // for the choice: stations, A1, R, A2 (Polish)
-    double startStation = 0; // where the curve leaves tangent 1
-    double endStation = 0;   // where it joins tangent 2
-    PlanPoint p1; // start of the straight before the curve (the curve's start without one)
-    PlanPoint w;  // where the two tangents meet
-    PlanPoint p2; // end of the straight after the curve (the curve's end without one)
-    double p1Station = 0;
-    double R = 0;
-    double A1 = 0; // 0 for an arc without clothoids
-    double A2 = 0;
-};
+// A LandXML file larger than this is not read.
+inline constexpr qint64 kMaxLandXmlBytes = 50 * 1024 * 1024;
 
 // The curve groups of every alignment of the file, by station, or the one Polish message
-// saying why the file cannot be read (not XML, not LandXML, no alignment, units or an element
-// this program does not take, elements that do not meet or disagree with the curve a design
-// lays into the same tangents by more than 1 mm).
+// saying why the file cannot be read: not XML, not LandXML, or what CurveGroupsOf
+// (exports/landxml_curves.h) finds in its values. Only the XML is read here, with Qt.
 struct LandXmlImportResult {
     std::vector<LandXmlCurveGroup> groups;
     QString error;

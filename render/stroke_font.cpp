@@ -243,8 +243,10 @@ FontLoadResult LoadGlyphTable(const std::string& path, GlyphTable& table) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
-        const std::string reason =
-            err != 0 ? std::generic_category().message(err) : std::string("open failed");
+        // In the user's language, as every message of the program.
+        const std::string reason = err == EACCES || err == EPERM
+                                       ? std::string("brak uprawnień do odczytu")
+                                       : "błąd systemu nr " + std::to_string(err);
         return fail(FontLoadStatus::Unreadable,
                     "Nie można odczytać pliku czcionki: " + path + " (" + reason + ")");
     }

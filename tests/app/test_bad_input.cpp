@@ -204,11 +204,16 @@ void BadInputTest::everyField() {
     case Kind::Geometry:
     case Kind::Positive: {
         const float single = static_cast<float>(value.value_or(0));
-        // A coordinate beyond 32 bits, or a value that must be positive and is not.
+        // Beyond what a road needs: R above 100 000 m, A beyond ±100 000 m, a coordinate
+        // beyond ±10⁹ m.
+        const double size = std::fabs(value.value_or(0));
+        const bool beyondRoad = (name == "promien" && size > 1e5) ||
+                                (name.startsWith("ParametrA") && size > 1e5) ||
+                                (name.startsWith("Wsp") && size > 1e9);
+        // A value that must be positive and is not, or one beyond a road's bounds.
         const bool meaningless =
-            fd.kind == Kind::Positive
-                ? !(std::isfinite(single) && single > 0) || OverflowsCriteria(name, single)
-                : name.startsWith("Wsp") && !std::isfinite(single);
+            beyondRoad || (fd.kind == Kind::Positive && (!(std::isfinite(single) && single > 0) ||
+                                                         OverflowsCriteria(name, single)));
         QVERIFY(fx.errors.isEmpty());
         if (!parses || meaningless) {
             QVERIFY(!fx.w().State().geometryValid);
@@ -299,12 +304,12 @@ void BadInputTest::criteriaBeyond32Bits_data() {
                                << "1e38"
                                << "1e37"
                                << "b";
-    QTest::newRow("i largest") << "1e20"
-                               << "1e20"
+    QTest::newRow("i largest") << "1e5"
+                               << "1e37"
                                << "1e38"
                                << "i";
-    QTest::newRow("large but within range") << "1e30"
-                                            << "1e3"
+    QTest::newRow("large but within range") << "1e5"
+                                            << "1e30"
                                             << "1"
                                             << "";
 }

@@ -1,11 +1,16 @@
 // The batch mode run as a program with no display at all: exit codes, outputs, messages.
 #include <QtTest>
+#include <filesystem>
+
+#include <sys/stat.h>
 
 #include "design/computed_design.h"
 #include "design/factory_design.h"
 #include "document/design_file.h"
 #include "render/recording_canvas.h"
 #include "render/report.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/full_disk.h"
 
 using namespace vz;
 
@@ -17,20 +22,30 @@ struct Run {
     QString err;
 };
 
-// The program started with neither a display nor a platform named.
-Run Start(const QStringList& args) {
+// A program started with neither a display nor a platform named.
+Run Launch(const QString& program, const QStringList& args) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(name);
     p.setProcessEnvironment(env);
-    p.start(VZ_APP_EXE, args);
+    p.start(program, args);
     Run r;
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) return r;
     r.code = p.exitCode();
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
+}
+
+Run Start(const QStringList& args) {
+    return Launch(VZ_APP_EXE, args);
+}
+
+// The program run by a shell: for standard output redirected or closed, and for paths
+// whose bytes are no UTF-8 (printf-escaped in `script`, "$0" the program).
+Run StartInShell(const QString& script) {
+    return Launch("/bin/sh", {"-c", script, VZ_APP_EXE});
 }
 
 QByteArray Read(const QString& path) {
@@ -63,6 +78,11 @@ class BatchModeTest : public QObject {
     void planAsDxfAndPdfAtScale();
     void reportIsThePlans_data();
     void reportIsThePlans();
+    void outputOntoTheInput_data();
+    void outputOntoTheInput();
+    void standardOutput();
+    void fullDiskLeavesEveryOutputAsItWas();
+    void pathsWhoseBytesAreNoUtf8();
 
   private:
     QTemporaryDir dir_;
@@ -76,13 +96,18 @@ void BatchModeTest::initTestCase() {
     // Punkt 2 on the line Punkt 1 – W: the tangents are parallel.
     factory.point2 = {ReadNumberInput("360,32", '.'), ReadNumberInput("170,46", '.')};
     QCOMPARE(SaveDesignFile(Path("rownolegle.vzp"), factory), QString());
-    // Punkt 1 6 000 km away: too long for a table every 5 m.
-    DesignInputs far = FactoryDesignInputs('.');
-    far.point1 = {ReadNumberInput("-6000000", '.'), ReadNumberInput("-3400000", '.')};
-    QCOMPARE(SaveDesignFile(Path("daleko.vzp"), far), QString());
+    // Punkt 1 6 000 km away, R 3·10³⁸: no design a file may hold (written by hand, as the
+    // program would refuse to save them).
+    const QByteArray factoryFile = Read(Path("fabryczny.vzp"));
+    test::WriteAll(Path("daleko.vzp"), QByteArray(factoryFile).replace("-265.32", "-6000000"));
+    test::WriteAll(Path("r3e38.vzp"),
+                   QByteArray(factoryFile).replace("\"radius\": 120", "\"radius\": 3e38"));
+    QVERIFY(Read(Path("daleko.vzp")) != factoryFile && Read(Path("r3e38.vzp")) != factoryFile);
     QFile text(Path("tekst.xml"));
     QVERIFY(text.open(QIODevice::WriteOnly));
     text.write("X;Y\n1;2\n");
+    for (const char* pipe : {"potok.xml", "potok.vzp"})
+        QCOMPARE(mkfifo(QFile::encodeName(Path(pipe)).constData(), 0600), 0);
 }
 
 void BatchModeTest::exitCodes_data() {
@@ -124,10 +149,52 @@ void BatchModeTest::exitCodes_data() {
         << "niepoprawny";
     QTest::newRow("no file after --ifc")
         << QStringList{"--batch", vzp, "--ifc"} << 64 << "po --ifc brak nazwy pliku";
-    QTest::newRow("table too long, nothing written")
+    // A design whose axis would reach 1000 km (a table every 5 m would have held more than a
+    // million points) is no longer opened.
+    QTest::newRow("axis too long, nothing written")
         << QStringList{"--batch", Path("daleko.vzp"), "--landxml", Path("daleko.xml"),
                        "--csv",   Path("daleko.csv"), "--step",    "5"}
-        << 3 << "za długa";
+        << 2 << "leżą za daleko od siebie";
+    QTest::newRow("R 3e38, nothing written")
+        << QStringList{"--batch",         Path("r3e38.vzp"), "--landxml",
+                       Path("r3e38.xml"), "--dxf",           Path("r3e38.dxf")}
+        << 2 << "alignments[0].radius („3e38”) jest poza zakresem ±100 000 m";
+    QTest::newRow("--batch twice")
+        << QStringList{"--batch", vzp, "--batch", Path("inny.vzp"), "--csv", Path("a.csv")} << 64
+        << "opcję --batch podano więcej niż raz";
+    QTest::newRow("an output twice")
+        << QStringList{"--batch", vzp, "--csv", Path("a.csv"), "--csv", Path("b.csv")} << 64
+        << "opcję --csv podano więcej niż raz";
+    QTest::newRow("two outputs on one path")
+        << QStringList{"--batch", vzp, "--landxml", Path("jeden.txt"), "--csv", Path("jeden.txt")}
+        << 64 << "--landxml i --csv wskazują ten sam plik";
+    QTest::newRow("two outputs on one path, spelt apart")
+        << QStringList{"--batch", vzp,
+                       "--dxf",   Path("jeden.dxf"),
+                       "--pdf",   Path("../") + QFileInfo(dir_.path()).fileName() + "/jeden.dxf"}
+        << 64 << "--dxf i --pdf wskazują ten sam plik";
+    QTest::newRow("two outputs to standard output")
+        << QStringList{"--batch", vzp, "--csv", "-", "--report"} << 64
+        << "na standardowe wyjście („-”) może iść tylko jeden wynik, a podano --csv i --report";
+    QTest::newRow("output a folder")
+        << QStringList{"--batch", vzp, "--csv", dir_.path()} << 64 << "pod tą nazwą jest folder";
+    QTest::newRow("output a device") << QStringList{"--batch", vzp, "--dxf", "/dev/null"} << 64
+                                     << "„/dev/null”: to jest urządzenie, a nie zwykły plik";
+    QTest::newRow("output /dev/stdout into a pipe")
+        << QStringList{"--batch", vzp, "--csv", "/dev/stdout"} << 64
+        << "to jest potok nazwany (FIFO), a nie zwykły plik";
+    QTest::newRow("input a named pipe")
+        << QStringList{"--batch", Path("potok.xml"), "--csv", Path("a.csv")} << 2
+        << "nie można odczytać pliku „" + Path("potok.xml") +
+               "”: to nie jest zwykły plik, lecz potok nazwany (FIFO)";
+    QTest::newRow("input an endless device")
+        << QStringList{"--batch", "/dev/zero", "--csv", Path("a.csv")} << 2
+        << "to nie jest zwykły plik, lecz urządzenie";
+    QTest::newRow("input a design file that is a pipe")
+        << QStringList{"--batch", Path("potok.vzp"), "--csv", Path("a.csv")} << 2
+        << "to nie jest zwykły plik, lecz potok nazwany (FIFO)";
+    QTest::newRow("input a folder") << QStringList{"--batch", dir_.path(), "--csv", Path("a.csv")}
+                                    << 2 << "to jest folder, nie plik";
     QTest::newRow("output cannot be written")
         << QStringList{"--batch", vzp, "--landxml", Path("brak/os.xml")} << 4 << "os.xml";
 }
@@ -143,9 +210,12 @@ void BatchModeTest::exitCodes() {
     QVERIFY(r.out.isEmpty());
     // A failed run leaves no output behind.
     for (qsizetype i = 0; i + 1 < args.size(); ++i) {
-        if (args[i] == "--landxml" || args[i] == "--ifc" || args[i] == "--csv" ||
-            args[i] == "--dxf" || args[i] == "--pdf")
-            QVERIFY(!QFile::exists(args[i + 1]));
+        const QString& out = args[i + 1];
+        const bool made = out == "-" || out.startsWith("/dev/") || out == dir_.path();
+        if ((args[i] == "--landxml" || args[i] == "--ifc" || args[i] == "--csv" ||
+             args[i] == "--dxf" || args[i] == "--pdf") &&
+            !made)
+            QVERIFY2(!QFile::exists(out), qPrintable(out));
     }
 }
 
@@ -282,6 +352,112 @@ void BatchModeTest::reportIsThePlans() {
                          .contains(QRegularExpression("^  +$")),
                      qPrintable(line));
     }
+}
+
+void BatchModeTest::outputOntoTheInput_data() {
+    QTest::addColumn<QString>("input");  // as the command line names it, in the test's folder
+    QTest::addColumn<QString>("output"); // the same file by another name, or the same name
+    QTest::addColumn<QString>("option");
+    QTest::newRow("same name") << "we.vzp"
+                               << "we.vzp"
+                               << "--csv";
+    QTest::newRow("through ./") << "we.vzp"
+                                << "./we.vzp"
+                                << "--landxml";
+    QTest::newRow("through a link") << "we.vzp"
+                                    << "link.vzp"
+                                    << "--dxf";
+    QTest::newRow("a hard link") << "we.vzp"
+                                 << "twardy.vzp"
+                                 << "--pdf";
+    QTest::newRow("LandXML input through a folder step") << "we.xml"
+                                                         << "sub/../we.xml"
+                                                         << "--landxml";
+}
+
+// An output that is the input is refused before anything is read or written.
+void BatchModeTest::outputOntoTheInput() {
+    QFETCH(QString, input);
+    QFETCH(QString, output);
+    QFETCH(QString, option);
+    QTemporaryDir dir;
+    const QByteArray design = Read(Path("fabryczny.vzp"));
+    test::WriteAll(dir.filePath("we.vzp"), design);
+    QVERIFY(QFile::link(dir.filePath("we.vzp"), dir.filePath("link.vzp")));
+    QVERIFY(::link(QFile::encodeName(dir.filePath("we.vzp")).constData(),
+                   QFile::encodeName(dir.filePath("twardy.vzp")).constData()) == 0);
+    QVERIFY(QDir().mkpath(dir.filePath("sub")));
+    const Run xml = Start({"--batch", dir.filePath("we.vzp"), "--landxml", dir.filePath("we.xml")});
+    QCOMPARE(xml.code, 0);
+    const QByteArray before = Read(dir.filePath(input));
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    p.start(VZ_APP_EXE, {"--batch", input, option, output});
+    QVERIFY(p.waitForFinished(60000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(p.exitCode(), 64);
+    QVERIFY2(err.contains("plik wynikowy " + option + " „" + output +
+                          "” to plik wejściowy: zapis zniszczyłby dane projektu"),
+             qPrintable(err));
+    QCOMPARE(Read(dir.filePath(input)), before);
+    QCOMPARE(Read(dir.filePath("we.vzp")), design);
+}
+
+// "-" is standard output, whose write errors are reported like any file's.
+void BatchModeTest::standardOutput() {
+    const QString file = Path("tabela_gis.csv");
+    QCOMPARE(Start({"--batch", Path("fabryczny.vzp"), "--csv", file, "--dialect", "gis"}).code, 0);
+    const Run piped = Start({"--batch", Path("fabryczny.vzp"), "--csv", "-", "--dialect", "gis"});
+    QCOMPARE(piped.code, 0);
+    QVERIFY2(piped.err.isEmpty(), qPrintable(piped.err));
+    QCOMPARE(piped.out.toUtf8(), Read(file));
+    const QString vzp = Path("fabryczny.vzp");
+    for (const auto& [redirect, reason] :
+         {std::pair{QString(" > /dev/full"), QString("brak miejsca na dysku")},
+          std::pair{QString(" >&-"), QString("wyjście jest zamknięte")}}) {
+        for (const QString& what : {QString("--report"), QString("--csv -")}) {
+            const Run r = StartInShell("exec \"$0\" --batch '" + vzp + "' " + what + redirect);
+            QCOMPARE(r.code, 4);
+            QCOMPARE(r.err, "Vuzazoz: Nie można zapisać na standardowe wyjście: " + reason + ".\n");
+        }
+    }
+}
+
+// A disk that fills up: exit 4 with one message, and every output as it was before.
+void BatchModeTest::fullDiskLeavesEveryOutputAsItWas() {
+    test::FullDisk disk;
+    const QString xml = disk.Path("os.xml"), csv = disk.Path("tabela.csv");
+    test::WriteAll(xml, "stara oś");
+    test::WriteAll(csv, "stara tabela");
+    disk.Fill();
+    const Run r = Start({"--batch", Path("fabryczny.vzp"), "--landxml", xml, "--csv", csv});
+    QCOMPARE(r.code, 4);
+    QVERIFY2(r.err.startsWith("Vuzazoz: Nie można zapisać pliku „") && r.err.count('\n') == 1 &&
+                 r.err.contains(disk.Reason()),
+             qPrintable(r.err));
+    QCOMPARE(Read(xml), QByteArray("stara oś"));
+    QCOMPARE(Read(csv), QByteArray("stara tabela"));
+    QStringList left = QDir(QFileInfo(xml).path()).entryList(QDir::Files | QDir::Hidden);
+    left.removeAll(".wypelnienie");
+    left.sort();
+    QCOMPARE(left, (QStringList{"os.xml", "tabela.csv"}));
+}
+
+// A folder whose name is no UTF-8 (ISO-8859-2 "łódź") holds the input and the outputs.
+void BatchModeTest::pathsWhoseBytesAreNoUtf8() {
+    const QString script = "d=$(printf '%s/\\263\\363d\\274' '" + dir_.path() +
+                           "') && mkdir -p \"$d\" && cp '" + Path("fabryczny.vzp") +
+                           "' \"$d/projekt.vzp\" && exec \"$0\" --batch \"$d/projekt.vzp\" --csv "
+                           "\"$d/tabela.csv\" --landxml \"$d/os.xml\"";
+    const Run r = StartInShell(script);
+    QVERIFY2(r.code == 0 && r.err.isEmpty(), qPrintable(r.err));
+    const QByteArray folder = QFile::encodeName(dir_.path()) + "/\xb3\xf3\x64\xbc";
+    for (const char* name : {"/tabela.csv", "/os.xml"}) {
+        struct stat st {};
+        QVERIFY2(::stat((folder + name).constData(), &st) == 0 && st.st_size > 1000, name);
+    }
+    // By its bytes: QTemporaryDir would read the name as text and leave it behind.
+    std::filesystem::remove_all(folder.toStdString());
 }
 
 QTEST_GUILESS_MAIN(BatchModeTest)

@@ -370,12 +370,12 @@ void NavigationTest::movedFrameKeepsTheView() {
     QCOMPARE(st.origin.v, 0.0);
     QCOMPARE(st.view.centreU, 12.5f);
     QCOMPARE(st.view.centreV, -7.0f);
-    // A vertex beyond any survey system moves no frame.
+    // A vertex beyond any survey system (±10⁹ m) is no design a road needs: it moves no frame.
     fx.w().SetCell(1, 1, "1000000000000");
     fx.w().SetCell(1, 2, "1000000000100");
     fx.w().SetCell(1, 3, "1000000000150");
     fx.w().RedrawPlan();
-    QVERIFY(st.geometryValid);
+    QVERIFY(!st.geometryValid);
     QCOMPARE(st.origin.v, 0.0);
     QCOMPARE(st.view.centreV, -7.0f);
 }

@@ -144,7 +144,7 @@ Deliverables DeliverablesOf(const ComputedDesign& d, const GlyphTable& glyphs, c
     Deliverables out;
     out.landXml = LandXmlExportBytes(d, "Oś", 1700000000).bytes;
     out.table = SettingOutExportBytes(d, 20, CsvDialect::Polish).bytes;
-    out.dxf = QByteArray::fromStdString(dxf::PlanDxfDocument(d, sep));
+    out.dxf = QByteArray::fromStdString(dxf::PlanDxfDocument(d, sep).bytes);
     const PlanBox box = DesignBox(d.design, d.slopes, d.inputs.switches.slopes);
     const PlanSheet sheet{d,       {(box.minU + box.maxU) / 2, (box.minV + box.maxV) / 2},
                           "p.vzp", QDate(2026, 5, 4),

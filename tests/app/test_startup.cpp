@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -10,6 +11,23 @@
 #include <unistd.h>
 
 #include "app/display_check.h"
+#include "design/factory_design.h"
+#include "document/design_file.h"
+
+namespace {
+
+// Whether the process has a handler of its own for `signo` (the SigCgt mask of its status).
+bool Catches(qint64 pid, int signo) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signo - 1)) & 1;
+    }
+    return false;
+}
+
+} // namespace
 
 class StartupTest : public QObject {
     Q_OBJECT
@@ -18,6 +36,8 @@ class StartupTest : public QObject {
     void noDisplayGivesOneLine();
     void fontBesideExecutable_data();
     void fontBesideExecutable();
+    void terminationSignalEndsTheProgram_data();
+    void terminationSignalEndsTheProgram();
 };
 
 void StartupTest::noDisplayGivesOneLine_data() {
@@ -103,6 +123,44 @@ void StartupTest::fontBesideExecutable() {
         QCOMPARE(said, QByteArray("font loaded\n"));
     else
         QVERIFY2(said.contains("Romans.Lzs"), said.constData());
+}
+
+void StartupTest::terminationSignalEndsTheProgram_data() {
+    QTest::addColumn<int>("signo");
+    QTest::addColumn<bool>("offered"); // a recovery copy lies beside the file opened at start
+    QTest::newRow("SIGTERM") << int(SIGTERM) << false;
+    QTest::newRow("SIGHUP") << int(SIGHUP) << false;
+    QTest::newRow("SIGINT") << int(SIGINT) << false;
+    QTest::newRow("SIGTERM while the restore offer is open") << int(SIGTERM) << true;
+}
+
+// The program catches the termination signals and ends through its event loop with
+// 128 + the signal: nothing unsaved, so no copy; a copy not yet answered stays.
+void StartupTest::terminationSignalEndsTheProgram() {
+    QFETCH(int, signo);
+    QFETCH(bool, offered);
+    QTemporaryDir config;
+    const QString design = config.filePath("droga.vzp"), copy = config.filePath("droga.kopia.vzp");
+    QStringList arguments;
+    if (offered) {
+        for (const QString& path : {design, copy})
+            QCOMPARE(vz::SaveDesignFile(path, vz::FactoryDesignInputs('.')), QString());
+        arguments << design;
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    QProcess app;
+    app.setProcessEnvironment(env);
+    app.start(QStringLiteral(VZ_APP_EXE), arguments);
+    QVERIFY(app.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(Catches(app.processId(), signo), 30000);
+    QCOMPARE(::kill(static_cast<pid_t>(app.processId()), signo), 0);
+    QVERIFY(app.waitForFinished(30000));
+    QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(app.exitCode(), 128 + signo);
+    QCOMPARE(QFile::exists(copy), offered);
+    QVERIFY(QDir(config.path() + "/Vuzazoz").entryList({"*.kopia.vzp"}, QDir::Files).isEmpty());
 }
 
 QTEST_APPLESS_MAIN(StartupTest)

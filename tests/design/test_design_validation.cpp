@@ -140,8 +140,13 @@ void DesignValidationTest::validity_data() {
         << Points("5799700", "7499800", "5800000", "7500000", "5800100", "7500300") << ',' << true;
     QTest::newRow("coordinate beyond 32-bit range")
         << Points("1e308", "-181,58", "47,50", "-5,56", "75,08", "87,56") << ',' << false;
-    QTest::newRow("largest 32-bit coordinate still read")
-        << Points("-265,32", "-181,58", "47,50", "-5,56", "75,08", "3e38") << ',' << true;
+    // Within the 32-bit range, but far beyond what a road needs (±10⁹ m).
+    QTest::newRow("largest 32-bit coordinate refused")
+        << Points("-265,32", "-181,58", "47,50", "-5,56", "75,08", "3e38") << ',' << false;
+    QTest::newRow("tangents of 999 km in all")
+        << Points("0", "0", "0", "500000", "499999", "500000") << ',' << true;
+    QTest::newRow("tangents of 1000 km in all")
+        << Points("0", "0", "0", "500000", "500000", "500000") << ',' << false;
     QTest::newRow("two separators never parse")
         << Points("1.2.3", "0", "10", "10", "30", "50") << ',' << false;
     QTest::newRow("empty cell") << Points("", "-181,58", "47,50", "-5,56", "75,08", "87,56") << ','
@@ -209,6 +214,19 @@ void DesignValidationTest::firstInvalidField_data() {
         << FactoryTextsWith(&T::promien, "1e-50") << DesignField::Radius;
     QTest::newRow("radius beyond 32 bits")
         << FactoryTextsWith(&T::promien, "1e39") << DesignField::Radius;
+    QTest::newRow("radius 100 000") << FactoryTextsWith(&T::promien, "100000") << DesignField::None;
+    QTest::newRow("radius above 100 000")
+        << FactoryTextsWith(&T::promien, "100000,01") << DesignField::Radius;
+    QTest::newRow("radius 3e38") << FactoryTextsWith(&T::promien, "3e38") << DesignField::Radius;
+    QTest::newRow("A1 100 000") << FactoryTextsWith(&T::ParametrA1, "100000") << DesignField::None;
+    QTest::newRow("A1 above 100 000")
+        << FactoryTextsWith(&T::ParametrA1, "100001") << DesignField::A1;
+    QTest::newRow("A2 below -100 000")
+        << FactoryTextsWith(&T::ParametrA2, "-1e39") << DesignField::A2;
+    QTest::newRow("X1 beyond 1e9") << FactoryTextsWith(&T::X1, "1000000000,5") << DesignField::X1;
+    // X1 within the bound: the tangents laid from it are the next thing that fails.
+    QTest::newRow("X1 at 1e9, tangents too long")
+        << FactoryTextsWith(&T::X1, "1e9") << DesignField::AxisLength;
     QTest::newRow("speed 0") << FactoryTextsWith(&T::VP_predkosc, "0") << DesignField::Speed;
     QTest::newRow("k negative") << FactoryTextsWith(&T::param_k, "-0,5") << DesignField::K;
     QTest::newRow("b negative") << FactoryTextsWith(&T::param_b, "-3") << DesignField::B;

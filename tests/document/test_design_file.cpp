@@ -12,12 +12,15 @@
 
 #include "document/design_file.h"
 #include "geometry/numtext.h"
+#include "tests/support/file_bytes.h"
 
 using vz::DesignInputs;
 using vz::NumberInput;
 using vz::OpenDesignFile;
 using vz::SaveDesignFile;
 using vz::SlopeEnd;
+using vz::test::ReadAll;
+using vz::test::WriteAll;
 
 namespace {
 
@@ -62,6 +65,12 @@ bool IsSingle(const char* name) {
         if (std::strcmp(name, n) == 0) return true;
     }
     return false;
+}
+
+// R and A: what a road needs, at most 100 000 m either way.
+bool IsRoad(const char* name) {
+    return std::strcmp(name, "radius") == 0 || std::strcmp(name, "a1") == 0 ||
+           std::strcmp(name, "a2") == 0;
 }
 
 // The factory design of the main window, its texts read with separator `sep`.
@@ -114,17 +123,6 @@ QByteArray Difference(const DesignInputs& a, const DesignInputs& b) {
     return out.isEmpty() ? QByteArray("a switch, a shape or the commands") : out;
 }
 
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
 // Random designs: national-grid, tiny, huge and random-bit doubles, negative zero, texts that
 // do not read, every switch and shape; every number text in canonical form for `sep`.
 class RandomDesigns {
@@ -148,10 +146,31 @@ class RandomDesigns {
                         &d.switches.slopes, &d.switches.ramps})
             *s = Coin();
         d.commands = Coin() ? std::string() : Text() + "\nL 0 0 100 100\nK czerwony\n" + Text();
+        KeepTangentsShort(d, sep);
         return d;
     }
 
   private:
+    // A file holds tangents shorter than 1000 km in all: W and Punkt 2 of points that read
+    // and lie farther apart move to within 200 km of Punkt 1 in X and Y, towards zero.
+    void KeepTangentsShort(DesignInputs& d, char sep) {
+        vz::NumberInput* xy[] = {&d.point1.x, &d.point1.y, &d.vertex.x,
+                                 &d.vertex.y, &d.point2.x, &d.point2.y};
+        for (const vz::NumberInput* n : xy) {
+            if (!n->value) return;
+        }
+        const auto legs = [&] {
+            return std::hypot(*xy[2]->value - *xy[0]->value, *xy[3]->value - *xy[1]->value) +
+                   std::hypot(*xy[4]->value - *xy[2]->value, *xy[5]->value - *xy[3]->value);
+        };
+        if (legs() < 1e6) return;
+        for (int k = 2; k < 6; ++k) {
+            const double from = *xy[k % 2]->value;
+            const double offset = std::uniform_real_distribution<double>(0, 2e5)(random_);
+            *xy[k] = CanonicalInput(from + (from > 0 ? -offset : offset), sep);
+        }
+    }
+
     bool Coin() { return random_() & 1; }
     int Pick(int n) { return static_cast<int>(random_() % static_cast<unsigned>(n)); }
 
@@ -181,6 +200,7 @@ class RandomDesigns {
 
     double Value(const char* name) {
         const double limit = IsCoordinate(name) ? 1e9
+                             : IsRoad(name)     ? 1e5
                              : IsSingle(name)   ? double(std::numeric_limits<float>::max())
                                                 : std::numeric_limits<double>::max();
         for (;;) {
@@ -291,6 +311,7 @@ class DesignFileTest : public QObject {
     void refusedValues_data();
     void refusedValues();
     void missingFolder();
+    void byteOrderMarkAccepted();
     void savedTextHasNoCommaOrNull();
 
   private:
@@ -482,8 +503,20 @@ void DesignFileTest::badFiles_data() {
         "alignments[0].point1.x („-2e9”) jest poza zakresem ±1·10⁹ m");
     row("coordinate text beyond 1e9", replaced("-265.32", "\"1000000001\""),
         "alignments[0].point1.x");
+    // R and A within what a road needs; beyond them the file is refused, naming the field.
     row("radius beyond 32 bits", replaced("\"radius\": 120", "\"radius\": 1e39"),
-        "alignments[0].radius („1e39”) jest poza zakresem ±3,4·10³⁸");
+        "alignments[0].radius („1e39”) jest poza zakresem ±100 000 m");
+    row("radius 3e38", replaced("\"radius\": 120", "\"radius\": 3e38"),
+        "alignments[0].radius („3e38”) jest poza zakresem ±100 000 m");
+    row("radius above 100 000", replaced("\"radius\": 120", "\"radius\": 100000.5"),
+        "alignments[0].radius („100000");
+    row("A2 below -100 000", replaced("\"a2\": 100", "\"a2\": \"-100001\""),
+        "alignments[0].a2 („-100001”) jest poza zakresem ±100 000 m");
+    row("tangents of 1000 km", replaced("-265.32", "-1000000"),
+        "punkty alignments[0].point1, alignments[0].vertex i alignments[0].point2 leżą za "
+        "daleko od siebie: styczne mają razem 10001");
+    row("coordinates near the largest double", replaced("-265.32", "-1.7e308"),
+        "alignments[0].point1.x („-1");
     row("number beyond doubles", replaced("\"radius\": 120", "\"radius\": 1e400"),
         "poza zakresem liczb zmiennoprzecinkowych");
     row("empty alignments", "{\"format\": \"vuzazoz\", \"version\": 1, \"alignments\": []}",
@@ -495,6 +528,11 @@ void DesignFileTest::badFiles_data() {
     row("non-UTF-8 byte", replaced("żółty", "\xff\xfe"), "UTF-8");
     row("surrogate in UTF-8", replaced("żółty", "\xed\xa0\x80"), "UTF-8");
     row("lone escaped surrogate", replaced("żółty", "\\ud800"), "pary zastępczej");
+    // Cut between the two halves of a pair: the text ends, not a fault of the escape.
+    row("truncated inside a pair of escapes", good.left(good.indexOf("żółty")) + "\\ud83d\\",
+        "plik jest ucięty: dane kończą się");
+    row("truncated inside an escape", good.left(good.indexOf("żółty")) + "\\u00",
+        "plik jest ucięty: dane kończą się");
     row("raw newline in a text", replaced("żółty", "a\nb"), "znak sterujący");
     row("deep nesting", QByteArray(100000, '['), "zbyt głębokie zagnieżdżenie");
 
@@ -508,6 +546,10 @@ void DesignFileTest::badFiles_data() {
                                   << "plik nie istnieje";
     QTest::newRow("unreadable") << good << "unreadable"
                                 << "brak uprawnień do odczytu";
+    QTest::newRow("named pipe") << QByteArray() << "fifo"
+                                << "to nie jest zwykły plik, lecz potok nazwany (FIFO)";
+    QTest::newRow("device") << QByteArray() << "/dev/zero"
+                            << "to nie jest zwykły plik, lecz urządzenie";
 }
 
 // Every bad file gives one message naming the file and its fault, and no design.
@@ -516,13 +558,15 @@ void DesignFileTest::badFiles() {
     QFETCH(QString, special);
     QFETCH(QString, fault);
     QString path = dir_->filePath("zły projekt.vzp");
-    if (special == "dir") {
+    if (special.startsWith('/')) {
+        path = special;
+    } else if (special == "dir") {
         path = dir_->filePath("folder.vzp");
         QVERIFY(QDir().mkpath(path));
     } else if (special == "fifo") {
         // Opening a pipe for reading would wait for a writer for ever.
         QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    } else if (special != "missing") {
+    } else if (special != "missing" && !special.startsWith('/')) {
         WriteAll(path, bytes);
     }
     if (special == "unreadable") {
@@ -538,7 +582,8 @@ void DesignFileTest::badFiles() {
         QVERIFY2(opened.error.contains(fault), qPrintable(opened.error));
         QVERIFY2(opened.error.count('\n') == 0, qPrintable(opened.error));
     }
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (special == "unreadable")
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 void DesignFileTest::refusedValues_data() {
@@ -551,7 +596,8 @@ void DesignFileTest::refusedValues_data() {
     QTest::newRow("NaN") << "Y punktu W" << std::numeric_limits<double>::quiet_NaN()
                          << "nie jest skończoną liczbą";
     QTest::newRow("coordinate beyond 1e9") << "Y punktu W" << 2e9 << "jest poza zakresem ±1·10⁹ m";
-    QTest::newRow("radius beyond 32 bits") << "R" << 1e39 << "jest poza zakresem ±3,4·10³⁸";
+    QTest::newRow("radius beyond 32 bits") << "R" << 1e39 << "jest poza zakresem ±100 000 m";
+    QTest::newRow("tangents of 1000 km") << "punkty 1, W i 2" << 1e6 << "leżą za daleko od siebie";
     QTest::newRow("number text not UTF-8") << "A2" << 0.0 << "nie jest poprawnym tekstem UTF-8";
     QTest::newRow("commands not UTF-8")
         << "polecenia rysunkowe" << 0.0 << "nie jest poprawnym tekstem UTF-8";
@@ -569,6 +615,7 @@ void DesignFileTest::refusedValues() {
     DesignInputs d = Factory('.');
     if (field == "Y punktu W") d.vertex.y = {"2e9", value};
     if (field == "R") d.radius = {"1e39", value};
+    if (field == "punkty 1, W i 2") d.point1.x = {"1000000", value};
     if (field == "A2") d.a2 = {"sto\xff", std::nullopt};
     if (field == "polecenia rysunkowe") d.commands = "K czerwony\nL 0 0 1 1 \xc5";
     if (field == "endShape") d.endShape = static_cast<SlopeEnd>(9);
@@ -590,6 +637,21 @@ void DesignFileTest::missingFolder() {
                                        QDir::toNativeSeparators(dir_->filePath("nie ma")))),
              qPrintable(error));
     QVERIFY(!QFileInfo::exists(path));
+}
+
+// A file some editor wrote with a UTF-8 byte order mark opens as the same file without it.
+void DesignFileTest::byteOrderMarkAccepted() {
+    const QString plain = dir_->filePath("bez.vzp"), marked = dir_->filePath("z_bom.vzp");
+    QCOMPARE(SaveDesignFile(plain, Factory(',')), QString());
+    WriteAll(marked, "\xEF\xBB\xBF" + ReadAll(plain));
+    const auto opened = OpenDesignFile(marked, ',');
+    QVERIFY2(opened.inputs, qPrintable(opened.error));
+    QVERIFY(*opened.inputs == *OpenDesignFile(plain, ',').inputs);
+    // Only at the start, and only once.
+    WriteAll(marked, "\xEF\xBB\xBF\xEF\xBB\xBF" + ReadAll(plain));
+    QVERIFY(OpenDesignFile(marked, ',').error.contains("nie jest poprawny plik JSON"));
+    WriteAll(marked, "\xEF\xBB\xBF");
+    QVERIFY(OpenDesignFile(marked, ',').error.contains("plik jest pusty"));
 }
 
 // Numbers typed with a comma are stored with a point; nothing is stored as null.

@@ -42,9 +42,12 @@ class E2eTest : public QObject {
     void wheelZoom();
     void gridSwitch();
     void saveUndoAndReopenThroughTheMenu();
+    void signalKeepsUnsavedChanges();
     void commandWindowTitle();
 
   private:
+    // Finds the main window by its title and measures it; waits for its first plan.
+    void FindWindow(const QString& title);
     QImage Grab() const;
     QImage PlanArea() const {
         return Grab().copy(rysOrigin_.x(), rysOrigin_.y(), rysSize_.width(), rysSize_.height());
@@ -147,13 +150,18 @@ void E2eTest::initTestCase() {
     app_.setProcessEnvironment(env);
     app_.start(QStringLiteral(VZ_APP_EXE), {});
     QVERIFY(app_.waitForStarted(10000));
-    // The window: found by its caption, its geometry read from the X server.
+    FindWindow(QStringLiteral("Vuzazoz v3"));
+}
+
+void E2eTest::FindWindow(const QString& title) {
+    // The window: found by its caption, its geometry read from the X server (within a minute:
+    // the machine may be busy).
     QString geometry;
-    for (int k = 0; k < 100 && geometry.isEmpty(); ++k) {
+    for (int k = 0; k < 600 && geometry.isEmpty(); ++k) {
         QTest::qWait(100);
         QProcess p;
-        p.start("xdotool", {"search", "--onlyvisible", "--name", "Vuzazoz v3", "getwindowgeometry",
-                            "--shell"});
+        p.start("xdotool",
+                {"search", "--onlyvisible", "--name", title, "getwindowgeometry", "--shell"});
         p.waitForFinished(5000);
         if (p.exitCode() == 0) geometry = QString::fromUtf8(p.readAllStandardOutput());
     }
@@ -168,7 +176,8 @@ void E2eTest::initTestCase() {
     // The menu bar lies above the design's 1062 x 935 client area, whose bottom 19 pixels are
     // the status bar; the paint box keeps its distances to all four edges of that area. Its
     // black frame, 2 pixels below the area's top, is the first black pixel down the window.
-    for (int k = 0; k < 100 && menuH_ == 0; ++k) {
+    menuH_ = 0;
+    for (int k = 0; k < 600 && menuH_ == 0; ++k) {
         QTest::qWait(100);
         const QImage screen = Grab();
         for (int y = window_.y(); y < window_.y() + 100; ++y) {
@@ -184,7 +193,7 @@ void E2eTest::initTestCase() {
     rysSize_ = QSize(781 + dx_, 908 + windowSize_.height() - menuH_ - 935);
     // Wait for the first painted plan: the grey field inside the paint box.
     bool painted = false;
-    for (int k = 0; k < 100 && !painted; ++k) {
+    for (int k = 0; k < 600 && !painted; ++k) {
         QTest::qWait(100);
         painted = ColourNear(PlanArea(), QPoint(rysSize_.width() - 10, rysSize_.height() - 10),
                              kField, 0);
@@ -338,6 +347,34 @@ void E2eTest::saveUndoAndReopenThroughTheMenu() {
     Xdo({"key", "Return"});
     CheckAxis(WaitForChange(before), design_.Lay());
     QCOMPARE(WindowName(QStringLiteral("^e2e.vzp")), QStringLiteral("e2e.vzp — Vuzazoz"));
+}
+
+// SIGTERM with an unsaved change: the program keeps it beside the file and ends with 143; the
+// next start offers it back ("Przywróć", the default button) as the unsaved design.
+void E2eTest::signalKeepsUnsavedChanges() {
+    const QString copy = config_.filePath(QStringLiteral("e2e.kopia.vzp"));
+    const QImage before = PlanArea();
+    Click(873 + 180 - 8 + dx_, 8 + 9); // R 121 → 122
+    WaitForChange(before);
+    design_.R = 122;
+    QCOMPARE(WindowName(QStringLiteral("^e2e.vzp")), QStringLiteral("e2e.vzp* — Vuzazoz"));
+    app_.terminate();
+    QVERIFY(app_.waitForFinished(10000));
+    QCOMPARE(app_.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(app_.exitCode(), 128 + 15);
+    QVERIFY(QFile::exists(copy));
+
+    app_.start(QStringLiteral(VZ_APP_EXE), {});
+    QVERIFY(app_.waitForStarted(10000));
+    QVERIFY2(!WindowName(QStringLiteral("^Vuzazoz$")).isEmpty(), "the restore offer");
+    Xdo({"search", "--onlyvisible", "--name", "^Vuzazoz$", "windowfocus", "--sync"});
+    QTest::qWait(300);
+    Xdo({"key", "Return"});
+    QCOMPARE(WindowName(QStringLiteral("^e2e.vzp")), QStringLiteral("e2e.vzp* — Vuzazoz"));
+    FindWindow(QStringLiteral("^e2e.vzp"));
+    scale_ = 500; // a new start shows the design in the starting view
+    CheckAxis(PlanArea(), design_.Lay());
+    QVERIFY(QFile::exists(copy)); // kept until the restored design is saved
 }
 
 void E2eTest::commandWindowTitle() {

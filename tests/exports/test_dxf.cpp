@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <locale>
+#include <map>
 
 #include "exports/dxf_design.h"
 #include "exports/dxf_plan.h"
@@ -97,6 +98,9 @@ class DxfTest : public QObject {
     void designLayers();
     void reportIsThePlans_data();
     void reportIsThePlans();
+    void gridAlongTheAxis_data();
+    void gridAlongTheAxis();
+    void oversizedDrawingRefused();
 };
 
 void DxfTest::numbers_data() {
@@ -347,8 +351,9 @@ void DxfTest::designLayers() {
                       .toStdString();
     const vz::ComputedDesign computed = vz::ComputeDesign(in);
     QVERIFY(computed.design.computed);
-    const std::string document = vz::dxf::PlanDxfDocument(computed, sep);
-    QVERIFY(!document.empty());
+    const vz::dxf::DxfDocument dxf = vz::dxf::PlanDxfDocument(computed, sep);
+    QVERIFY2(dxf.error.empty(), dxf.error.c_str());
+    const std::string& document = dxf.bytes;
 
     const vz::Design& d = computed.design;
     const auto survey = [&](double u, double v) { return Xy(u + d.origin.u, v + d.origin.v); };
@@ -415,10 +420,95 @@ void DxfTest::reportIsThePlans() {
             texts.append(QString::fromStdString(op.text).simplified());
     QCOMPARE(texts.size(), clothoids ? 33 : 6);
     const QString report =
-        CheckDxf(vz::dxf::PlanDxfDocument(d, ','),
+        CheckDxf(vz::dxf::PlanDxfDocument(d, ',').bytes,
                  QJsonObject{{"texts", texts},
                              {"min_counts", QJsonObject{{"RAPORT:TEXT", int(texts.size())}}}});
     QVERIFY2(report.isEmpty(), qPrintable(report));
+}
+
+// The centres of the grid's crosses, read from the document's LINE entities on SIATKA.
+std::vector<vz::PlanPoint> GridCrosses(const std::string& document) {
+    std::vector<vz::PlanPoint> out;
+    const QStringList lines = QString::fromLatin1(document.c_str()).split("\r\n");
+    for (qsizetype k = 0; k + 1 < lines.size(); k += 2) {
+        if (lines[k].trimmed() != "0" || lines[k + 1] != "LINE") continue;
+        QMap<int, QString> groups;
+        for (qsizetype j = k + 2; j + 1 < lines.size() && lines[j].trimmed() != "0"; j += 2)
+            groups[lines[j].trimmed().toInt()] = lines[j + 1];
+        // The vertical arm of each cross: its two ends share the easting.
+        if (groups[8] != "SIATKA" || groups[10] != groups[11]) continue;
+        out.push_back({groups[10].toDouble(), (groups[20].toDouble() + groups[21].toDouble()) / 2});
+    }
+    return out;
+}
+
+void DxfTest::gridAlongTheAxis_data() {
+    QTest::addColumn<vz::DesignInputs>("inputs");
+    QTest::addColumn<double>("reach"); // the roadside shown and two grid steps, m
+    QTest::newRow("factory") << vz::test::FactoryInputs('.') << 3.5 + 0.5 + 1.5 + 4 + 100;
+    // Tangents of 200 km and a deflection of 20°: the box of the tangents and the arc centre,
+    // which the grid once covered, holds 16 million crosses (4 GB of DXF).
+    vz::DesignInputs far = vz::test::FactoryInputs('.');
+    const auto n = [](double v) { return vz::ReadNumberInput(std::to_string(v), '.'); };
+    far.point1 = {n(-200000), n(0)};
+    far.vertex = {n(0), n(0)};
+    far.point2 = {n(200000 * std::cos(0.349066)), n(200000 * std::sin(0.349066))};
+    far.radius = n(100000);
+    far.switches.slopes = false;
+    QTest::newRow("R 100 000, 200 km tangents") << far << 3.5 + 0.5 + 100;
+}
+
+// The grid covers the axis and its roadside with a margin, not the empty box around them.
+void DxfTest::gridAlongTheAxis() {
+    QFETCH(vz::DesignInputs, inputs);
+    QFETCH(double, reach);
+    const vz::ComputedDesign computed = vz::ComputeDesign(inputs);
+    const vz::dxf::DxfDocument dxf = vz::dxf::PlanDxfDocument(computed, '.');
+    QVERIFY2(dxf.error.empty(), dxf.error.c_str());
+    const vz::ExactAlignment* axis = computed.ExactAxis();
+    QVERIFY(axis);
+    // Points of the axis every 5 m, in squares of 500 m for the search.
+    constexpr double kSquare = 500;
+    const auto square = [&](const vz::PlanPoint& p) {
+        return std::pair{std::llround(std::floor(p.u / kSquare)),
+                         std::llround(std::floor(p.v / kSquare))};
+    };
+    std::map<std::pair<long long, long long>, std::vector<vz::PlanPoint>> along;
+    for (double s = axis->StartStation(); s < axis->EndStation() + 5; s += 5) {
+        const vz::PlanPoint p = axis->PointAt(std::min(s, axis->EndStation()));
+        along[square(p)].push_back(p);
+    }
+    const std::vector<vz::PlanPoint> crosses = GridCrosses(dxf.bytes);
+    QVERIFY(crosses.size() > 10);
+    // A cross lies within the reach of the axis across a diagonal, and a half grid step more
+    // for the axis points the band is laid along.
+    QVERIFY(reach * std::sqrt(2.0) + 25 < kSquare);
+    for (const vz::PlanPoint& c : crosses) {
+        double nearest = std::numeric_limits<double>::infinity();
+        const auto [i, j] = square(c);
+        for (long long di = -1; di <= 1; ++di)
+            for (long long dj = -1; dj <= 1; ++dj)
+                for (const vz::PlanPoint& p : along[{i + di, j + dj}])
+                    nearest = std::min(nearest, std::hypot(p.u - c.u, p.v - c.v));
+        QVERIFY2(nearest <= reach * std::sqrt(2.0) + 25, qPrintable(QString::number(nearest)));
+    }
+    // About as many crosses as the band holds: its length by twice the reach, per 50 × 50 m.
+    const double band = (axis->EndStation() - axis->StartStation()) * 2 * reach / 2500;
+    QVERIFY2(crosses.size() > 0.5 * band && crosses.size() < 2.5 * band + 20,
+             qPrintable(QString("%1 crosses, band %2").arg(crosses.size()).arg(band)));
+    QVERIFY(dxf.bytes.size() < 50'000'000);
+}
+
+// A drawing larger than 200 MB is refused before it is made, with its estimated size.
+void DxfTest::oversizedDrawingRefused() {
+    vz::DesignInputs in = vz::test::FactoryInputs('.');
+    in.slopeWidth = vz::ReadNumberInput("1000000", '.');
+    const vz::dxf::DxfDocument dxf = vz::dxf::PlanDxfDocument(vz::ComputeDesign(in), '.');
+    QVERIFY(dxf.bytes.empty());
+    QVERIFY2(QString::fromStdString(dxf.error).contains(QRegularExpression(
+                 "^Rysunek DXF miałby [0-9,]+ [GT]B, więcej niż dopuszczalne 200 MB; wyłącz "
+                 "siatkę albo zmniejsz skarpy\\.$")),
+             dxf.error.c_str());
 }
 
 QTEST_GUILESS_MAIN(DxfTest)

@@ -14,7 +14,6 @@ class ExportFilesTest : public QObject {
     void invalidDesignIsRefused();
     void names_data();
     void names();
-    void writes();
 };
 
 void ExportFilesTest::contents() {
@@ -41,12 +40,13 @@ void ExportFilesTest::invalidDesignIsRefused() {
     const ExportBytes csv = SettingOutExportBytes(ComputeDesign(in), 20, CsvDialect::Gis);
     QVERIFY(xml.bytes.isEmpty() && csv.bytes.isEmpty());
     QVERIFY(xml.error.contains("niepoprawny") && csv.error == xml.error);
-    // Punkt 1 6 000 km away: a table every 5 m would hold more than a million points.
+    // Punkt 1 6 000 km away (a table every 5 m would hold more than a million points): an axis
+    // of 1000 km or more is no design, refused like any invalid one.
     DesignInputs far = FactoryDesignInputs('.');
     far.point1 = {ReadNumberInput("-6000000", '.'), ReadNumberInput("-3400000", '.')};
     const ExportBytes huge = SettingOutExportBytes(ComputeDesign(far), 5, CsvDialect::Gis);
-    QVERIFY2(huge.bytes.isEmpty() && huge.error.contains("za długa"), qPrintable(huge.error));
-    QVERIFY(LandXmlExportBytes(ComputeDesign(far), "a", 0).error.isEmpty());
+    QVERIFY2(huge.bytes.isEmpty() && huge.error == xml.error, qPrintable(huge.error));
+    QCOMPARE(LandXmlExportBytes(ComputeDesign(far), "a", 0).error, xml.error);
 }
 
 void ExportFilesTest::names_data() {
@@ -75,19 +75,6 @@ void ExportFilesTest::names() {
     QFETCH(QString, written);
     QCOMPARE(SuggestedExportName(design, "xml"), suggested);
     QCOMPARE(WithSuffix(path, "xml"), written);
-}
-
-void ExportFilesTest::writes() {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("os.xml");
-    QCOMPARE(WriteExportFile(path, "pierwszy"), QString());
-    QCOMPARE(WriteExportFile(path, "drugi"), QString());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), QByteArray("drugi"));
-    const QString missing = dir.filePath("brak/os.xml");
-    const QString error = WriteExportFile(missing, "x");
-    QVERIFY2(error.startsWith("Nie można zapisać pliku „" + missing + "”"), qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(ExportFilesTest)

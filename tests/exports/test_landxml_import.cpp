@@ -290,7 +290,7 @@ void LandXmlImportTest::otherProgramsFiles() {
     QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
     QStringList got;
     for (const LandXmlCurveGroup& g : r.groups)
-        got << g.label;
+        got << QString::fromStdString(g.label);
     QCOMPARE(got, labels);
     for (const LandXmlCurveGroup& g : r.groups) {
         const LandXmlDesign d = DesignFromGroup(g, FactoryDesignInputs(','), ',');
@@ -328,6 +328,18 @@ void LandXmlImportTest::badFiles_data() {
     QTest::newRow("empty") << QByteArray() << "pusty";
     QTest::newRow("not XML") << QByteArray("X;Y\n1;2\n") << "nie jest poprawnym dokumentem XML";
     QTest::newRow("broken XML") << good.left(good.size() / 2) << "wiersz";
+    // A fuzzing finding: the toolkit's English message quoted an encoding name with its
+    // newline, on two lines.
+    // Fuzzing findings: texts of the file quoted in a message stay on one line.
+    QTest::newRow("point text on two lines")
+        << withElements("<Line><Start>0 0\n 0 9</Start><End>100 0</End></Line>")
+        << "punkt Start „0 0  0 9”";
+    QTest::newRow("unit name holding a newline")
+        << edit("directionUnit=\"radians\"", "directionUnit=\"grads&#10;x\"")
+        << "Jednostka kątów „grads x”";
+    QTest::newRow("encoding name with a newline")
+        << QByteArray(good).replace("encoding=\"UTF-8\"", "encoding=\"\nTF-8\"")
+        << "Plik nie jest poprawnym dokumentem XML (wiersz 2, kolumna";
     QTest::newRow("not LandXML") << QByteArray("<svg><g/></svg>") << "To nie jest plik LandXML";
     QTest::newRow("no alignment") << QByteArray("<LandXML><CgPoints/></LandXML>")
                                   << "nie zawiera osi";
@@ -363,6 +375,25 @@ void LandXmlImportTest::badFiles_data() {
         << withElements("<Line><Start>0</Start><End>100 0</End></Line>") << "punkt Start";
     QTest::newRow("arc given by its chord")
         << edit("crvType=\"arc\"", "crvType=\"chord\"") << "chord";
+    // Numbers in messages have at most 12 significant digits, however far the file reaches.
+    QTest::newRow("a point 1e300 m off")
+        << withElements("<Line><Start>0 0</Start><End>100 0</End></Line>"
+                        "<Line><Start>1e300 0</Start><End>2e300 0</End></Line>")
+        << "punkt Start „1e300 0” poza zakresem ±1·10⁹ m";
+    QTest::newRow("a station 1e300 m on")
+        << withElements("<Line staStart='1e300'><Start>0 0</Start><End>100 0</End></Line>")
+        << "Element 1: pikieta 1E300 m poza zakresem ±1·10⁹ m.";
+    QTest::newRow("elements 999 999 999,5 m apart")
+        << withElements("<Line><Start>0 0</Start><End>100 0</End></Line>"
+                        "<Line><Start>999999999.5 0</Start><End>999999999.9 0</End></Line>")
+        << "nie stykają się (przerwa 999999899.500 m)";
+    QTest::newRow("a line 1e300 m longer than its points")
+        << withElements("<Line length='1e300'><Start>0 0</Start><End>100 0</End></Line>")
+        << "długość różni się od geometrii o 1E300 m";
+    QTest::newRow("a line whose length is 123456789.123456789 m off")
+        << withElements("<Line length='123456889.123456789'><Start>0 0</Start><End>100 0</End>"
+                        "</Line>")
+        << "długość różni się od geometrii o 123456789.123 m";
 }
 
 void LandXmlImportTest::badFiles() {
@@ -372,6 +403,7 @@ void LandXmlImportTest::badFiles() {
     QVERIFY(r.groups.empty());
     QVERIFY2(r.error.contains(message), qPrintable(r.error));
     QVERIFY(!r.error.contains('\n'));
+    QVERIFY2(!r.error.contains(QRegularExpression("[0-9]{13}")), qPrintable(r.error));
     const LandXmlDesign d = ImportSingleCurve(xml, FactoryDesignInputs(','), ',');
     QVERIFY(!d.inputs);
     QCOMPARE(d.error, r.error);

@@ -8,6 +8,7 @@
 
 #include "app/plan_print.h"
 #include "tests/support/factory_inputs.h"
+#include "tests/support/full_disk.h"
 
 using namespace vz;
 
@@ -70,6 +71,8 @@ class PlanPrintTest : public QObject {
     void largestFittingScale();
     void pngSizeAndResolution_data();
     void pngSizeAndResolution();
+    void oversizedImageRefused();
+    void pdfOnAFullDiskLeavesTheFile();
 };
 
 void PlanPrintTest::pdfAtTrueScale_data() {
@@ -206,6 +209,8 @@ void PlanPrintTest::pngSizeAndResolution() {
     const ViewTransform view{500, -50, -100};
     QTemporaryDir dir;
     const QString png = dir.filePath("plan.png");
+    QCOMPARE(PlanImageSize(800, 600, dpi, paperWidth), QSize(width, height));
+    QCOMPARE(PlanImageFault(QSize(width, height)), QString());
     QVERIFY(RenderPlanImage(sheet, view, 800, 600, dpi, paperWidth).save(png, "png"));
 
     QImageReader reader(png);
@@ -223,6 +228,42 @@ void PlanPrintTest::pngSizeAndResolution() {
     QVERIFY2(run.ok, qPrintable(run.output));
     QCOMPARE(run.output.trimmed(),
              QString("%1 %2 %3 %3 1").arg(width).arg(height).arg(dotsPerMetre));
+}
+
+// An image whose bitmap would pass 200 MB is refused before it is drawn, with its size.
+void PlanPrintTest::oversizedImageRefused() {
+    // 1189 mm across at 300 dpi, the window's paint box proportion: 14 043 × 16 327 pixels.
+    const QSize size = PlanImageSize(781, 908, 300, 1189);
+    QCOMPARE(size, QSize(14043, 16327));
+    QCOMPARE(PlanImageFault(size),
+             QString("Obraz miałby 14043 × 16327 pikseli (917 MB w pamięci), więcej niż "
+                     "dopuszczalne 200 MB. Wybierz mniejszą rozdzielczość albo szerokość."));
+    // A0's width passes the bound at 150 dpi too (7 022 × 8 164 pixels, 229 MB); 500 mm at
+    // 300 dpi keeps within it.
+    QVERIFY(!PlanImageFault(PlanImageSize(781, 908, 150, 1189)).isEmpty());
+    QCOMPARE(PlanImageFault(PlanImageSize(781, 908, 300, 500)), QString());
+}
+
+// The PDF is drawn in memory and written whole: a full disk leaves the old file as it was.
+void PlanPrintTest::pdfOnAFullDiskLeavesTheFile() {
+    const ComputedDesign d = ComputeDesign(test::FactoryInputs());
+    const PlanSheet sheet{
+        d, Middle(DesignBox(d.design, d.slopes, true)), {}, QDate(2026, 1, 1), Glyphs(), '.'};
+    test::FullDisk disk;
+    const QString pdf = disk.Path("plan.pdf");
+    {
+        QFile old(pdf);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("poprzedni plan");
+    }
+    disk.Fill();
+    const QString error = WritePlanPdf(pdf, sheet, {2000, QPageSize::A3, QPageLayout::Landscape});
+    QVERIFY2(error.startsWith("Nie można zapisać pliku „" + pdf + "”") &&
+                 error.contains(disk.Reason()),
+             qPrintable(error));
+    QFile old(pdf);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("poprzedni plan"));
 }
 
 QTEST_MAIN(PlanPrintTest)

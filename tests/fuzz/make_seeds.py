@@ -85,3 +85,48 @@ design("wide_road", width=30, widening=3, slope=(10, 20, 0.5, 10, 10))
 # Findings, kept as seeds once fixed.
 design("huge_radius_overflowing_end_slope", R=100000, A1=0, A2=0, slope=(1.5, 4.0, 2, 1e39, 2),
        f1=ALL_CRITERIA)
+
+
+# fuzz_landxml: the values the XML reader hands over, one per line ("U" units, "A" an alignment,
+# "E" an element, "a" an attribute, "p" a point, "r" a point reference, "P" a CgPoint). The
+# seeds are the LandXML files in corpus/fuzz_landxml_xml (written by the batch mode: the
+# factory design, a plain arc, a left turn at national-grid coordinates), read as the program
+# reads them, and the same with directions in grads and in decimal degrees.
+def landxml_lines(xml, direction_unit="radians"):
+    import math
+    import xml.etree.ElementTree as ET
+
+    def local(tag):
+        return tag.split("}")[-1]
+
+    scale = {"radians": 1.0, "grads": 200 / math.pi, "decimal degrees": 180 / math.pi}
+    root = ET.fromstring(xml)
+    lines = ["U meter %s %s" % (direction_unit, direction_unit)]
+    for e in root.iter():
+        tag = local(e.tag)
+        if tag == "CgPoint":
+            lines.append("P %s %s" % (e.get("name"), (e.text or "").strip()))
+        elif tag == "Alignment":
+            lines.append("A %s %s" % (e.get("name"), e.get("staStart", "")))
+        elif tag in ("Line", "Spiral", "Curve"):
+            lines.append("E " + tag)
+            for key, value in e.attrib.items():
+                if key in ("dir", "dirStart", "dirEnd"):
+                    value = repr(float(value) * scale[direction_unit])
+                lines.append("a %s %s" % (key, value.strip()))
+            for point in e:
+                name = local(point.tag)
+                if point.get("pntRef"):
+                    lines.append("r %s %s" % (name, point.get("pntRef")))
+                lines.append("p %s %s" % (name, (point.text or "").strip()))
+    return ("\n".join(lines) + "\n").encode()
+
+
+xml_folder = os.path.join(HERE, "corpus", "fuzz_landxml_xml")
+for file_name in sorted(os.listdir(xml_folder)):
+    with open(os.path.join(xml_folder, file_name), "rb") as f:
+        xml = f.read()
+    stem = os.path.splitext(file_name)[0]
+    write("fuzz_landxml", stem, landxml_lines(xml))
+    write("fuzz_landxml", stem + "_grads", landxml_lines(xml, "grads"))
+    write("fuzz_landxml", stem + "_degrees", landxml_lines(xml, "decimal degrees"))

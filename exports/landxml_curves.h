@@ -1,0 +1,64 @@
+// The curve groups of a LandXML file read into plain values: units, elements converted and
+// checked against their own geometry, grouped into the curves a design takes (Qt-free).
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "geometry/plane.h"
+
+namespace vz {
+
+// An element of a CoordGeom as the file states it, before units are applied: its attributes
+// (trimmed), its points as "northing easting" texts and their point references.
+struct LandXmlRawElement {
+    std::string kind; // Line, Spiral, Curve or what else the file holds
+    std::map<std::string, std::string> attributes;
+    std::map<std::string, std::string> points; // Start, End, PI, Center
+    std::map<std::string, std::string> refs;   // pntRef of those points
+};
+
+struct LandXmlRawAlignment {
+    std::string name;
+    std::string staStart;
+    std::vector<LandXmlRawElement> elements;
+};
+
+// The parts of a LandXML document the import uses, as the XML reader found them.
+struct LandXmlRawFile {
+    bool imperial = false;
+    std::string linearUnit = "meter";
+    std::string angularUnit = "radians";
+    std::string directionUnit = "radians";
+    std::map<std::string, std::string> cgPoints; // name → "northing easting"
+    std::vector<LandXmlRawAlignment> alignments;
+};
+
+// One curve of the file between two straights: clothoid–arc–clothoid, or an arc alone.
+// Points are survey coordinates (u the easting Y, v the northing X).
+struct LandXmlCurveGroup {
+    std::string label;       // for the choice: stations, A1, R, A2 (Polish, UTF-8)
+    double startStation = 0; // where the curve leaves tangent 1
+    double endStation = 0;   // where it joins tangent 2
+    PlanPoint p1; // start of the straight before the curve (the curve's start without one)
+    PlanPoint w;  // where the two tangents meet
+    PlanPoint p2; // end of the straight after the curve (the curve's end without one)
+    double p1Station = 0;
+    double R = 0;
+    double A1 = 0; // 0 for an arc without clothoids
+    double A2 = 0;
+};
+
+// The curve groups of every alignment of the file, by station, or the one Polish message
+// saying why the file cannot be taken (units or an element this program does not take, a
+// value that does not read, elements that do not meet or disagree with the curve a design
+// lays into the same tangents by more than 1 mm, no alignment, no curve). Numbers in messages
+// have at most 12 significant digits.
+struct LandXmlCurves {
+    std::vector<LandXmlCurveGroup> groups;
+    std::string error;
+};
+LandXmlCurves CurveGroupsOf(const LandXmlRawFile& file);
+
+} // namespace vz
