@@ -158,7 +158,7 @@ void BatchModeTest::exitCodes_data() {
     QTest::newRow("R 3e38, nothing written")
         << QStringList{"--batch",         Path("r3e38.vzp"), "--landxml",
                        Path("r3e38.xml"), "--dxf",           Path("r3e38.dxf")}
-        << 2 << "alignments[0].radius („3e38”) jest poza zakresem ±100 000 m";
+        << 2 << "alignments[0].vertices[0].radius („3e38”) jest poza zakresem ±100 000 m";
     QTest::newRow("--batch twice")
         << QStringList{"--batch", vzp, "--batch", Path("inny.vzp"), "--csv", Path("a.csv")} << 64
         << "opcję --batch podano więcej niż raz";

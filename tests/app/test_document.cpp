@@ -159,7 +159,7 @@ void DocumentTest::badFileLeavesTheDesign_data() {
     QTest::newRow("another format")
         << QByteArray(R"({"format": "inny", "version": 1})") << QStringLiteral("format");
     QTest::newRow("newer version")
-        << QByteArray(R"({"format": "vuzazoz", "version": 2})") << QStringLiteral("2");
+        << QByteArray(R"({"format": "vuzazoz", "version": 3})") << QStringLiteral("3");
     QTest::newRow("truncated") << QByteArray(R"({"format": "vuzazoz", "version": 1, "alig)")
                                << QString();
 }
