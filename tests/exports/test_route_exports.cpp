@@ -134,6 +134,15 @@ void RouteExportsTest::touchingCurvesLeaveNoTangent() {
     QCOMPARE(text.count("<Line "), 2); // before W1 and after W2 only
     QCOMPARE(text.count("<Spiral "), 4);
     QVERIFY(!text.contains("length=\"0.000000\""));
+    // Read back, the curves meeting without a straight are two, each at its own vertex.
+    const LandXmlImportResult found = ImportLandXml(QByteArray::fromStdString(xml));
+    QVERIFY2(found.error.isEmpty(), qPrintable(found.error));
+    QVERIFY(found.route);
+    QCOMPARE(found.groups.size(), std::size_t(2));
+    for (std::size_t i = 0; i < 2; ++i) {
+        const PlanPoint w = axis->Curves()[i].vertex, got = found.groups[i].w;
+        QVERIFY(std::hypot(got.u - w.u, got.v - w.v) < 1e-4);
+    }
 }
 
 // The table, the IFC alignment and the DXF axis run from Punkt 1 through every curve to
