@@ -27,6 +27,8 @@
 #include "files/file_write.h"
 #include "files/native_path.h"
 #include "files/path_text.h"
+#include "geometry/numtext.h"
+#include "geometry/route.h"
 #include "render/element_report.h"
 
 namespace vz {
@@ -241,12 +243,15 @@ std::optional<DesignInputs> ReadInput(const std::string& input, char sep, int& c
         code = Fail(kBatchCannotRead, name + ": " + found.error.toStdString());
         return std::nullopt;
     }
-    if (found.groups.size() > 1) {
+    if (!found.route && found.groups.size() > 1) {
         code = Fail(kBatchCannotRead, name + ": plik zawiera kilka łuków, a tryb wsadowy "
                                              "przyjmuje plik z jednym");
         return std::nullopt;
     }
-    const LandXmlDesign d = DesignFromGroup(found.groups.front(), FactoryDesignInputs(sep), sep);
+    // A route this program wrote comes back whole; another program's file gives its curve.
+    const LandXmlDesign d =
+        found.route ? DesignFromRoute(found.groups, FactoryDesignInputs(sep), sep)
+                    : DesignFromGroup(found.groups.front(), FactoryDesignInputs(sep), sep);
     if (!d.inputs) {
         code = Fail(kBatchInvalid, name + ": " + d.error.toStdString());
         return std::nullopt;
@@ -283,8 +288,11 @@ int RunBatch(const BatchArgs& a, const BatchComputation& compute) {
     if (!in) return code;
     // The design is computed once; every output takes it.
     const ComputedDesign design = compute(*in, !a.dxf.empty() || !a.pdf.empty());
-    if (!design.ExactAxis())
-        return Fail(kBatchInvalid, "projekt z pliku " + ForMessage(a.input) + " jest niepoprawny");
+    if (!design.ExactAxis()) {
+        const std::string why = InvalidDesignText(design.design, sep);
+        return Fail(kBatchInvalid, "projekt z pliku " + ForMessage(a.input) + " jest niepoprawny" +
+                                       (why.empty() ? "" : ": " + why));
+    }
     // Every output is made before any is written: a design that cannot give one writes none.
     std::vector<std::pair<std::string, ExportBytes>> outputs;
     const QString name = QFileInfo(PathForDisplay(Path(a.input))).completeBaseName();
@@ -319,7 +327,7 @@ int RunBatch(const BatchArgs& a, const BatchComputation& compute) {
         if (const std::string error = file.Commit(); !error.empty())
             return Fail(kBatchCannotWrite, error);
     }
-    if (a.report) toStdout = QByteArray::fromStdString(BatchReportText(design.design.report, sep));
+    if (a.report) toStdout = QByteArray::fromStdString(BatchDesignReport(design, sep));
     if (!toStdout.isEmpty()) {
         if (stdoutClosed)
             return Fail(kBatchCannotWrite,
@@ -350,6 +358,74 @@ std::string BatchReportText(const ElementReport& report, char sep) {
     return out;
 }
 
+namespace {
+
+// `text` followed by blanks up to `width` characters (UTF-8: a Polish letter is one).
+std::string Padded(const std::string& text, std::size_t width) {
+    std::size_t chars = 0;
+    for (const char c : text)
+        chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return text + std::string(chars < width ? width - chars : 1, ' ');
+}
+
+std::string ElementName(ElementKind kind) {
+    switch (kind) {
+    case ElementKind::Line:
+        return "prosta";
+    case ElementKind::Clothoid:
+        return "klotoida";
+    case ElementKind::Arc:
+        return "łuk";
+    }
+    return {};
+}
+
+} // namespace
+
+std::string BatchElementTable(const ExactAlignment& axis, char sep) {
+    const auto number = [sep](double v, int decimals) { return FormatFixed(v, decimals, 15, sep); };
+    const std::size_t widths[] = {4, 10, 12, 12, 12, 14, 16, 16};
+    const std::string header[] = {"Nr",      "Element", "Od",         "Do",
+                                  "Długość", "R / A",   "X początku", "Y początku"};
+    std::string out = "Elementy osi:\n";
+    for (std::size_t k = 0; k < std::size(header); ++k)
+        out += Padded(header[k], widths[k]);
+    out += "Azymut [g]\n";
+    int n = 0;
+    for (const AlignmentElement& e : axis.Elements()) {
+        const std::string radiusOrA = e.kind == ElementKind::Arc ? "R " + number(e.startRadius, 3)
+                                      : e.kind == ElementKind::Clothoid ? "A " + number(e.A, 3)
+                                                                        : "-";
+        const double azimuth = AzimuthGrads(e.startDirection);
+        const std::string cells[] = {std::to_string(++n),
+                                     ElementName(e.kind),
+                                     PolishStation(e.startStation, sep),
+                                     PolishStation(e.EndStation(), sep),
+                                     number(e.length, 3),
+                                     radiusOrA,
+                                     number(e.start.v, 3),
+                                     number(e.start.u, 3)};
+        for (std::size_t k = 0; k < std::size(cells); ++k)
+            out += Padded(cells[k], widths[k]);
+        out += number(azimuth >= 399.99995 ? 0.0 : azimuth, 4) + "\n";
+    }
+    return out;
+}
+
+std::string BatchDesignReport(const ComputedDesign& design, char sep) {
+    const RouteLayout* route = design.design.route.get();
+    if (!route) return BatchReportText(design.design.report, sep);
+    std::string out;
+    const std::size_t n = route->Curves().size();
+    for (std::size_t i = 0; i < n; ++i) {
+        out += VertexName(i, n) + "\n";
+        out += BatchReportText(BuildElementReport(route->Curves()[i].alignment.layout), sep);
+        out += "\n";
+    }
+    if (const ExactAlignment* axis = design.ExactAxis()) out += BatchElementTable(*axis, sep);
+    return out;
+}
+
 std::string BatchHelpText() {
     return "Vuzazoz — projekt krzywej przejściowej (klotoida–łuk–klotoida) i jej plan.\n"
            "\n"
@@ -362,8 +438,9 @@ std::string BatchHelpText() {
            "[--report]\n"
            "\n"
            "Tryb wsadowy (bez okna i bez ekranu):\n"
-           "  --batch PLIK     plik projektu .vzp albo oś w pliku LandXML (jeden łuk; kryteria\n"
-           "                   i pozostałe dane jak w projekcie fabrycznym)\n"
+           "  --batch PLIK     plik projektu .vzp albo oś w pliku LandXML (jeden łuk albo trasa\n"
+           "                   zapisana przez ten program; kryteria i pozostałe dane jak\n"
+           "                   w projekcie fabrycznym)\n"
            "  --landxml PLIK   zapisuje oś jako LandXML 1.2\n"
            "  --ifc PLIK       zapisuje oś jako IFC 4.3 (IfcAlignment)\n"
            "  --csv PLIK       zapisuje tabelę tyczenia\n"
@@ -376,7 +453,8 @@ std::string BatchHelpText() {
            "  --pdf PLIK       zapisuje plan w skali na arkuszu poziomym jako PDF\n"
            "  --scale N        skala planu 1:N: 250, 500, 1000 albo 2000 (domyślnie 500)\n"
            "  --paper A4|A3    arkusz PDF (domyślnie A4)\n"
-           "  --report         wypisuje raport elementów krzywej\n"
+           "  --report         wypisuje raport elementów krzywej (trasy: raport każdego łuku\n"
+           "                   i tabelę elementów osi)\n"
            "\n"
            "Kody wyjścia: 0 sukces, 2 nie można odczytać pliku, 3 projekt niepoprawny (albo oś\n"
            "za długa na tabelę, albo plan za duży na arkusz w skali), 4 nie można zapisać pliku\n"

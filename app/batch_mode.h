@@ -22,6 +22,17 @@ inline constexpr int kBatchUsage = 64;      // the command line is wrong
 // after the first).
 std::string BatchReportText(const ElementReport& report, char sep);
 
+// The table of the axis's elements --report prints after the curves of a route: number, type
+// (prosta, klotoida, łuk), stations from and to (km+m), length, R of an arc or A of a
+// clothoid, X and Y of its start (m) and the azimuth there (grads, clockwise from north),
+// numbers with the separator `sep`.
+std::string BatchElementTable(const ExactAlignment& axis, char sep);
+
+// What --report prints: the element report of a single curve as the plan shows it; of a route
+// of several vertices each curve's report headed by its vertex name (W1 … Wn), then the
+// table of the axis's elements.
+std::string BatchDesignReport(const ComputedDesign& design, char sep);
+
 // The text "vuzazoz --help" prints (Polish, UTF-8).
 std::string BatchHelpText();
 

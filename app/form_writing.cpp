@@ -77,6 +77,11 @@ void TWspPlan::WriteForm(const DesignInputs& in, bool followBars) {
     };
     const QScopedValueRollback<bool> programWrites(settingCell_, true);
     BindForm(*ui_, in, Writer{*this, followBars});
+    // What the form has no control for, the route's vertices after the first and its start
+    // station, goes straight into the inputs the form is read into: a route opened, undone or
+    // saved again stays whole.
+    inputs_.moreVertices = in.moreVertices;
+    inputs_.startStation = in.startStation;
 }
 
 void TWspPlan::FollowWithScrollBar(QLineEdit* edit) {

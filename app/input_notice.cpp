@@ -55,6 +55,12 @@ QString InputCaption(DesignField field) {
         return QStringLiteral("Punkt 1, Punkt W, Punkt 2 (styczne)");
     case DesignField::AxisLength:
         return QStringLiteral("Punkt 1, Punkt W, Punkt 2 (oś dłuższa niż 1000 km)");
+    case DesignField::StartStation:
+        return QStringLiteral("Pikieta początkowa");
+    case DesignField::RouteVertex:
+        return QStringLiteral("wierzchołek trasy");
+    case DesignField::Route:
+        return QStringLiteral("łuki trasy");
     case DesignField::None:
         break;
     }

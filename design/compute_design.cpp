@@ -63,6 +63,41 @@ void LayOutAxis(Design& d) {
     d.report = BuildElementReport(d.alignment.layout);
 }
 
+RouteInput RouteInputOf(const DesignInputs& in, const CriteriaInput& criteria) {
+    RouteInput r;
+    r.start = Survey(in.point1);
+    r.end = Survey(in.point2);
+    for (std::size_t i = 0; i < in.VertexCount(); ++i) {
+        const VertexInput v = in.Vertex(i);
+        r.vertices.push_back({Survey(v.point), Single(v.radius), Single(v.a1), Single(v.a2)});
+    }
+    r.startStation = in.startStation.value.value_or(0.0);
+    r.criteria = criteria;
+    return r;
+}
+
+// A route of several vertices: laid out whole; the design holds its first curve.
+bool LayOutRoute(const DesignInputs& in, Design& d) {
+    auto route = std::make_shared<RouteLayout>(RouteInputOf(in, d.criteria));
+    d.route = route;
+    if (!route->Valid()) {
+        d.firstInvalid = DesignField::Route;
+        d.geometryValid = false;
+        return false;
+    }
+    d.origin = route->Origin();
+    d.point1 = LocalPoint(Survey(in.point1), d.origin);
+    d.vertex = LocalPoint(Survey(in.vertex), d.origin);
+    d.point2 = LocalPoint(Survey(in.Vertex(1).point), d.origin);
+    const RouteCurve& first = route->Curves().front();
+    d.alignment = first.alignment;
+    d.criteria = first.criteria;
+    d.range = first.range;
+    d.messages = first.messages;
+    d.report = BuildElementReport(d.alignment.layout);
+    return true;
+}
+
 void LayOutRamps(const DesignInputs& in, Design& d) {
     d.before =
         SectionCrossFalls(in.before.roof, in.before.roofFall.value, in.before.oneWayFall.value);
@@ -78,16 +113,24 @@ void LayOutRamps(const DesignInputs& in, Design& d) {
 
 Design ComputeAxis(const DesignInputs& in, bool withRamps) {
     Design d;
-    d.firstInvalid = FirstInvalidInput(in);
+    InputFault fault = FirstInvalid(in);
+    d.firstInvalid = fault.field;
+    d.invalidName = std::move(fault.name);
     d.geometryValid = d.firstInvalid == DesignField::None;
     if (!d.geometryValid) return d;
     ReadValues(in, d);
     d.arcCrossFallReads = in.arcCrossFall.value.has_value();
-    if (!d.arcCrossFallReads) return d;
-    LayOutAxis(d);
+    if (in.VertexCount() > 1) {
+        if (!LayOutRoute(in, d) || !d.arcCrossFallReads) return d;
+    } else {
+        if (!d.arcCrossFallReads) return d;
+        LayOutAxis(d);
+    }
     // Tangents extended to reach a curve longer than they are may take the axis past its
     // bound: the design is then invalid like one whose points lie too far apart.
-    if (!AxisWithinBounds(d.alignment.endStation - d.alignment.startStation)) {
+    const double length = d.route ? d.route->EndStation() - d.route->StartStation()
+                                  : d.alignment.endStation - d.alignment.startStation;
+    if (!AxisWithinBounds(length)) {
         d.firstInvalid = DesignField::AxisLength;
         d.geometryValid = false;
         return d;
@@ -107,6 +150,12 @@ SlopeState ComputeSlopes(const SlopeInputs& inputs, const Alignment& alignment) 
     SlopeState slopes;
     RecomputeSlopeLines(alignment, inputs, slopes);
     return slopes;
+}
+
+std::string InvalidDesignText(const Design& d, char sep) {
+    if (d.firstInvalid == DesignField::Route && d.route)
+        return RouteProblemText(d.route->Problem(), d.route->Input().vertices.size(), sep);
+    return d.invalidName;
 }
 
 PlanExtents GridExtents(const Design& d) {

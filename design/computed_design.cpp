@@ -14,8 +14,10 @@ PlanPoint Survey(const SurveyPointInput& p) {
 
 std::optional<ExactAlignment> ExactAxisOf(const DesignInputs& in, const Design& design) {
     if (!design.computed) return std::nullopt;
+    if (design.route) return ExactAlignment::Build(design.route->Exact());
     return ExactAlignment::Build(ExactDesignFromLayout(design.alignment.layout, Survey(in.point1),
-                                                       Survey(in.vertex), Survey(in.point2), 0));
+                                                       Survey(in.vertex), Survey(in.point2),
+                                                       in.startStation.value.value_or(0.0)));
 }
 
 const ExactAlignment* ComputedDesign::ExactAxis() const {

@@ -10,9 +10,10 @@
 
 namespace vz {
 
-// The axis the plan shows, in survey coordinates and double precision: the typed survey points
-// with R and A as the solver laid them out (A limited by the criteria), stationed from 0 at
-// Punkt 1. No axis when the design is not computed.
+// The axis of the design, in survey coordinates and double precision: the typed survey points
+// with R and A as the solver laid them out (A limited by the criteria), stationed from the
+// start station at Punkt 1; of a route, every curve of it. No axis when the design is not
+// computed.
 std::optional<ExactAlignment> ExactAxisOf(const DesignInputs& in, const Design& design);
 
 // One design as computed from its inputs: the design, both slopes along its axis and, built on

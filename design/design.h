@@ -1,11 +1,13 @@
 // Design: what one design's inputs compute — validation, the laid-out axis, criteria, roadside.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "design/design_inputs.h"
 #include "design/design_validation.h"
+#include "design/route_layout.h"
 #include "geometry/criteria.h"
 #include "geometry/stationing.h"
 #include "render/element_report.h"
@@ -20,6 +22,7 @@ struct Design {
     // Validation: geometryValid exactly when firstInvalid is None. A valid design whose arc
     // cross-fall does not read is held back (`computed` false): nothing below is laid out.
     DesignField firstInvalid = DesignField::Tangents;
+    std::string invalidName; // the failing input's name (InputFault::name), when it has one
     bool geometryValid = false;
     bool arcCrossFallReads = false;
     bool computed = false; // geometryValid and arcCrossFallReads
@@ -49,7 +52,17 @@ struct Design {
     float arcCrossFall = 0;
     CrossSection before, after;
     RampRecord ramps;
+
+    // A route of several vertices laid out, also when its curves make the design invalid
+    // (firstInvalid Route: its Problem() says why); everything above then holds its first
+    // curve in the route's frame, `point2` being W2. None for a single vertex.
+    std::shared_ptr<const RouteLayout> route;
 };
+
+// Why `design` is invalid beyond the field the form marks, numbers with the separator `sep`:
+// the route's problem ("Łuki W2 i W3 zachodzą na siebie o 12,34 m") or the named input
+// ("Pikieta początkowa", "R w wierzchołku W2"); empty when the marked field says it all.
+std::string InvalidDesignText(const Design& design, char sep);
 
 // Validation, the solver, stations, tangent-end extension, the criteria range and (when
 // `withRamps`) the ramps: everything of the design but its slopes, which a redraw of the view

@@ -1,9 +1,11 @@
 // DesignInputs: every input of one design as the user set it, each number as text and value.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "roadside/slope_line_types.h"
 
@@ -21,6 +23,11 @@ struct NumberInput {
 
 // Reads `text` as every numeric field of the design is read (locale separator `sep`).
 NumberInput ReadNumberInput(std::string_view text, char sep);
+
+// Reads a station as typed: metres ("1250", "1250,5") or kilometres and metres ("1+250,00":
+// whole kilometres, "+", then metres below 1000), either separator. The text is normalised
+// (every "." and "," becomes `sep`); no value when it does not read.
+NumberInput ReadStationInput(std::string_view text, char sep);
 
 // A survey point as typed into the grid: X the northing, Y the easting.
 struct SurveyPointInput {
@@ -51,8 +58,21 @@ struct DrawingSwitches {
     bool operator==(const DrawingSwitches&) const = default;
 };
 
+// One vertex of a route with its own curve: the survey point, R, A1, A2 (m), the cross-fall on
+// its arc (per cent) and the widening on its arc (m).
+struct VertexInput {
+    SurveyPointInput point;
+    NumberInput radius, a1, a2, arcCrossFall, widening;
+    bool operator==(const VertexInput&) const = default;
+};
+
 // The factory design is what the main window shows at start; a value-initialised DesignInputs
-// is empty (no text reads as a number).
+// is empty (no text reads as a number) but for the start station, which is 0.
+//
+// The design is a route: Punkt 1, the vertices W1 … Wn, Punkt 2 and the station of Punkt 1.
+// W1 is held in the fields of the single curve (`vertex`, `radius`, `a1`, `a2`,
+// `arcCrossFall`, `widening`), W2 … Wn in `moreVertices`: a route of one vertex is the single
+// design, field for field.
 struct DesignInputs {
     // The tangent polygon: Punkt 1, the vertex W, Punkt 2 (survey coordinates).
     SurveyPointInput point1, vertex, point2;
@@ -81,6 +101,15 @@ struct DesignInputs {
 
     DrawingSwitches switches;
     std::string commands; // the text of the command window
+
+    // The vertices after the first, W2 … Wn, in the order of the route.
+    std::vector<VertexInput> moreVertices;
+    // The station of Punkt 1 as typed ("1+250,00" or "1250"), m.
+    NumberInput startStation{"0", 0.0};
+
+    std::size_t VertexCount() const { return 1 + moreVertices.size(); }
+    // Vertex i (0-based) of the route: W1 from the single curve's fields.
+    VertexInput Vertex(std::size_t i) const;
 
     bool operator==(const DesignInputs&) const = default;
 };

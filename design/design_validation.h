@@ -2,6 +2,8 @@
 // tangents are usable.
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "design/design_inputs.h"
@@ -31,7 +33,17 @@ enum class DesignField {
     Hmin,
     Hmax,
     Tangents,
-    AxisLength, // the tangent polygon, or the axis laid into it, is kMaxAxisLength or longer
+    AxisLength,   // the tangent polygon, or the axis laid into it, is kMaxAxisLength or longer
+    StartStation, // the station of Punkt 1: no number, negative or beyond kMaxStartStation
+    RouteVertex,  // an input of a vertex after the first (W2 … Wn)
+    Route,        // the route's curves: overlapping, a vertex without deflection, a leg of 0
+};
+
+// The input that made the validation fail with its name for a message: "Pikieta
+// początkowa", "R w wierzchołku W2" (a vertex's input in a route of several vertices).
+struct InputFault {
+    DesignField field = DesignField::None;
+    std::string name;
 };
 
 // The text of an input that the validation normalises: every "." and "," becomes `sep` (the
@@ -47,6 +59,13 @@ NumberInput ReadValidatedInput(std::string_view text, char sep);
 // X are equal has no slope and counts as not parallel); the tangent polygon must be shorter
 // than 10⁶ m (AxisLength). A valid polygon whose speed, or product R·b·i, leaves the 32-bit
 // range in W1 = √(V³/(47·k)) or W2 = √(R·b·i/p) names the speed, or the largest of R, b and i.
+//
+// A route of several vertices: every vertex's point, R, widening, A1, A2 and arc cross-fall
+// must read and lie within the same bounds, each vertex's R passes the criteria's overflow
+// check, and the legs together must be shorter than 10⁶ m; the curves' geometry is the
+// route's to judge (RouteLayout). For every design, the start station must read and lie in
+// [0, kMaxStartStation].
+InputFault FirstInvalid(const DesignInputs& in);
 DesignField FirstInvalidInput(const DesignInputs& in);
 
 } // namespace vz

@@ -4,11 +4,13 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "design/design_bounds.h"
 #include "document/json_value.h"
 #include "document/json_write.h"
 #include "geometry/numtext.h"
+#include "geometry/route.h"
 
 namespace vz {
 
@@ -30,6 +32,12 @@ constexpr Range kSingle{std::numeric_limits<float>::max(), "±3,4·10³⁸ (licz
 // Lengths and falls held as 64-bit floats: any finite value.
 constexpr Range kDouble{std::numeric_limits<double>::max(), "±1,8·10³⁰⁸"};
 
+// The start station: within what a route holds.
+constexpr const char* kStationRange = "od 0 do 10 000 000 m";
+bool StationInRange(double s) {
+    return s >= 0 && s <= kMaxStartStation;
+}
+
 constexpr std::array<std::pair<SlopeEnd, std::string_view>, 4> kShapes{{
     {SlopeEnd::ExtendTop, "extendTop"},
     {SlopeEnd::ExtendBottom, "extendBottom"},
@@ -37,21 +45,16 @@ constexpr std::array<std::pair<SlopeEnd, std::string_view>, 4> kShapes{{
     {SlopeEnd::SlantBottom, "slantBottom"},
 }};
 
-// The one alignment of a design, for writing (Inputs const) and reading alike, so that both
-// directions share one list of keys.
-template <class V, class Inputs> void VisitAlignment(V& v, Inputs& d) {
-    const auto point = [&](const char* key, auto& p, const char* xLabel, const char* yLabel) {
-        v.Object(key, [&] {
-            v.Number("x", p.x, kCoordinate, xLabel);
-            v.Number("y", p.y, kCoordinate, yLabel);
-        });
-    };
-    point("point1", d.point1, "X punktu 1", "Y punktu 1");
-    point("vertex", d.vertex, "X punktu W", "Y punktu W");
-    point("point2", d.point2, "X punktu 2", "Y punktu 2");
-    v.Number("radius", d.radius, kRoad, "R");
-    v.Number("a1", d.a1, kRoad, "A1");
-    v.Number("a2", d.a2, kRoad, "A2");
+template <class V, class Point>
+void VisitPoint(V& v, const char* key, Point& p, const std::string& xLabel,
+                const std::string& yLabel) {
+    v.Object(key, [&] {
+        v.Number("x", p.x, kCoordinate, xLabel);
+        v.Number("y", p.y, kCoordinate, yLabel);
+    });
+}
+
+template <class V, class Inputs> void VisitCriteria(V& v, Inputs& d) {
     v.Object("criteria", [&] {
         v.Number("speed", d.speed, kSingle, "prędkość projektowa");
         v.Number("k", d.k, kSingle, "k");
@@ -65,10 +68,9 @@ template <class V, class Inputs> void VisitAlignment(V& v, Inputs& d) {
         v.Bool("useW4", d.useW4);
         v.Bool("useW5", d.useW5);
     });
-    v.Object("carriageway", [&] {
-        v.Number("width", d.width, kDouble, "szerokość jezdni");
-        v.Number("widening", d.widening, kDouble, "poszerzenie");
-    });
+}
+
+template <class V, class Inputs> void VisitSlopes(V& v, Inputs& d) {
     v.Object("slopes", [&] {
         v.Number("distance", d.slopeDistance, kDouble, "odległość skarpy od krawędzi");
         v.Number("width", d.slopeWidth, kDouble, "szerokość skarpy");
@@ -79,20 +81,64 @@ template <class V, class Inputs> void VisitAlignment(V& v, Inputs& d) {
         v.Shape("startShape", d.startShape);
         v.Shape("endShape", d.endShape);
     });
+}
+
+// The cross-fall sections before and after the arcs.
+template <class V, class Inputs> void VisitSections(V& v, Inputs& d) {
+    const auto section = [&](const char* key, auto& s, const char* roofLabel,
+                             const char* oneWayLabel) {
+        v.Object(key, [&] {
+            v.Bool("roof", s.roof);
+            v.Number("roofFall", s.roofFall, kDouble, roofLabel);
+            v.Number("oneWayFall", s.oneWayFall, kDouble, oneWayLabel);
+        });
+    };
+    section("before", d.before, "spadek daszkowy przed łukiem", "spadek jednostronny przed łukiem");
+    section("after", d.after, "spadek daszkowy za łukiem", "spadek jednostronny za łukiem");
+}
+
+// The one alignment of a version 1 file (a single curve), for reading.
+template <class V, class Inputs> void VisitAlignmentV1(V& v, Inputs& d) {
+    VisitPoint(v, "point1", d.point1, "X punktu 1", "Y punktu 1");
+    VisitPoint(v, "vertex", d.vertex, "X punktu W", "Y punktu W");
+    VisitPoint(v, "point2", d.point2, "X punktu 2", "Y punktu 2");
+    v.Number("radius", d.radius, kRoad, "R");
+    v.Number("a1", d.a1, kRoad, "A1");
+    v.Number("a2", d.a2, kRoad, "A2");
+    VisitCriteria(v, d);
+    v.Object("carriageway", [&] {
+        v.Number("width", d.width, kDouble, "szerokość jezdni");
+        v.Number("widening", d.widening, kDouble, "poszerzenie");
+    });
+    VisitSlopes(v, d);
     v.Object("superelevation", [&] {
         v.Number("arcCrossFall", d.arcCrossFall, kDouble, "spadek na łuku");
-        const auto section = [&](const char* key, auto& s, const char* roofLabel,
-                                 const char* oneWayLabel) {
-            v.Object(key, [&] {
-                v.Bool("roof", s.roof);
-                v.Number("roofFall", s.roofFall, kDouble, roofLabel);
-                v.Number("oneWayFall", s.oneWayFall, kDouble, oneWayLabel);
-            });
-        };
-        section("before", d.before, "spadek daszkowy przed łukiem",
-                "spadek jednostronny przed łukiem");
-        section("after", d.after, "spadek daszkowy za łukiem", "spadek jednostronny za łukiem");
+        VisitSections(v, d);
     });
+}
+
+// One vertex of a route: its point, R, A1, A2, the arc cross-fall and the widening; the
+// messages name the vertex as the single design's fields ("R", "X punktu W") when it is the
+// only one, else by its number ("R w wierzchołku W2").
+template <class V, class Vertex>
+void VisitVertex(V& v, Vertex& x, std::size_t i, std::size_t count) {
+    const std::string where = count == 1 ? "" : " w wierzchołku " + VertexName(i, count);
+    const std::string point = count == 1 ? " punktu W" : where;
+    VisitPoint(v, "point", x.point, "X" + point, "Y" + point);
+    v.Number("radius", x.radius, kRoad, "R" + where);
+    v.Number("a1", x.a1, kRoad, "A1" + where);
+    v.Number("a2", x.a2, kRoad, "A2" + where);
+    v.Number("arcCrossFall", x.arcCrossFall, kDouble, "spadek na łuku" + where);
+    v.Number("widening", x.widening, kDouble, "poszerzenie" + where);
+}
+
+// What a route of a version 2 file shares besides its points: the criteria, the carriageway's
+// width, the slopes and the cross-fall sections.
+template <class V, class Inputs> void VisitRouteWide(V& v, Inputs& d) {
+    VisitCriteria(v, d);
+    v.Object("carriageway", [&] { v.Number("width", d.width, kDouble, "szerokość jezdni"); });
+    VisitSlopes(v, d);
+    v.Object("superelevation", [&] { VisitSections(v, d); });
 }
 
 template <class V, class Switches> void VisitSwitches(V& v, Switches& s) {
@@ -131,19 +177,31 @@ class Encoder {
         body();
         Close('}');
     }
-    void Number(const char* key, const NumberInput& n, const Range& range, const char* label) {
+    void Number(const char* key, const NumberInput& n, const Range& range,
+                const std::string& label) {
         Key(key);
         if (!n.value) {
             Text(n.text, label);
             return;
         }
         if (!std::isfinite(*n.value)) {
-            Refuse(std::string("wartość pola „") + label + "” nie jest skończoną liczbą");
+            Refuse("wartość pola „" + label + "” nie jest skończoną liczbą");
         } else if (std::fabs(*n.value) > range.limit) {
-            Refuse(std::string("wartość pola „") + label + "” (" + QuotedForMessage(n.text) +
+            Refuse("wartość pola „" + label + "” (" + QuotedForMessage(n.text) +
                    ") jest poza zakresem " + range.text);
         }
         out += TypedOrShortestDecimal(n.text, *n.value);
+    }
+    // A station as text, separators as points: "1+250.00", whatever the locale.
+    void Station(const char* key, const NumberInput& n, const std::string& label) {
+        std::string text = n.text;
+        for (char& c : text) {
+            if (c == ',') c = '.';
+        }
+        if (n.value && !StationInRange(*n.value))
+            Refuse("wartość pola „" + label + "” (" + QuotedForMessage(n.text) +
+                   ") jest poza zakresem " + kStationRange);
+        String(key, text, label);
     }
     void Bool(const char* key, bool b) {
         Key(key);
@@ -160,7 +218,7 @@ class Encoder {
         Refuse(std::string("pole ") + key + " ma nieznany kształt końca skarpy");
         out += "\"\"";
     }
-    void String(const char* key, const std::string& text, const char* label) {
+    void String(const char* key, const std::string& text, const std::string& label) {
         Key(key);
         Text(text, label);
     }
@@ -184,9 +242,9 @@ class Encoder {
     void Refuse(std::string reason) {
         if (error.empty()) error = std::move(reason);
     }
-    void Text(const std::string& text, const char* label) {
+    void Text(const std::string& text, const std::string& label) {
         if (FirstInvalidUtf8(text) != std::string_view::npos)
-            Refuse(std::string("tekst pola „") + label + "” nie jest poprawnym tekstem UTF-8");
+            Refuse("tekst pola „" + label + "” nie jest poprawnym tekstem UTF-8");
         AppendJsonString(out, text);
     }
     void NewLine() {
@@ -227,7 +285,38 @@ class Decoder {
         object_ = outer;
         path_.resize(length);
     }
-    void Number(const char* key, NumberInput& n, const Range& range, const char*) {
+    // The elements of the array `key`: its count first (`count`, which may refuse it with a
+    // reason), then `body(i)` on each, which must be an object.
+    template <class Count, class F> void Elements(const char* key, Count count, F body) {
+        const JsonValue* v = Member(key, JsonValue::Kind::Array, "listą [ … ]");
+        if (!v) return;
+        if (std::string fault = count(v->items.size()); !fault.empty()) {
+            Fault(std::move(fault));
+            return;
+        }
+        const JsonValue* outer = object_;
+        const std::string base = Path(key), kept = path_;
+        for (std::size_t i = 0; i < v->items.size() && error.empty(); ++i) {
+            path_ = base + "[" + std::to_string(i) + "]";
+            if (v->items[i].kind != JsonValue::Kind::Object) {
+                Fault("pole " + path_ + " powinno być obiektem { … }");
+                break;
+            }
+            object_ = &v->items[i];
+            body(i);
+        }
+        object_ = outer;
+        path_ = kept;
+    }
+    void Station(const char* key, NumberInput& n, const std::string&) {
+        const JsonValue* v = Member(key, JsonValue::Kind::String, "tekstem");
+        if (!v) return;
+        n = ReadStationInput(v->text, sep_);
+        if (n.value && !StationInRange(*n.value))
+            Fault("wartość pola " + Path(key) + " (" + QuotedForMessage(n.text) +
+                  ") jest poza zakresem " + kStationRange);
+    }
+    void Number(const char* key, NumberInput& n, const Range& range, const std::string&) {
         const JsonValue* v = Find(key);
         if (!v) return;
         if (v->kind == JsonValue::Kind::Number) {
@@ -263,7 +352,7 @@ class Decoder {
         Fault("pole " + Path(key) + " ma nieznaną wartość " + QuotedForMessage(v->text) +
               " (dozwolone: extendTop, extendBottom, slantTop, slantBottom)");
     }
-    void String(const char* key, std::string& text, const char*) {
+    void String(const char* key, std::string& text, const std::string&) {
         if (const JsonValue* v = Member(key, JsonValue::Kind::String, "tekstem")) text = v->text;
     }
 
@@ -294,15 +383,19 @@ class Decoder {
     char sep_;
 };
 
-// Why the tangent polygon of `d` is too long for an axis (`points` names its three points),
-// or empty; points whose coordinates do not read are left to the design's validation.
+// Why the polygon of `d` (Punkt 1, the vertices, Punkt 2) is too long for an axis (`points`
+// names its points), or empty; points whose coordinates do not read are left to the design's
+// validation.
 std::string LegsFault(const DesignInputs& d, const std::string& points) {
-    const SurveyPointInput* p[] = {&d.point1, &d.vertex, &d.point2};
+    std::vector<const SurveyPointInput*> p{&d.point1, &d.vertex};
+    for (const VertexInput& v : d.moreVertices)
+        p.push_back(&v.point);
+    p.push_back(&d.point2);
     for (const SurveyPointInput* q : p) {
         if (!q->x.value || !q->y.value) return {};
     }
     double length = 0;
-    for (int k = 0; k < 2; ++k)
+    for (std::size_t k = 0; k + 1 < p.size(); ++k)
         length += LegLength(*p[k]->x.value, *p[k]->y.value, *p[k + 1]->x.value, *p[k + 1]->y.value);
     if (AxisWithinBounds(length)) return {};
     return points + " leżą za daleko od siebie: styczne mają razem " +
@@ -316,8 +409,9 @@ std::string FaultText(const JsonFault& f) {
     return "to nie jest poprawny plik JSON: " + f.what + " (" + where + ")";
 }
 
-// The header of a file: its format and version. Empty when this program reads it.
-std::string CheckHeader(const JsonValue& root) {
+// The header of a file: its format and version (set into `version`). Empty when this program
+// reads it.
+std::string CheckHeader(const JsonValue& root, int& fileVersion) {
     const JsonValue* format = root.Find("format");
     if (!format) return "brak pola format: to nie jest plik projektu Vuzazoz";
     if (format->kind != JsonValue::Kind::String || format->text != kDesignFileFormat)
@@ -329,28 +423,90 @@ std::string CheckHeader(const JsonValue& root) {
     if (n > kDesignFileVersion)
         return "plik zapisała nowsza wersja programu (wersja pliku " + ShortestDecimal(n) +
                ", ten program czyta wersję " + std::to_string(kDesignFileVersion) + ")";
-    if (n != kDesignFileVersion)
-        return "nieznana wersja pliku " + ShortestDecimal(n) + " (ten program czyta wersję " +
+    if (n != 1 && n != kDesignFileVersion)
+        return "nieznana wersja pliku " + ShortestDecimal(n) + " (ten program czyta wersje 1 i " +
                std::to_string(kDesignFileVersion) + ")";
+    fileVersion = static_cast<int>(n);
     return {};
 }
 
 } // namespace
 
 EncodedDesign EncodeDesign(const DesignInputs& inputs) {
+    const std::size_t n = inputs.VertexCount();
     Encoder e;
     e.Open('{');
     e.String("format", std::string(kDesignFileFormat), "format");
     e.Integer("version", kDesignFileVersion);
-    e.Array("alignments", [&] { e.Element([&] { VisitAlignment(e, inputs); }); });
+    e.Array("alignments", [&] {
+        e.Element([&] {
+            e.Station("startStation", inputs.startStation, "Pikieta początkowa");
+            VisitPoint(e, "point1", inputs.point1, "X punktu 1", "Y punktu 1");
+            e.Array("vertices", [&] {
+                for (std::size_t i = 0; i < n; ++i) {
+                    const VertexInput v = inputs.Vertex(i);
+                    e.Element([&] { VisitVertex(e, v, i, n); });
+                }
+            });
+            VisitPoint(e, "point2", inputs.point2, "X punktu 2", "Y punktu 2");
+            VisitRouteWide(e, inputs);
+        });
+    });
     e.Object("drawing", [&] { VisitSwitches(e, inputs.switches); });
     e.String("commands", inputs.commands, "polecenia rysunkowe");
     e.Close('}');
     e.out += '\n';
-    if (e.error.empty()) e.error = LegsFault(inputs, "punkty 1, W i 2");
+    if (e.error.empty()) e.error = LegsFault(inputs, n == 1 ? "punkty 1, W i 2" : "punkty trasy");
     if (!e.error.empty()) return {{}, e.error};
     return {std::move(e.out), {}};
 }
+
+namespace {
+
+// A version 1 file's alignment: one curve from station 0.
+std::string DecodeV1(const JsonValue& alignment, char sep, DesignInputs& inputs) {
+    Decoder a(alignment, "alignments[0]", sep);
+    VisitAlignmentV1(a, inputs);
+    if (!a.error.empty()) return a.error;
+    return LegsFault(inputs,
+                     "punkty alignments[0].point1, alignments[0].vertex i alignments[0].point2");
+}
+
+// A version 2 file's alignment: a route of 1 to kMaxRouteVertices vertices.
+std::string DecodeV2(const JsonValue& alignment, char sep, DesignInputs& inputs) {
+    Decoder a(alignment, "alignments[0]", sep);
+    a.Station("startStation", inputs.startStation, "");
+    VisitPoint(a, "point1", inputs.point1, "", "");
+    std::size_t count = 0;
+    const auto countFault = [&count](std::size_t items) -> std::string {
+        count = items;
+        if (items >= 1 && items <= kMaxRouteVertices) return {};
+        return "trasa musi mieć od 1 do " + std::to_string(kMaxRouteVertices) +
+               " wierzchołków, a lista alignments[0].vertices ma " + std::to_string(items);
+    };
+    a.Elements("vertices", countFault, [&](std::size_t i) {
+        VertexInput v;
+        VisitVertex(a, v, i, count);
+        if (i == 0) {
+            inputs.vertex = v.point;
+            inputs.radius = v.radius;
+            inputs.a1 = v.a1;
+            inputs.a2 = v.a2;
+            inputs.arcCrossFall = v.arcCrossFall;
+            inputs.widening = v.widening;
+        } else {
+            inputs.moreVertices.push_back(std::move(v));
+        }
+    });
+    VisitPoint(a, "point2", inputs.point2, "", "");
+    VisitRouteWide(a, inputs);
+    if (!a.error.empty()) return a.error;
+    return LegsFault(inputs, count == 1 ? "punkty alignments[0].point1, "
+                                          "alignments[0].vertices[0].point i alignments[0].point2"
+                                        : "punkty trasy alignments[0]");
+}
+
+} // namespace
 
 std::variant<DesignInputs, std::string> DecodeDesign(std::string_view json, char sep) {
     const std::string_view data = json.substr(json.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0);
@@ -361,7 +517,8 @@ std::variant<DesignInputs, std::string> DecodeDesign(std::string_view json, char
     const JsonValue& root = std::get<JsonValue>(parsed);
     if (root.kind != JsonValue::Kind::Object)
         return std::string("to nie jest plik projektu Vuzazoz (dane nie są obiektem { … })");
-    if (std::string fault = CheckHeader(root); !fault.empty()) return fault;
+    int version = 0;
+    if (std::string fault = CheckHeader(root, version); !fault.empty()) return fault;
 
     const JsonValue* alignments = root.Find("alignments");
     if (!alignments) return std::string("brak pola alignments");
@@ -376,13 +533,9 @@ std::variant<DesignInputs, std::string> DecodeDesign(std::string_view json, char
         return std::string("pole alignments[0] powinno być obiektem { … }");
 
     DesignInputs inputs;
-    Decoder a(alignment, "alignments[0]", sep);
-    VisitAlignment(a, inputs);
-    if (!a.error.empty()) return a.error;
-    if (std::string fault = LegsFault(
-            inputs, "punkty alignments[0].point1, alignments[0].vertex i alignments[0].point2");
-        !fault.empty())
-        return fault;
+    const std::string fault =
+        version == 1 ? DecodeV1(alignment, sep, inputs) : DecodeV2(alignment, sep, inputs);
+    if (!fault.empty()) return fault;
     Decoder top(root, "", sep);
     top.Object("drawing", [&] { VisitSwitches(top, inputs.switches); });
     top.String("commands", inputs.commands, "");

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <numbers>
 
 namespace vz::dxf {
@@ -122,8 +123,14 @@ void PlanDrawing::AddLabel(std::string_view text, PlanPoint at, double direction
 }
 
 void PlanDrawing::AddAlignment(const ExactAlignment& axis, double textHeight) {
-    AddLine(PlanLayer::Tangents, axis.StartPoint(), axis.Vertex());
-    AddLine(PlanLayer::Tangents, axis.Vertex(), axis.EndPoint());
+    const std::vector<ExactCurve>& curves = axis.Curves();
+    const std::size_t n = curves.size();
+    PlanPoint from = axis.StartPoint();
+    for (const ExactCurve& c : curves) {
+        AddLine(PlanLayer::Tangents, from, c.vertex);
+        from = c.vertex;
+    }
+    AddLine(PlanLayer::Tangents, from, axis.EndPoint());
 
     for (const AlignmentElement& e : axis.Elements()) {
         switch (e.kind) {
@@ -143,23 +150,41 @@ void PlanDrawing::AddAlignment(const ExactAlignment& axis, double textHeight) {
         }
     }
 
-    // Labels stand on the outer side of the curve: the left of the direction of travel on a
+    // Labels stand on the outer side of their curve: the left of the direction of travel on a
     // right turn, the right on a left turn.
-    const double outward = axis.CurveTurn() == Turn::Left ? -kPi / 2 : kPi / 2;
-    const auto across = [&](double station) { return axis.DirectionAt(station) + outward; };
+    const auto across = [&](double station, std::size_t curve) {
+        const double outward = curves[curve].turn == Turn::Left ? -kPi / 2 : kPi / 2;
+        return axis.DirectionAt(station) + outward;
+    };
+    // Each main point belongs to the curve whose names it carries.
+    std::map<std::string, std::size_t> curveOf;
+    for (std::size_t i = 0; i < n; ++i) {
+        for (const MainPointKind kind : {MainPointKind::PK, MainPointKind::PLK, MainPointKind::SLK,
+                                         MainPointKind::KLK, MainPointKind::KK})
+            curveOf[MainPointName(kind, i, n)] = i;
+    }
     for (const MainPoint& m : axis.MainPoints())
-        AddLabel(m.name, m.point, across(m.station), textHeight);
-    AddLabel("P1", axis.StartPoint(), across(axis.StartStation()), textHeight);
-    AddLabel("P2", axis.EndPoint(), across(axis.EndStation()), textHeight);
-    // W lies outside the curve: its label leads on away from the middle of the arc (ŚŁK);
-    // without a curve it stands across the axis like the others.
-    const PlanPoint w = axis.Vertex(), p1 = axis.StartPoint();
-    const auto slk = std::find_if(axis.MainPoints().begin(), axis.MainPoints().end(),
-                                  [](const MainPoint& m) { return m.name == "ŚŁK"; });
-    double away = across(axis.StartStation() + std::hypot(w.u - p1.u, w.v - p1.v));
-    if (slk != axis.MainPoints().end() && std::hypot(w.u - slk->point.u, w.v - slk->point.v) > 1e-6)
-        away = std::atan2(w.v - slk->point.v, w.u - slk->point.u);
-    AddLabel("W", w, away, textHeight);
+        AddLabel(m.name, m.point, across(m.station, curveOf[m.name]), textHeight);
+    AddLabel("P1", axis.StartPoint(), across(axis.StartStation(), 0), textHeight);
+    AddLabel("P2", axis.EndPoint(), across(axis.EndStation(), n - 1), textHeight);
+    // A vertex lies outside its curve: its label leads on away from the middle of the arc
+    // (ŚŁK); without a curve it stands across the axis like the others, at the station its
+    // legs reach it.
+    double legs = 0;
+    PlanPoint before = axis.StartPoint();
+    for (std::size_t i = 0; i < n; ++i) {
+        const PlanPoint w = curves[i].vertex;
+        legs += std::hypot(w.u - before.u, w.v - before.v);
+        before = w;
+        const std::string middle = MainPointName(MainPointKind::SLK, i, n);
+        const auto slk = std::find_if(axis.MainPoints().begin(), axis.MainPoints().end(),
+                                      [&](const MainPoint& m) { return m.name == middle; });
+        double away = across(axis.StartStation() + legs, i);
+        if (slk != axis.MainPoints().end() &&
+            std::hypot(w.u - slk->point.u, w.v - slk->point.v) > 1e-6)
+            away = std::atan2(w.v - slk->point.v, w.u - slk->point.u);
+        AddLabel(VertexName(i, n), w, away, textHeight);
+    }
 }
 
 } // namespace vz::dxf

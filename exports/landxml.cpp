@@ -1,5 +1,5 @@
-// LandXML 1.2 export of the road axis: one alignment of lines, clothoids and the arc, and its
-// points.
+// LandXML 1.2 export of the road axis: one alignment of the lines, clothoids and arcs of the
+// whole route, and its points.
 #include "exports/landxml.h"
 
 #include <charconv>
@@ -81,7 +81,8 @@ std::string Rot(Turn turn) {
     return turn == Turn::Right ? "cw" : "ccw";
 }
 
-std::string ElementXml(const AlignmentElement& e, Turn curveTurn) {
+// A clothoid turns with its curve: `rot` is the bending of the element itself.
+std::string ElementXml(const AlignmentElement& e) {
     const std::string common =
         Attr("staStart", Length(e.startStation)) + Attr("length", Length(e.length));
     const std::string ind = "        ";
@@ -91,7 +92,7 @@ std::string ElementXml(const AlignmentElement& e, Turn curveTurn) {
                Point("Start", e.start) + Point("End", e.end) + "</Line>\n";
     case ElementKind::Clothoid:
         return ind + "<Spiral" + common + Attr("radiusStart", Radius(e.startRadius)) +
-               Attr("radiusEnd", Radius(e.endRadius)) + Attr("rot", Rot(curveTurn)) +
+               Attr("radiusEnd", Radius(e.endRadius)) + Attr("rot", Rot(e.turn)) +
                Attr("spiType", "clothoid") + Attr("constant", Length(e.A)) +
                Attr("dirStart", Direction(e.startDirection)) +
                Attr("dirEnd", Direction(e.endDirection)) + ">" + Point("Start", e.start) +
@@ -129,7 +130,10 @@ std::string WriteLandXml(const ExactAlignment& axis, const LandXmlMeta& meta) {
          Attr("version", Escaped(meta.applicationVersion)) + "/>\n";
     x += "  <CgPoints>\n";
     x += CgPoint("P1", axis.StartPoint());
-    x += CgPoint("W", axis.Vertex());
+    const std::size_t n = axis.Curves().size();
+    for (std::size_t i = 0; i < n; ++i) {
+        x += CgPoint(VertexName(i, n), axis.Curves()[i].vertex);
+    }
     x += CgPoint("P2", axis.EndPoint());
     for (const MainPoint& m : axis.MainPoints()) {
         x += CgPoint(m.name, m.point);
@@ -139,7 +143,7 @@ std::string WriteLandXml(const ExactAlignment& axis, const LandXmlMeta& meta) {
          Attr("length", Length(axis.Length())) + Attr("staStart", Length(axis.StartStation())) +
          ">\n      <CoordGeom>\n";
     for (const AlignmentElement& e : axis.Elements()) {
-        x += ElementXml(e, axis.CurveTurn());
+        x += ElementXml(e);
     }
     x += "      </CoordGeom>\n    </Alignment>\n  </Alignments>\n</LandXML>\n";
     return x;

@@ -1,5 +1,5 @@
-// LandXML 1.2 export of the road axis: one alignment of lines, clothoids and the arc, and its
-// points.
+// LandXML 1.2 export of the road axis: one alignment of the lines, clothoids and arcs of the
+// whole route, and its points.
 #pragma once
 
 #include <string>
@@ -18,10 +18,12 @@ struct LandXmlMeta {
 };
 
 // The LandXML 1.2 document (UTF-8) of the axis: Units (metres, radians), Application,
-// CgPoints (P1, W, P2 and the main points), and one Alignment whose CoordGeom lists the
-// elements with their stations. Points are written "northing easting" (X Y of the plan),
-// numbers in fixed notation with a decimal point whatever the locale, radii of the tangent
-// side of a clothoid as INF. The same axis and meta always give the same bytes.
+// CgPoints (P1, the vertices — W, or W1 … Wn —, P2 and the main points named with their vertex
+// number), and one Alignment from the start station whose CoordGeom lists every element of the
+// route in order with its station (a tangent of no length between two curves is left out). Points
+// are written "northing easting" (X Y of the plan), numbers in fixed notation with a decimal point
+// whatever the locale, radii of the tangent side of a clothoid as INF. The same axis and meta
+// always give the same bytes.
 std::string WriteLandXml(const ExactAlignment& axis, const LandXmlMeta& meta);
 
 // A direction of the file from a direction angle of the plan (radians counter-clockwise

@@ -377,7 +377,7 @@ std::optional<LandXmlCurveGroup> GroupOf(const std::vector<Element>& els, std::s
     g.endStation = b.station + b.length;
     g.p1 = a.start;
     g.p1Station = a.station;
-    if (first > 0) {
+    if (first > 0 && els[first - 1].kind == Element::Kind::Line) {
         const Element& line = els[first - 1];
         if (DistanceToLine(line.start, a.start, h1) > kTolerance) {
             error =
@@ -388,7 +388,7 @@ std::optional<LandXmlCurveGroup> GroupOf(const std::vector<Element>& els, std::s
         g.p1Station = line.station;
     }
     g.p2 = b.end;
-    if (last + 1 < els.size()) {
+    if (last + 1 < els.size() && els[last + 1].kind == Element::Kind::Line) {
         const Element& line = els[last + 1];
         if (DistanceToLine(line.end, b.end, h2) > kTolerance) {
             error =
@@ -433,6 +433,16 @@ std::optional<LandXmlCurveGroup> GroupOf(const std::vector<Element>& els, std::s
                                             ", A2 = " + Decimal(g.A2, 2);
     g.label = Station(g.startStation) + " – " + Station(g.endStation) + ": " + curve;
     return g;
+}
+
+// Whether a curve ends with element `e` and the next, `next` (no line), begins another: a
+// clothoid ending on its tangent, or an arc followed by a clothoid leaving its tangent or by
+// another arc.
+bool CurveEndsAt(const Element& e, const Element& next) {
+    if (e.kind == Element::Kind::Spiral) return std::isinf(e.radiusEnd);
+    return e.kind == Element::Kind::Curve &&
+           (next.kind == Element::Kind::Curve ||
+            (next.kind == Element::Kind::Spiral && std::isinf(next.radiusStart)));
 }
 
 // Stations of the elements: the file's staStart where given, else following on.
@@ -480,7 +490,8 @@ bool GroupsOf(const LandXmlRawFile& file, const LandXmlRawAlignment& raw, double
             continue;
         }
         std::size_t j = i;
-        while (j + 1 < els.size() && els[j + 1].kind != Element::Kind::Line)
+        while (j + 1 < els.size() && els[j + 1].kind != Element::Kind::Line &&
+               !CurveEndsAt(els[j], els[j + 1]))
             ++j;
         auto g = GroupOf(els, i, j, error);
         if (!g) return false;
@@ -520,6 +531,7 @@ LandXmlCurves CurveGroupsOf(const LandXmlRawFile& file) {
             return result;
         }
     }
+    result.route = file.application == kOwnApplication && file.alignments.size() == 1;
     if (!anyElement) {
         result.error = "Plik LandXML nie zawiera osi (elementu Alignment z geometrią CoordGeom).";
     } else if (result.groups.empty()) {

@@ -27,6 +27,7 @@ struct LandXmlRawAlignment {
 
 // The parts of a LandXML document the import uses, as the XML reader found them.
 struct LandXmlRawFile {
+    std::string application; // the name of the Application that wrote the file
     bool imperial = false;
     std::string linearUnit = "meter";
     std::string angularUnit = "radians";
@@ -55,10 +56,22 @@ struct LandXmlCurveGroup {
 // value that does not read, elements that do not meet or disagree with the curve a design
 // lays into the same tangents by more than 1 mm, no alignment, no curve). Numbers in messages
 // have at most 12 significant digits.
+//
+// Curves follow each other without a straight between them where a clothoid ends on its
+// tangent (its end radius infinite) or an arc is followed by a clothoid leaving its tangent or
+// by another arc: each is a group of its own.
+//
+// `route`: the file is a route this program wrote (its Application is kOwnApplication, it
+// holds one alignment): its groups, in order, are the curves of the route, the first group's
+// p1 and p1Station its Punkt 1 and start station, the last group's p2 its Punkt 2.
 struct LandXmlCurves {
     std::vector<LandXmlCurveGroup> groups;
     std::string error;
+    bool route = false;
 };
 LandXmlCurves CurveGroupsOf(const LandXmlRawFile& file);
+
+// The Application name this program writes into its LandXML files.
+inline constexpr const char* kOwnApplication = "Vuzazoz";
 
 } // namespace vz

@@ -80,6 +80,8 @@ bool ReadRaw(const QByteArray& xml, LandXmlRawFile& file, QString& error) {
         const QXmlStreamAttributes attrs = r.attributes();
         if (name == QLatin1String("Imperial")) {
             file.imperial = true;
+        } else if (name == QLatin1String("Application")) {
+            file.application = Text(attrs.value("name"));
         } else if (name == QLatin1String("Metric")) {
             if (attrs.hasAttribute("linearUnit")) file.linearUnit = Text(attrs.value("linearUnit"));
             if (attrs.hasAttribute("angularUnit"))
@@ -103,9 +105,10 @@ bool ReadRaw(const QByteArray& xml, LandXmlRawFile& file, QString& error) {
     return true;
 }
 
-// A number for a field of the form: up to four decimals, trailing zeros dropped.
-NumberInput Field(double v, char sep) {
-    QString s = QString::number(v, 'f', 4);
+// A number for a field of the form: up to `decimals` decimals (four: a field as typed; six:
+// the digits of this program's own files), trailing zeros dropped.
+NumberInput Field(double v, char sep, int decimals = 4) {
+    QString s = QString::number(v, 'f', decimals);
     while (s.endsWith('0'))
         s.chop(1);
     if (s.endsWith('.')) s.chop(1);
@@ -123,6 +126,7 @@ LandXmlImportResult ImportLandXml(const QByteArray& xml) {
     LandXmlCurves curves = CurveGroupsOf(file);
     result.groups = std::move(curves.groups);
     result.error = QString::fromStdString(curves.error);
+    result.route = curves.route;
     return result;
 }
 
@@ -162,6 +166,61 @@ LandXmlDesign DesignFromGroup(const LandXmlCurveGroup& g, const DesignInputs& cu
         differences << QString("Pikieta początku %1 pominięta, projekt zaczyna się od %2")
                            .arg(QString::fromStdString(PolishStation(g.p1Station, sep)),
                                 QString::fromStdString(PolishStation(0, sep)));
+    }
+    out.inputs = in;
+    out.differences = differences.join('\n');
+    return out;
+}
+
+LandXmlDesign DesignFromRoute(const std::vector<LandXmlCurveGroup>& groups,
+                              const DesignInputs& current, char sep) {
+    constexpr int kFileDecimals = 6; // 1 µm, the digits of the export
+    const auto number = [sep](double v) { return Field(v, sep, kFileDecimals); };
+    const auto point = [&](const PlanPoint& p) {
+        return SurveyPointInput{number(p.v), number(p.u)};
+    };
+    DesignInputs in = current;
+    in.point1 = point(groups.front().p1);
+    in.point2 = point(groups.back().p2);
+    in.moreVertices.clear();
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const LandXmlCurveGroup& g = groups[i];
+        if (i == 0) {
+            in.vertex = point(g.w);
+            in.radius = number(g.R);
+            in.a1 = number(g.A1);
+            in.a2 = number(g.A2);
+        } else {
+            in.moreVertices.push_back({point(g.w), number(g.R), number(g.A1), number(g.A2),
+                                       current.arcCrossFall, current.widening});
+        }
+    }
+    in.startStation = ReadStationInput(number(groups.front().p1Station).text, sep);
+    LandXmlDesign out;
+    const Design d = ComputeAxis(in, false);
+    if (!d.computed) {
+        const std::string why = InvalidDesignText(d, sep);
+        out.error =
+            "Trasy z pliku LandXML nie da się przyjąć: projekt z jej punktami, R i A "
+            "byłby niepoprawny" +
+            (why.empty() ? QString(".") : QString(" (%1).").arg(QString::fromStdString(why)));
+        return out;
+    }
+    QStringList differences;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const CurveLayout& layout =
+            d.route ? d.route->Curves()[i].alignment.layout : d.alignment.layout;
+        const double used[2] = {layout.HasClothoids ? layout.Clothoid1.A : 0.0,
+                                layout.HasClothoids ? layout.Clothoid2.A : 0.0};
+        const double asked[2] = {groups[i].A1, groups[i].A2};
+        for (int k = 0; k < 2; ++k) {
+            if (std::fabs(used[k] - asked[k]) >= 0.005) {
+                differences << QString("A%1 w wierzchołku %2 = %3, przyjęto %4")
+                                   .arg(k + 1)
+                                   .arg(QString::fromStdString(VertexName(i, groups.size())),
+                                        Decimal(asked[k], 2, sep), Decimal(used[k], 2, sep));
+            }
+        }
     }
     out.inputs = in;
     out.differences = differences.join('\n');

@@ -18,9 +18,11 @@ inline constexpr qint64 kMaxLandXmlBytes = 50 * 1024 * 1024;
 // The curve groups of every alignment of the file, by station, or the one Polish message
 // saying why the file cannot be read: not XML, not LandXML, or what CurveGroupsOf
 // (exports/landxml_curves.h) finds in its values. Only the XML is read here, with Qt.
+// `route`: the file is a route this program wrote; its groups are the route's curves.
 struct LandXmlImportResult {
     std::vector<LandXmlCurveGroup> groups;
     QString error;
+    bool route = false;
 };
 LandXmlImportResult ImportLandXml(const QByteArray& xml);
 
@@ -35,6 +37,16 @@ struct LandXmlDesign {
 };
 LandXmlDesign DesignFromGroup(const LandXmlCurveGroup& group, const DesignInputs& current,
                               char sep);
+
+// The route whose curves are `groups` (a file this program wrote: LandXmlImportResult::route):
+// `current` with Punkt 1 the first group's p1, a vertex at every group's tangents' meeting
+// point with its R, A1 and A2 (the arc cross-fall and widening of `current`'s first vertex at
+// the vertices after it), Punkt 2 the last group's p2 and the start station the first
+// group's p1Station; numbers to the file's 1 µm (texts with the locale separator `sep`).
+// `differences` lists an A the criteria limit; `error` is set, and `inputs` empty, when the
+// design would be invalid.
+LandXmlDesign DesignFromRoute(const std::vector<LandXmlCurveGroup>& groups,
+                              const DesignInputs& current, char sep);
 
 // The file's one curve group as a design (for a caller that offers no choice): a file with
 // several groups is refused with a message that names them.

@@ -11,6 +11,8 @@
 #include "render/report.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/full_disk.h"
+#include "tests/support/route_designs.h"
+#include "tests/support/route_inputs.h"
 
 using namespace vz;
 
@@ -78,6 +80,7 @@ class BatchModeTest : public QObject {
     void planAsDxfAndPdfAtScale();
     void reportIsThePlans_data();
     void reportIsThePlans();
+    void routeToEveryOutput();
     void outputOntoTheInput_data();
     void outputOntoTheInput();
     void standardOutput();
@@ -158,7 +161,7 @@ void BatchModeTest::exitCodes_data() {
     QTest::newRow("R 3e38, nothing written")
         << QStringList{"--batch",         Path("r3e38.vzp"), "--landxml",
                        Path("r3e38.xml"), "--dxf",           Path("r3e38.dxf")}
-        << 2 << "alignments[0].radius („3e38”) jest poza zakresem ±100 000 m";
+        << 2 << "alignments[0].vertices[0].radius („3e38”) jest poza zakresem ±100 000 m";
     QTest::newRow("--batch twice")
         << QStringList{"--batch", vzp, "--batch", Path("inny.vzp"), "--csv", Path("a.csv")} << 64
         << "opcję --batch podano więcej niż raz";
@@ -351,6 +354,76 @@ void BatchModeTest::reportIsThePlans() {
             QVERIFY2(line.mid(first.size(), line.size() - first.size() - last.size())
                          .contains(QRegularExpression("^  +$")),
                      qPrintable(line));
+    }
+}
+
+// A route of three vertices from km 1+250: every output, the LandXML read back as the same
+// route, and the report of each curve under its vertex name followed by the table of the
+// axis's elements, whose stations run on from the start station.
+void BatchModeTest::routeToEveryOutput() {
+    const RouteInput route = test::RouteThrough(
+        test::Legs({-300, -200}, 0.9, {500, 600, 550, 450}, {-0.6, 0.7, -0.5}), 300, 150, 150);
+    const DesignInputs in = test::RouteInputs(route, '.', "1+250");
+    const QString file = Path("trasa.vzp");
+    QCOMPARE(SaveDesignFile(file, in), QString());
+    const QString xml = Path("trasa.xml"), csv = Path("trasa.csv");
+    const Run r = Start({"--batch", file, "--landxml", xml, "--ifc", Path("trasa.ifc"), "--csv",
+                         csv, "--dxf", Path("trasa.dxf"), "--report"});
+    QCOMPARE(r.code, 0);
+    QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+    QProcess lint;
+    lint.start("xmllint", {"--noout", "--schema", VZ_LANDXML_XSD, xml});
+    QVERIFY(lint.waitForFinished(60000));
+    QVERIFY2(lint.exitCode() == 0, lint.readAll().constData());
+    QVERIFY(Read(xml).contains("staStart=\"1250.000000\"") && Read(xml).contains("\"KK3\""));
+    QVERIFY(Read(Path("trasa.ifc")).count(".CIRCULARARC.") == 3);
+    QVERIFY(Read(Path("trasa.dxf")).startsWith("  0\r\nSECTION") ||
+            Read(Path("trasa.dxf")).startsWith("  0\nSECTION"));
+    const QByteArray table = Read(csv);
+    QVERIFY(table.contains(";1+250,00;P1;") && table.contains(";PŁK3;") && table.contains(";P2;"));
+
+    // The report: W1, W2, W3 each over its curve's report, then the elements.
+    const QStringList out = QString(r.out).replace(',', '.').split('\n');
+    const int w2 = int(out.indexOf("W2")), w3 = int(out.indexOf("W3"));
+    const int elements = int(out.indexOf("Elementy osi:"));
+    QVERIFY(out.first() == "W1" && w2 > 1 && w3 > w2 && elements > w3);
+    QVERIFY(out[1].contains("KLOTOIDA 1") && out[w2 + 1].contains("KLOTOIDA 1"));
+    QVERIFY(out[elements + 1].startsWith("Nr  Element") &&
+            out[elements + 1].endsWith("Azymut [g]"));
+    QStringList kinds;
+    QString lastEnd = "1+250.00";
+    for (int k = elements + 2; k < out.size() && !out[k].isEmpty(); ++k) {
+        const QStringList cells = out[k].split(' ', Qt::SkipEmptyParts);
+        QCOMPARE(cells.size(), 9 + (cells.value(5) == "R" || cells.value(5) == "A"));
+        kinds << cells[1];
+        QCOMPARE(cells[2], lastEnd); // each element starts where the one before ends
+        lastEnd = cells[3];
+    }
+    QCOMPARE(kinds.join(' '), QString("prosta klotoida łuk klotoida prosta klotoida łuk klotoida "
+                                      "prosta klotoida łuk klotoida prosta"));
+    // The last element ends at Punkt 2's station in the table.
+    const QStringList rows = QString::fromUtf8(table).split("\r\n", Qt::SkipEmptyParts);
+    QCOMPARE(rows.last().split(';').value(1), QString(lastEnd).replace('.', ','));
+
+    // The LandXML written comes back as the same route: the same report, coordinates read back
+    // to the micrometre, which may tip a last printed digit.
+    const Run again = Start({"--batch", xml, "--report"});
+    QCOMPARE(again.code, 0);
+    QVERIFY2(again.err.isEmpty(), qPrintable(again.err));
+    const QStringList back = QString(again.out).replace(',', '.').split('\n');
+    QCOMPARE(back.size(), out.size());
+    for (int k = 0; k < out.size(); ++k) {
+        const QStringList a = out[k].split(' ', Qt::SkipEmptyParts);
+        const QStringList b = back[k].split(' ', Qt::SkipEmptyParts);
+        QCOMPARE(b.size(), a.size());
+        for (int c = 0; c < a.size(); ++c) {
+            bool number = false;
+            const double x = a[c].toDouble(&number);
+            if (number)
+                QVERIFY2(std::fabs(b[c].toDouble() - x) <= 1.01e-3, qPrintable(back[k]));
+            else
+                QCOMPARE(b[c], a[c]);
+        }
     }
 }
 

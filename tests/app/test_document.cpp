@@ -13,6 +13,9 @@
 #include <QtTest>
 
 #include "commands/TKomendy.h"
+#include "document/design_file.h"
+#include "tests/support/route_designs.h"
+#include "tests/support/route_inputs.h"
 #include "window_fixture.h"
 
 using namespace vz;
@@ -65,6 +68,7 @@ class DocumentTest : public QObject {
     void randomDesignsSaveAndOpen_data();
     void randomDesignsSaveAndOpen();
     void fileOfTheOtherLocale();
+    void routeStaysWhole();
     void badFileLeavesTheDesign_data();
     void badFileLeavesTheDesign();
     void undoByGesture();
@@ -152,6 +156,39 @@ void DocumentTest::fileOfTheOtherLocale() {
              comma.w().Adopted().design.alignment.layout.ArcBlock.CentreU);
 }
 
+// A route of three vertices opened in the window: the plan shows its first curve, a change of
+// R acts on W1, and the route is exported and saved whole with its start station.
+void DocumentTest::routeStaysWhole() {
+    QTemporaryDir dir;
+    const RouteInput route = RouteThrough(
+        test::Legs({-300, -200}, 0.9, {500, 600, 550, 450}, {-0.6, 0.7, -0.5}), 300, 150, 150);
+    const DesignInputs in = RouteInputs(route, ',', "1+250");
+    const QString path = dir.filePath("trasa.vzp");
+    QCOMPARE(SaveDesignFile(path, in), QString());
+    WindowFixture fx(',');
+    QVERIFY(fx.w().OpenDesign(path));
+    QVERIFY(fx.w().ReadForm() == in);
+    const ComputedDesign& shown = fx.w().Adopted();
+    QVERIFY(shown.Computed() && shown.design.route);
+    QCOMPARE(shown.design.route->Curves().size(), std::size_t(3));
+    QCOMPARE(shown.design.alignment.endStation,
+             shown.design.route->Curves().front().alignment.endStation);
+    fx.f().promien->setText("320");
+    fx.w().Button3Click();
+    const ComputedDesign* changed = fx.w().DesignForExport();
+    QVERIFY(changed && changed->design.route);
+    QCOMPARE(changed->design.route->Input().vertices[0].radius, 320.0f);
+    QCOMPARE(changed->design.route->Input().vertices[2].radius, 300.0f);
+    QCOMPARE(changed->ExactAxis()->StartStation(), 1250.0);
+    const QString saved = dir.filePath("zmieniona.vzp");
+    QVERIFY(fx.w().SaveDesign(saved));
+    const auto reopened = OpenDesignFile(saved, ',');
+    QVERIFY(reopened.inputs);
+    QCOMPARE(reopened.inputs->moreVertices, in.moreVertices);
+    QCOMPARE(reopened.inputs->startStation, in.startStation);
+    QCOMPARE(reopened.inputs->radius.text, std::string("320"));
+}
+
 void DocumentTest::badFileLeavesTheDesign_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("fault"); // a part of the message
@@ -159,7 +196,7 @@ void DocumentTest::badFileLeavesTheDesign_data() {
     QTest::newRow("another format")
         << QByteArray(R"({"format": "inny", "version": 1})") << QStringLiteral("format");
     QTest::newRow("newer version")
-        << QByteArray(R"({"format": "vuzazoz", "version": 2})") << QStringLiteral("2");
+        << QByteArray(R"({"format": "vuzazoz", "version": 3})") << QStringLiteral("3");
     QTest::newRow("truncated") << QByteArray(R"({"format": "vuzazoz", "version": 1, "alig)")
                                << QString();
 }

@@ -313,6 +313,8 @@ class DesignFileTest : public QObject {
     void missingFolder();
     void byteOrderMarkAccepted();
     void savedTextHasNoCommaOrNull();
+    void routesRoundTrip();
+    void versionOneOpensAsOneVertex();
 
   private:
     std::unique_ptr<QTemporaryDir> dir_; // a fresh folder for every row
@@ -481,18 +483,21 @@ void DesignFileTest::badFiles_data() {
     row("truncated inside a Polish letter", good.left(good.indexOf("ż") + 1), "ucięty");
     row("another format", replaced("\"vuzazoz\"", "\"drogi\""), "nie jest plik projektu");
     row("no format", replaced("\"format\"", "\"formatt\""), "brak pola format");
-    row("version 2", replaced("\"version\": 1", "\"version\": 2"), "nowsza wersja");
-    row("version as text", replaced("\"version\": 1", "\"version\": \"1\""),
+    row("version 3", replaced("\"version\": 2", "\"version\": 3"), "nowsza wersja");
+    row("version 1.5", replaced("\"version\": 2", "\"version\": 1.5"), "nieznana wersja");
+    row("version as text", replaced("\"version\": 2", "\"version\": \"2\""),
         "version powinno być liczbą");
-    row("missing field", replaced("\"radius\"", "\"radiu\""), "brak pola alignments[0].radius");
+    row("missing field", replaced("\"radius\"", "\"radiu\""),
+        "brak pola alignments[0].vertices[0].radius");
     row("missing group", replaced("\"criteria\"", "\"kryteria\""),
         "brak pola alignments[0].criteria");
     row("missing switch", replaced("\"ramps\"", "\"rampy\""), "brak pola drawing.ramps");
     row("mistyped number", replaced("\"radius\": 120", "\"radius\": true"),
-        "alignments[0].radius powinno być liczbą albo tekstem");
+        "alignments[0].vertices[0].radius powinno być liczbą albo tekstem");
     row("mistyped switch", replaced("\"grid\": true", "\"grid\": 1"),
         "drawing.grid powinno być wartością true albo false");
-    row("null number", replaced("\"a1\": 100", "\"a1\": null"), "alignments[0].a1 powinno");
+    row("null number", replaced("\"a1\": 100", "\"a1\": null"),
+        "alignments[0].vertices[0].a1 powinno");
     row("unknown shape", replaced("\"extendTop\"", "\"round\""),
         "alignments[0].slopes.startShape ma nieznaną wartość „round”");
     // A text from the file is shown on one line and cut after whole characters.
@@ -505,15 +510,16 @@ void DesignFileTest::badFiles_data() {
         "alignments[0].point1.x");
     // R and A within what a road needs; beyond them the file is refused, naming the field.
     row("radius beyond 32 bits", replaced("\"radius\": 120", "\"radius\": 1e39"),
-        "alignments[0].radius („1e39”) jest poza zakresem ±100 000 m");
+        "alignments[0].vertices[0].radius („1e39”) jest poza zakresem ±100 000 m");
     row("radius 3e38", replaced("\"radius\": 120", "\"radius\": 3e38"),
-        "alignments[0].radius („3e38”) jest poza zakresem ±100 000 m");
+        "alignments[0].vertices[0].radius („3e38”) jest poza zakresem ±100 000 m");
     row("radius above 100 000", replaced("\"radius\": 120", "\"radius\": 100000.5"),
-        "alignments[0].radius („100000");
+        "alignments[0].vertices[0].radius („100000");
     row("A2 below -100 000", replaced("\"a2\": 100", "\"a2\": \"-100001\""),
-        "alignments[0].a2 („-100001”) jest poza zakresem ±100 000 m");
+        "alignments[0].vertices[0].a2 („-100001”) jest poza zakresem ±100 000 m");
     row("tangents of 1000 km", replaced("-265.32", "-1000000"),
-        "punkty alignments[0].point1, alignments[0].vertex i alignments[0].point2 leżą za "
+        "punkty alignments[0].point1, alignments[0].vertices[0].point i alignments[0].point2 "
+        "leżą za "
         "daleko od siebie: styczne mają razem 10001");
     row("coordinates near the largest double", replaced("-265.32", "-1.7e308"),
         "alignments[0].point1.x („-1");
@@ -523,6 +529,32 @@ void DesignFileTest::badFiles_data() {
         "lista alignments jest pusta");
     row("two alignments", "{\"format\": \"vuzazoz\", \"version\": 1, \"alignments\": [{}, {}]}",
         "więcej niż jedną trasę");
+    // A route holds 1 to 1000 vertices, each an object; its start station within its range.
+    const QByteArray vertex = good.mid(good.indexOf("{", good.indexOf("\"vertices\"")),
+                                       good.indexOf("]", good.indexOf("\"vertices\"")) -
+                                           good.indexOf("{", good.indexOf("\"vertices\"")));
+    const auto withVertices = [&](int n) {
+        QByteArray list = "[";
+        for (int k = 0; k < n; ++k)
+            list += (k ? "," : "") + vertex.trimmed();
+        const int from = good.indexOf("[", good.indexOf("\"vertices\""));
+        const int to = good.indexOf("]", from) + 1;
+        return QByteArray(good).replace(from, to - from, list + "]");
+    };
+    row("no vertex", withVertices(0),
+        "trasa musi mieć od 1 do 1000 wierzchołków, a lista alignments[0].vertices ma 0");
+    row("1001 vertices", withVertices(1001), "lista alignments[0].vertices ma 1001");
+    row("vertices not a list", replaced("\"vertices\": [", "\"vertices\": 5, \"old\": ["),
+        "pole alignments[0].vertices powinno być listą");
+    row("a vertex not an object", withVertices(2).replace("\"vertices\": [", "\"vertices\": [1, "),
+        "pole alignments[0].vertices[0] powinno być obiektem");
+    row("start station of 1e12 m",
+        replaced("\"startStation\": \"0\"", "\"startStation\": \"1000000000000\""),
+        "alignments[0].startStation („1000000000000”) jest poza zakresem od 0 do 10 000 000 m");
+    row("start station negative", replaced("\"startStation\": \"0\"", "\"startStation\": \"-5\""),
+        "alignments[0].startStation („-5”) jest poza zakresem od 0 do 10 000 000 m");
+    row("start station a number", replaced("\"startStation\": \"0\"", "\"startStation\": 0"),
+        "pole alignments[0].startStation powinno być tekstem");
     row("array instead of object", "[1, 2]", "nie jest plik projektu");
     row("repeated key", replaced("\"a2\": 100", "\"a2\": 100, \"a2\": 90"), "powtórzone");
     row("non-UTF-8 byte", replaced("żółty", "\xff\xfe"), "UTF-8");
@@ -669,6 +701,74 @@ void DesignFileTest::savedTextHasNoCommaOrNull() {
     QVERIFY(text.contains("\"commands\": \"L 0,5 1,5 10 10\""));
     const QString numbers = text.left(text.indexOf("\"commands\""));
     QVERIFY2(!numbers.contains(QRegularExpression("\\d,\\d")), qPrintable(numbers));
+}
+
+// Routes of 1 to 6 vertices with random values and start stations typed either way: saved
+// and opened, the same route back (every vertex, its order, the start station's text);
+// opened with the other separator only the separators change.
+void DesignFileTest::routesRoundTrip() {
+    RandomDesigns designs(30);
+    const char* const stations[] = {"0", "1250", "1+250,00", "12+345,678", "0,5", "abc", ""};
+    const QString path = dir_->filePath("trasa.vzp");
+    for (int k = 0; k < 60; ++k) {
+        DesignInputs d = designs.Next(',');
+        // Further vertices with another design's values, on the route's own W so that the
+        // legs stay as short as the generator keeps them.
+        for (int i = 0; i < k % 6; ++i) {
+            const DesignInputs other = designs.Next(',');
+            d.moreVertices.push_back(
+                {d.vertex, other.radius, other.a1, other.a2, other.arcCrossFall, other.widening});
+        }
+        d.startStation = vz::ReadStationInput(stations[k % std::size(stations)], ',');
+        QCOMPARE(SaveDesignFile(path, d), QString());
+        const auto opened = OpenDesignFile(path, ',');
+        QVERIFY2(opened.inputs, qPrintable(opened.error));
+        QCOMPARE(opened.inputs->VertexCount(), d.VertexCount());
+        QVERIFY2(*opened.inputs == d, Difference(d, *opened.inputs).constData());
+        const auto point = OpenDesignFile(path, '.');
+        QVERIFY2(point.inputs, qPrintable(point.error));
+        QCOMPARE(point.inputs->startStation.value, d.startStation.value);
+        QCOMPARE(QString::fromStdString(point.inputs->startStation.text),
+                 QString::fromStdString(d.startStation.text).replace(',', '.'));
+        for (std::size_t i = 0; i + 1 < d.VertexCount(); ++i)
+            QCOMPARE(point.inputs->moreVertices[i].a2.value, d.moreVertices[i].a2.value);
+    }
+}
+
+// A file of the first version (one curve, no start station) opens as the route of its one
+// vertex from station 0, and is saved again as the current version.
+void DesignFileTest::versionOneOpensAsOneVertex() {
+    const QByteArray v1 = R"({"format": "vuzazoz", "version": 1, "alignments": [{
+      "point1": {"x": -265.32, "y": -181.58}, "vertex": {"x": 47.5, "y": -5.56},
+      "point2": {"x": 75.08, "y": 87.56}, "radius": 120, "a1": 100, "a2": 100,
+      "criteria": {"speed": 50, "k": 0.5, "rampGradient": 0.009, "b": 3, "crossFall": 0.05,
+                   "hmin": 0.5, "hmax": 2.5, "useW2": true, "useW3": true, "useW4": true,
+                   "useW5": true},
+      "carriageway": {"width": 7, "widening": 0},
+      "slopes": {"distance": 1.5, "width": 4, "hatchSpacing": 2, "startSlope": 2, "endSlope": 2,
+                 "cut": false, "startShape": "extendTop", "endShape": "extendTop"},
+      "superelevation": {"arcCrossFall": 4, "before": {"roof": true, "roofFall": 2,
+                         "oneWayFall": 2}, "after": {"roof": true, "roofFall": 2,
+                         "oneWayFall": 2}}}],
+      "drawing": {"grid": true, "pointCoordinates": false, "arcCoordinates": false,
+                  "arcStations": false, "commands": false, "curbs": true, "slopes": true,
+                  "ramps": true},
+      "commands": ""})";
+    const QString path = dir_->filePath("stary.vzp");
+    WriteAll(path, v1);
+    const auto opened = OpenDesignFile(path, ',');
+    QVERIFY2(opened.inputs, qPrintable(opened.error));
+    DesignInputs expected = Factory(',');
+    // The file holds the shortest digits of each value: "47.5" where the form shows "47,50".
+    for (NumberInput* n : {&expected.vertex.x, &expected.b, &expected.widening,
+                           &expected.slopeWidth, &expected.arcCrossFall})
+        *n = RandomDesigns::CanonicalInput(*n->value, ',');
+    QVERIFY2(*opened.inputs == expected, Difference(expected, *opened.inputs).constData());
+    QCOMPARE(opened.inputs->VertexCount(), std::size_t(1));
+    QCOMPARE(opened.inputs->startStation.value, std::optional<double>(0));
+    QCOMPARE(SaveDesignFile(path, *opened.inputs), QString());
+    QVERIFY(ReadAll(path).contains("\"version\": 2"));
+    QVERIFY(*OpenDesignFile(path, ',').inputs == expected);
 }
 
 QTEST_GUILESS_MAIN(DesignFileTest)

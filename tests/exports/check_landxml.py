@@ -186,11 +186,62 @@ def check(path, expected_rot):
     check_points(root, walked)
 
 
+def curve_groups(walked):
+    """The curves of the axis: runs of spirals and arcs between lines; a curve also ends at a
+    spiral that ends on its tangent (radiusEnd INF), and another begins at a spiral leaving its
+    tangent (radiusStart INF) or an arc after an arc."""
+    groups, cur = [], []
+    for w in walked:
+        el = w[5]
+        if w[0] == "Line":
+            if cur:
+                groups.append(cur)
+            cur = []
+            continue
+        starts = (w[0] == "Spiral" and el.get("radiusStart") == "INF") or (
+            w[0] == "Curve" and cur and cur[-1][0] == "Curve")
+        if cur and starts:
+            groups.append(cur)
+            cur = []
+        cur.append(w)
+        if w[0] == "Spiral" and el.get("radiusEnd") == "INF":
+            groups.append(cur)
+            cur = []
+    if cur:
+        groups.append(cur)
+    return groups
+
+
+def route_points(walked):
+    """The main points of a route of several vertices, named with the vertex number."""
+    expected = {}
+    for i, g in enumerate(curve_groups(walked), 1):
+        spirals = [w for w in g if w[0] == "Spiral"]
+        arcs = [w for w in g if w[0] == "Curve"]
+        if len(spirals) == 2:
+            expected[f"PK{i}"] = spirals[0][1]
+            expected[f"PŁK{i}"] = spirals[0][3]
+            expected[f"KŁK{i}"] = spirals[1][1]
+            expected[f"KK{i}"] = spirals[1][3]
+        if arcs:
+            expected[f"PŁK{i}"] = arcs[0][1]
+            expected[f"KŁK{i}"] = arcs[0][3]
+    return expected
+
+
 def check_points(root, walked):
     pts = {}
     for p in root.iter(f"{NS}CgPoint"):
         pts[p.get("name")] = point(p, "CgPoint " + p.get("name"))
     expected = {"P1": walked[0][1], "P2": walked[-1][3]}
+    if "W1" in pts:
+        expected.update(route_points(walked))
+        for name, where in expected.items():
+            if name not in pts:
+                fail(f"CgPoint {name} missing")
+            elif dist(pts[name], where) > MM:
+                fail(f"CgPoint {name} is {dist(pts[name], where)} m from its element")
+        return
     spirals = [w for w in walked if w[0] == "Spiral"]
     curves = [w for w in walked if w[0] == "Curve"]
     if len(spirals) == 2:
