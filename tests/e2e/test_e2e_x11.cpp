@@ -176,10 +176,12 @@ void E2eTest::FindWindow(const QString& title) {
     // The menu bar lies above the design's 1062 x 935 client area, whose bottom 19 pixels are
     // the status bar; the paint box keeps its distances to all four edges of that area. Its
     // black frame, 2 pixels below the area's top, is the first black pixel down the window.
+    // A window not painted yet is black from its top: it is waited for, not measured.
     menuH_ = 0;
-    for (int k = 0; k < 600 && menuH_ == 0; ++k) {
+    for (int k = 0; k < 600 && menuH_ <= 0; ++k) {
         QTest::qWait(100);
         const QImage screen = Grab();
+        if ((screen.pixel(window_.x() + 400, window_.y()) & 0xFFFFFF) == 0) continue;
         for (int y = window_.y(); y < window_.y() + 100; ++y) {
             if ((screen.pixel(window_.x() + 400, y) & 0xFFFFFF) == 0) {
                 menuH_ = y - window_.y() - 2;
