@@ -32,7 +32,10 @@ void TWspPlan::ScrollBar1Change() {
     overlay.probeTo = QPoint(clampPx(a1.x), clampPx(a1.y));
     const char sep = state_.sep;
     overlay.texts.push_back(
-        {QPoint(200, 30), QStringLiteral("  pik = ") + Q(FormatMask(position, "##0.00", sep))});
+        {QPoint(200, 30),
+         QStringLiteral("  pik = ") +
+             Q(FormatMask(static_cast<long double>(adopted_.design.stationBase) + position,
+                          "##0.00", sep))});
     overlay.texts.push_back(
         {QPoint(200, 50),
          QStringLiteral("  kat = ") +

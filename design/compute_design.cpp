@@ -119,6 +119,7 @@ Design ComputeAxis(const DesignInputs& in, bool withRamps) {
     d.geometryValid = d.firstInvalid == DesignField::None;
     if (!d.geometryValid) return d;
     ReadValues(in, d);
+    d.stationBase = in.startStation.value.value_or(0.0);
     d.arcCrossFallReads = in.arcCrossFall.value.has_value();
     if (in.VertexCount() > 1) {
         if (!LayOutRoute(in, d) || !d.arcCrossFallReads) return d;

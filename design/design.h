@@ -46,6 +46,9 @@ struct Design {
     // The elements of the laid-out curve as the plan, the DXF drawing and the batch report
     // write them.
     ElementReport report;
+    // The station of the alignment's local station 0: the start station of the design (of
+    // its route), m. Labels and the station probe add it to the alignment's float stations.
+    double stationBase = 0;
 
     // Superelevation: the cross-fall on the arc (signed by the turn), the sections before and
     // after the arc, and the ramps (computed only when the plan shows them).

@@ -33,9 +33,9 @@ void DrawPlan(const DrawContext& ctx, const PlanScene& scene, const DrawingSwitc
     if (switches.commands && scene.commands) DrawCommandProgram(ctx, *scene.commands);
     DrawTangents(ctx, a);
     DrawAlignmentCurve(ctx, a.layout, kAxisColour, kAxisColour);
-    DrawElementReport(
-        ctx, a, d.report,
-        ReportOptions{switches.pointCoordinates, switches.arcCoordinates, switches.arcStations});
+    DrawElementReport(ctx, a, d.report,
+                      ReportOptions{switches.pointCoordinates, switches.arcCoordinates,
+                                    switches.arcStations, d.stationBase});
     // Curbs, right side then left.
     if (switches.curbs) DrawCurbs(ctx, a, d.halfWidth, d.widening);
     if (switches.slopes && !scene.slopes.top.empty())

@@ -152,7 +152,10 @@ void DrawMainPointCoordinates(const DrawContext& ctx, const Alignment& a, std::s
 
 // Names and stations of the main points: the arc's three, then with transition curves the
 // outer ends of the clothoids.
-void DrawMainPointStations(const DrawContext& ctx, const Alignment& a, std::string& t2) {
+// Stations print as the start station plus the alignment's float station, summed in extended
+// precision so that a start station of hundreds of kilometres keeps its centimetres.
+void DrawMainPointStations(const DrawContext& ctx, const Alignment& a, double base,
+                           std::string& t2) {
     struct Item {
         std::string_view name;
         float station;
@@ -166,7 +169,7 @@ void DrawMainPointStations(const DrawContext& ctx, const Alignment& a, std::stri
     const int count = l.HasClothoids ? 5 : 3;
     for (int k = 0; k < count; ++k) {
         const Item& item = items[k];
-        Compose(t2, "Pik=", item.station, kStationMask, ctx.sep);
+        Compose(t2, "Pik=", static_cast<long double>(base) + item.station, kStationMask, ctx.sep);
         DrawLabelLeft(ctx, item.name, t2, PointAtStation(a, item.station), kStationLeader,
                       DirectionAtStation(a, item.station), kRed);
     }
@@ -209,7 +212,7 @@ void DrawElementReport(const DrawContext& ctx, const Alignment& alignment,
     text2.reserve(48);
     if (options.pointCoordinates) DrawPointCoordinates(ctx, alignment, text1, text2);
     if (options.arcCoordinates) DrawMainPointCoordinates(ctx, alignment, text1, text2);
-    if (options.arcStations) DrawMainPointStations(ctx, alignment, text2);
+    if (options.arcStations) DrawMainPointStations(ctx, alignment, options.stationBase, text2);
 
     WriteReport(ctx.canvas, report, ctx.sep);
 }

@@ -28,6 +28,7 @@ struct ReportOptions {
     bool pointCoordinates = false; // coordinates of Punkt 1, W and Punkt 2
     bool arcCoordinates = false;   // coordinates of the main points
     bool arcStations = false;      // stations of the main points
+    double stationBase = 0;        // station of the alignment's local 0 (the start station), m
 };
 
 // The arc centre mark with its "0(X;Y)" note, the label sets chosen in `options`, and the

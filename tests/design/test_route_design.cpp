@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -243,6 +244,9 @@ void RouteDesignTest::startStationShiftsTheSingleDesign() {
         QVERIFY(SameBits(eb[k].start.u, ea[k].start.u) && SameBits(eb[k].start.v, ea[k].start.v));
         QVERIFY(SameBits(eb[k].length, ea[k].length));
     }
+    // The plan's station labels and the station probe count from the start station.
+    QCOMPARE(a.design.stationBase, 0.0);
+    QCOMPARE(b.design.stationBase, 1000.0);
 }
 
 void RouteDesignTest::routeProblemsAreTheMessage_data() {

@@ -270,7 +270,8 @@ void ReportTest::labelSets_data() {
     // "set/point/text1/text2": set points (navy, 35 m, at the grid point), coords (red, 40 m)
     // or stations (red, 20 m), both at the axis point of the main point's station.
     QTest::addColumn<QStringList>("labels");
-    QTest::addColumn<PlanPoint>("origin"); // of the local frame the layout lies in
+    QTest::addColumn<PlanPoint>("origin");   // of the local frame the layout lies in
+    QTest::addColumn<double>("stationBase"); // the start station, m
 
     const QStringList points = {"points/P1/x1 = -265|32/y1 = -181|58",
                                 "points/W/xw = 47|50/yw = -5|56",
@@ -283,24 +284,25 @@ void ReportTest::labelSets_data() {
                                   "stations/KK2/KK2 /Pik=443|59"};
 
     QTest::newRow("no label set") << 100.0f << false << false << false << QStringList{}
-                                  << PlanPoint{};
-    QTest::newRow("points 1, W and 2") << 100.0f << true << false << false << points << PlanPoint{};
+                                  << PlanPoint{} << 0.0;
+    QTest::newRow("points 1, W and 2")
+        << 100.0f << true << false << false << points << PlanPoint{} << 0.0;
     QTest::newRow("main point coordinates, transition curve")
-        << 100.0f << false << true << false << coords << PlanPoint{};
+        << 100.0f << false << true << false << coords << PlanPoint{} << 0.0;
     QTest::newRow("main point coordinates, plain arc")
         << 0.0f << false << true << false
         << QStringList{"coords/PLK/X=5|10/Y=-29|42", "coords/SLK/X=40|08/Y=0|35",
                        "coords/KLK/X=61|32/Y=41|09"}
-        << PlanPoint{};
+        << PlanPoint{} << 0.0;
     QTest::newRow("main point stations, transition curve")
-        << 100.0f << false << false << true << stations << PlanPoint{};
+        << 100.0f << false << false << true << stations << PlanPoint{} << 0.0;
     QTest::newRow("main point stations, plain arc")
         << 0.0f << false << false << true
         << QStringList{"stations/PLK/PLK /Pik=310|29", "stations/SLK/SLK /Pik=356|51",
                        "stations/KLK/KLK /Pik=402|73"}
-        << PlanPoint{};
+        << PlanPoint{} << 0.0;
     QTest::newRow("all three sets, in order")
-        << 100.0f << true << true << true << points + coords + stations << PlanPoint{};
+        << 100.0f << true << true << true << points + coords + stations << PlanPoint{} << 0.0;
     // The same layout in the local frame of the national-grid design: the coordinates print
     // as survey values, the stations and every position stay.
     QTest::newRow("all three sets at national-grid coordinates")
@@ -314,7 +316,14 @@ void ReportTest::labelSets_data() {
                        "coords/KLK/X=5800040|83/Y=6500005|58",
                        "coords/KK2/X=5800073|38/Y=6500081|81"} +
                stations
-        << PlanPoint{6500000, 5800000};
+        << PlanPoint{6500000, 5800000} << 0.0;
+    // From a start station at km 300 the stations keep their centimetres.
+    QTest::newRow("main point stations from km 300")
+        << 100.0f << false << false << true
+        << QStringList{"stations/PLK/PLK /Pik=300351|16", "stations/SLK/SLK /Pik=300355|72",
+                       "stations/KLK/KLK /Pik=300360|27", "stations/PK1/PK1 /Pik=300267|83",
+                       "stations/KK2/KK2 /Pik=300443|60"}
+        << PlanPoint{} << 300000.01;
 }
 
 void ReportTest::labelSets() {
@@ -324,6 +333,7 @@ void ReportTest::labelSets() {
     QFETCH(bool, arcStations);
     QFETCH(QStringList, labels);
     QFETCH(PlanPoint, origin);
+    QFETCH(double, stationBase);
 
     const Alignment a = LayOut(kFactoryPolygon, 120, A, A);
     const CurveLayout& l = a.layout;
@@ -333,7 +343,7 @@ void ReportTest::labelSets() {
     RecordingCanvas canvas(8000, 8000);
     const DrawContext ctx = Context(canvas, view, origin);
     DrawElementReport(ctx, a, BuildElementReport(a.layout),
-                      ReportOptions{pointCoordinates, arcCoordinates, arcStations});
+                      ReportOptions{pointCoordinates, arcCoordinates, arcStations, stationBase});
 
     RecordingCanvas expected(8000, 8000);
     const DrawContext expectedCtx = Context(expected, view);
