@@ -81,16 +81,24 @@ QString TWspPlan::StatusNotice() const {
     return statusNotice_->text();
 }
 
-void TWspPlan::ShowInputNotice(DesignField invalid, bool stale) {
+void TWspPlan::ShowInputNotice(DesignField invalid, bool stale, const std::string& detail) {
     // Runs on every redraw, a pan's mouse moves included: only a change touches a control.
-    if (invalid == noticeField_ && stale == noticeStale_) return;
+    if (invalid == noticeField_ && stale == noticeStale_ && detail == noticeDetail_) return;
     MarkInput(noticeField_, noticeStale_, false);
     MarkInput(invalid, stale, true);
     noticeField_ = invalid;
     noticeStale_ = stale;
+    noticeDetail_ = detail;
+    const bool routeInput = invalid == DesignField::Route || invalid == DesignField::RouteVertex ||
+                            invalid == DesignField::StartStation;
     QString text;
     if (stale) {
         text = QStringLiteral("Rysunek nieaktualny: popraw pole «Spadek na łuku»");
+    } else if (invalid == DesignField::Route && !detail.empty()) {
+        // The curves' problem names the vertices and the overlap itself.
+        text = QString::fromStdString(detail);
+    } else if (routeInput && !detail.empty()) {
+        text = QStringLiteral("Błędna wartość: ") + QString::fromStdString(detail);
     } else if (invalid != DesignField::None) {
         text = QStringLiteral("Błędna wartość: ") + InputCaption(invalid);
     }

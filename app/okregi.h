@@ -280,7 +280,9 @@ class TWspPlan : public QMainWindow {
     void ReportConversionError(const QString& text);
     // Names `invalid` (or, when `stale`, the arc cross-fall holding the plan back) in the
     // status bar and marks that field red; unchanged state touches no control.
-    void ShowInputNotice(DesignField invalid, bool stale);
+    // `detail`: what the design says of its invalid input (the route's problem, the vertex or
+    // the start station named), shown for the inputs of a route that the form has no field of.
+    void ShowInputNotice(DesignField invalid, bool stale, const std::string& detail);
     void MarkInput(DesignField field, bool stale, bool marked);
     void DeliverError(const QString& message);
     // The value of a control's text with either separator; nothing when it is no number.
@@ -315,6 +317,7 @@ class TWspPlan : public QMainWindow {
     QLabel* statusNotice_ = nullptr; // in panel 1, after the cursor position
     DesignField noticeField_ = DesignField::None;
     bool noticeStale_ = false;
+    std::string noticeDetail_;
     ComputedDesign adopted_;
     bool slopesBuilt_ = false;   // the first computation builds the slopes too
     bool designCurrent_ = false; // the last event's inputs computed the adopted design

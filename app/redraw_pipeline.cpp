@@ -59,7 +59,9 @@ Design TWspPlan::ComputeFromForm(const DesignInputs& in) {
 }
 
 bool TWspPlan::AdoptDesign(const DesignInputs& in, Design d, std::optional<SlopeState> slopes) {
-    ShowInputNotice(d.firstInvalid, d.geometryValid && !d.arcCrossFallReads);
+    ShowInputNotice(d.firstInvalid, d.geometryValid && !d.arcCrossFallReads,
+                    d.firstInvalid == DesignField::None ? std::string()
+                                                        : InvalidDesignText(d, state_.sep));
     state_.geometryValid = d.geometryValid;
     designCurrent_ = d.computed;
     if (d.computed) {

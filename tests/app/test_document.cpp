@@ -187,6 +187,12 @@ void DocumentTest::routeStaysWhole() {
     QCOMPARE(reopened.inputs->moreVertices, in.moreVertices);
     QCOMPARE(reopened.inputs->startStation, in.startStation);
     QCOMPARE(reopened.inputs->radius.text, std::string("320"));
+    // Curves made to overlap in the window: the status bar names them and the overlap.
+    fx.f().promien->setText("1500");
+    fx.w().Button3Click();
+    QVERIFY2(fx.w().StatusNotice().contains(
+                 QRegularExpression("^Łuki W1 i W2 zachodzą na siebie o [0-9]+,[0-9]{2} m$")),
+             qPrintable(fx.w().StatusNotice()));
 }
 
 void DocumentTest::badFileLeavesTheDesign_data() {
