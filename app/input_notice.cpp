@@ -101,6 +101,8 @@ void TWspPlan::ShowInputNotice(DesignField invalid, bool stale, const std::strin
         text = QStringLiteral("Błędna wartość: ") + QString::fromStdString(detail);
     } else if (invalid != DesignField::None) {
         text = QStringLiteral("Błędna wartość: ") + InputCaption(invalid);
+    } else {
+        text = QString::fromStdString(detail); // a warning about a design drawn as computed
     }
     statusNotice_->setText(text);
 }

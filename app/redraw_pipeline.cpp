@@ -59,8 +59,9 @@ Design TWspPlan::ComputeFromForm(const DesignInputs& in) {
 }
 
 bool TWspPlan::AdoptDesign(const DesignInputs& in, Design d, std::optional<SlopeState> slopes) {
+    // A valid design may still carry a warning: ramps of two curves that overlap.
     ShowInputNotice(d.firstInvalid, d.geometryValid && !d.arcCrossFallReads,
-                    d.firstInvalid == DesignField::None ? std::string()
+                    d.firstInvalid == DesignField::None ? DesignWarningText(d, state_.sep)
                                                         : InvalidDesignText(d, state_.sep));
     state_.geometryValid = d.geometryValid;
     designCurrent_ = d.computed;
@@ -81,8 +82,7 @@ bool TWspPlan::AdoptDesign(const DesignInputs& in, Design d, std::optional<Slope
     // design into its local frame.
     MoveLocalFrame(state_, adopted_, d.origin);
     // The first computation builds the slopes too.
-    if (!slopes && !slopesBuilt_)
-        slopes = ComputeSlopes(SlopeInputsOf(in, d.halfWidth, d.widening), d.alignment);
+    if (!slopes && !slopesBuilt_) slopes = ComputeSlopes(in, d);
     slopesBuilt_ = true;
     // Slopes carried over stay those of the new design while its axis and its slope inputs are
     // the ones they were built for (a view change, a label switched on).
@@ -118,7 +118,7 @@ void TWspPlan::RecomputeFromForm() {
     const DesignInputs& in = ReadForm();
     Design d = ComputeFromForm(in);
     std::optional<SlopeState> slopes;
-    if (d.computed) slopes = ComputeSlopes(SlopeInputsOf(in, d.halfWidth, d.widening), d.alignment);
+    if (d.computed) slopes = ComputeSlopes(in, d);
     if (!AdoptDesign(in, std::move(d), std::move(slopes))) return; // held back: the handler stops
     DrawDesign();
 }

@@ -1,4 +1,5 @@
 // The design computed from its inputs: validation, solver, stations, criteria, ramps, slopes.
+#include <algorithm>
 #include <cmath>
 
 #include "design/design.h"
@@ -109,6 +110,34 @@ void LayOutRamps(const DesignInputs& in, Design& d) {
                            d.after.left, d.after.right);
 }
 
+// Every curve of a route: its widening and, with ramps, its cross-falls and ramps. The route's
+// section before the arcs is its normal section: it runs from Punkt 1 and between curves; the
+// section after them runs from the last curve to Punkt 2. Reverse curves meeting without a
+// tangent pass from one arc's cross-fall to the other's through a level section.
+void LayOutRouteRoadside(const DesignInputs& in, Design& d, bool withRamps) {
+    const std::vector<RouteCurve>& curves = d.route->Curves();
+    const std::size_t n = curves.size();
+    d.routeRoadside.assign(n, {});
+    const float e = static_cast<float>(0.5 * d.halfWidth);
+    for (std::size_t k = 0; k < n; ++k) {
+        Design::CurveRoadside& c = d.routeRoadside[k];
+        const VertexInput v = in.Vertex(k);
+        c.widening = v.widening.value.value_or(0.0);
+        if (!withRamps) continue;
+        const CurveLayout& layout = curves[k].alignment.layout;
+        const auto between = [&](std::size_t a, std::size_t b) {
+            const bool reverse = curves[a].alignment.layout.ArcBlock.RightTurn !=
+                                 curves[b].alignment.layout.ArcBlock.RightTurn;
+            return SectionBetween(d.before, reverse, d.route->TangentLeft(b));
+        };
+        c.before = k == 0 ? d.before : between(k - 1, k);
+        c.after = k + 1 == n ? d.after : between(k, k + 1);
+        c.arcCrossFall = ArcCrossFall(Single(v.arcCrossFall), layout.ArcBlock.RightTurn);
+        c.ramps = ComputeRamps(layout, e, e, c.before.left, c.before.right, c.arcCrossFall,
+                               c.after.left, c.after.right);
+    }
+}
+
 } // namespace
 
 Design ComputeAxis(const DesignInputs& in, bool withRamps) {
@@ -137,6 +166,7 @@ Design ComputeAxis(const DesignInputs& in, bool withRamps) {
         return d;
     }
     if (withRamps) LayOutRamps(in, d);
+    if (d.route) LayOutRouteRoadside(in, d, withRamps);
     d.computed = true;
     return d;
 }
@@ -153,6 +183,32 @@ SlopeState ComputeSlopes(const SlopeInputs& inputs, const Alignment& alignment) 
     return slopes;
 }
 
+SlopeState ComputeSlopes(const DesignInputs& in, const Design& d) {
+    SlopeState slopes;
+    RecomputeRouteSlopeLines(RoadsideCurves(d), SlopeInputsOf(in, d.halfWidth, d.widening), slopes);
+    return slopes;
+}
+
+std::vector<RoadsideCurve> RoadsideCurves(const Design& d) {
+    if (!d.route || d.routeRoadside.size() != d.route->Curves().size())
+        return {RoadsideCurve{&d.alignment, d.stationBase, d.widening, d.arcCrossFall, d.before,
+                              d.after, d.ramps}};
+    std::vector<RoadsideCurve> out;
+    out.reserve(d.routeRoadside.size());
+    for (std::size_t k = 0; k < d.routeRoadside.size(); ++k) {
+        const RouteCurve& curve = d.route->Curves()[k];
+        const Design::CurveRoadside& c = d.routeRoadside[k];
+        out.push_back({&curve.alignment, curve.stationBase, c.widening, c.arcCrossFall, c.before,
+                       c.after, c.ramps});
+    }
+    return out;
+}
+
+std::string DesignWarningText(const Design& d, char sep) {
+    if (!d.computed || !d.route) return {};
+    return RampOverlapText(RoadsideCurves(d), sep);
+}
+
 std::string InvalidDesignText(const Design& d, char sep) {
     if (d.firstInvalid == DesignField::Route && d.route)
         return RouteProblemText(d.route->Problem(), d.route->Input().vertices.size(), sep);
@@ -161,7 +217,20 @@ std::string InvalidDesignText(const Design& d, char sep) {
 
 PlanExtents GridExtents(const Design& d) {
     const ArcBlock& arc = d.alignment.layout.ArcBlock;
-    return ComputeExtents({d.point1, d.vertex, d.point2}, PlanPoint{arc.CentreU, arc.CentreV});
+    PlanExtents e =
+        ComputeExtents({d.point1, d.vertex, d.point2}, PlanPoint{arc.CentreU, arc.CentreV});
+    if (!d.computed || !d.route) return e;
+    // A route's grid covers every curve: its three points and its arc's centre.
+    for (const RouteCurve& c : d.route->Curves()) {
+        const Alignment& a = c.alignment;
+        const ArcBlock& b = a.layout.ArcBlock;
+        const PlanExtents more = ComputeExtents({a.p1, a.w, a.p2}, PlanPoint{b.CentreU, b.CentreV});
+        e.maxU = std::max(e.maxU, more.maxU);
+        e.maxV = std::max(e.maxV, more.maxV);
+        e.minU = std::min(e.minU, more.minU);
+        e.minV = std::min(e.minV, more.minV);
+    }
+    return e;
 }
 
 } // namespace vz

@@ -28,8 +28,7 @@ const ExactAlignment* ComputedDesign::ExactAxis() const {
 ComputedDesign ComputeDesign(const DesignInputs& in) {
     ComputedDesign out(in, ComputeAxis(in, in.switches.ramps), {});
     const Design& d = out.design;
-    if (d.computed)
-        out.slopes = ComputeSlopes(SlopeInputsOf(in, d.halfWidth, d.widening), d.alignment);
+    if (d.computed) out.slopes = ComputeSlopes(in, d);
     return out;
 }
 

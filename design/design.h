@@ -15,6 +15,7 @@
 #include "roadside/SkarpyObliczenieRysowanie.h"
 #include "roadside/crossfall.h"
 #include "roadside/ramps.h"
+#include "roadside/route_roadside.h"
 
 namespace vz {
 
@@ -60,7 +61,25 @@ struct Design {
     // (firstInvalid Route: its Problem() says why); everything above then holds its first
     // curve in the route's frame, `point2` being W2. None for a single vertex.
     std::shared_ptr<const RouteLayout> route;
+    // Of a computed route, per curve in its order: the widening on the arc and the
+    // superelevation (the cross-falls and ramps only when the plan shows them); the first
+    // curve's are also the fields above.
+    struct CurveRoadside {
+        double widening = 0;
+        float arcCrossFall = 0;
+        CrossSection before, after;
+        RampRecord ramps;
+    };
+    std::vector<CurveRoadside> routeRoadside;
 };
+
+// The curves the roadside of a computed design runs along: the design's one curve, or every
+// curve of its route with its own widening and ramps. Points into `design` (and its route).
+std::vector<RoadsideCurve> RoadsideCurves(const Design& design);
+
+// The status bar's warning about a computed design that the plan still draws: ramps of two
+// curves that overlap; empty without one.
+std::string DesignWarningText(const Design& design, char sep);
 
 // Why `design` is invalid beyond the field the form marks, numbers with the separator `sep`:
 // the route's problem ("Łuki W2 i W3 zachodzą na siebie o 12,34 m") or the named input
@@ -79,9 +98,11 @@ SlopeInputs SlopeInputsOf(const DesignInputs& in, double halfWidth, double widen
 
 // Both slopes along `alignment`.
 SlopeState ComputeSlopes(const SlopeInputs& inputs, const Alignment& alignment);
+// Both slopes of a computed design along its whole axis (every curve of a route).
+SlopeState ComputeSlopes(const DesignInputs& in, const Design& design);
 
 // The extents the 50 m grid covers: the three points as typed and the arc centre of the
-// design drawn (local frame).
+// design drawn (local frame); of a computed route, those of every curve as well.
 PlanExtents GridExtents(const Design& design);
 
 // The one message for a deliverable asked of a design that is not computed.

@@ -4,6 +4,7 @@
 #include "render/plan_drawing.h"
 #include "render/report.h"
 #include "roadside/curbs.h"
+#include "roadside/route_roadside.h"
 
 namespace vz {
 
@@ -29,15 +30,20 @@ void DrawTangents(const DrawContext& ctx, const Alignment& a) {
 void DrawPlan(const DrawContext& ctx, const PlanScene& scene, const DrawingSwitches& switches) {
     const Design& d = scene.design;
     const Alignment& a = d.alignment;
+    const std::vector<RoadsideCurve> curves = RoadsideCurves(d);
     if (switches.grid) DrawGrid(ctx, scene.gridExtents);
     if (switches.commands && scene.commands) DrawCommandProgram(ctx, *scene.commands);
-    DrawTangents(ctx, a);
-    DrawAlignmentCurve(ctx, a.layout, kAxisColour, kAxisColour);
+    // Of a route every curve with its tangents (each from the joint before it over its vertex
+    // to the joint after it); the report and labels are of the first curve.
+    for (const RoadsideCurve& c : curves)
+        DrawTangents(ctx, *c.alignment);
+    for (const RoadsideCurve& c : curves)
+        DrawAlignmentCurve(ctx, c.alignment->layout, kAxisColour, kAxisColour);
     DrawElementReport(ctx, a, d.report,
                       ReportOptions{switches.pointCoordinates, switches.arcCoordinates,
                                     switches.arcStations, d.stationBase});
     // Curbs, right side then left.
-    if (switches.curbs) DrawCurbs(ctx, a, d.halfWidth, d.widening);
+    if (switches.curbs) DrawRouteCurbs(ctx, curves, d.halfWidth);
     if (switches.slopes && !scene.slopes.top.empty())
         DrawSlopes(ctx, scene.slopes.segments, kSlopeColour);
     // With ramps off the end symbols show level sections (all cross-falls 0).
@@ -45,11 +51,9 @@ void DrawPlan(const DrawContext& ctx, const PlanScene& scene, const DrawingSwitc
     if (switches.ramps) {
         before = d.before;
         after = d.after;
-        DrawRamps(ctx, a, d.ramps, before.left, before.right, d.arcCrossFall, after.left,
-                  after.right, d.halfWidth, d.widening);
+        DrawRouteRamps(ctx, curves, d.halfWidth);
     }
-    DrawEndCrossFallSymbols(ctx, a, d.halfWidth, before.left, before.right, after.left,
-                            after.right);
+    DrawRouteEndCrossFallSymbols(ctx, curves, d.halfWidth, before, after);
 }
 
 } // namespace vz

@@ -174,8 +174,13 @@ void DrawSlopes(const DrawContext& ctx, const std::vector<SlopeSegment>& segment
 SlopeSide BuildSlopeSide(const Alignment& alignment, float D, float Wd, float o,
                          const SlopeInputs& in, const EndPieceAzimuths& ends,
                          std::vector<SlopeSegment>& hatch) {
+    return FinishSlopeSide(BuildSlopeLine(alignment, D, Wd), o, in, ends, hatch);
+}
+
+SlopeSide FinishSlopeSide(SlopeLine top, float o, const SlopeInputs& in,
+                          const EndPieceAzimuths& ends, std::vector<SlopeSegment>& hatch) {
     SlopeSide side;
-    side.top = BuildSlopeLine(alignment, D, Wd);
+    side.top = std::move(top);
     FilletSlopeLine(side.top);
     side.bottom = OffsetSlopeLine(side.top, o, ends);
     FilletSlopeLine(side.bottom);
@@ -185,11 +190,12 @@ SlopeSide BuildSlopeSide(const Alignment& alignment, float D, float Wd, float o,
     return side;
 }
 
-void RecomputeSlopeLines(const Alignment& alignment, const SlopeInputs& in, SlopeState& state) {
+void RecomputeSlopeLinesAlong(const TopLineBuilder& buildTop, const EndPieceAzimuths& ends,
+                              const SlopeInputs& in, SlopeState& state) {
     struct Pass {
-        float D;  // offset of the top line from the axis
-        float Wd; // widening added to it on the curve
-        float o;  // offset of the bottom line from the top line
+        float D;    // offset of the top line from the axis
+        float side; // +1 the right-hand slope, −1 the left-hand one
+        float o;    // offset of the bottom line from the top line
     };
     const float a = in.a;
     const float b = in.b;
@@ -197,19 +203,27 @@ void RecomputeSlopeLines(const Alignment& alignment, const SlopeInputs& in, Slop
     // Fill: the top line at the road side, right slope first. Cut: the top line outside, left
     // slope first; the hatching always starts on the top line.
     const std::array<Pass, 2> passes =
-        in.cut ? std::array<Pass, 2>{Pass{-outer, -in.w, b}, Pass{outer, in.w, -b}}
-               : std::array<Pass, 2>{Pass{a, in.w, b}, Pass{-a, -in.w, -b}};
-    const EndPieceAzimuths ends = TangentAzimuths(alignment);
+        in.cut ? std::array<Pass, 2>{Pass{-outer, -1, b}, Pass{outer, 1, -b}}
+               : std::array<Pass, 2>{Pass{a, 1, b}, Pass{-a, -1, -b}};
 
     state.segments.clear();
     for (const Pass& pass : passes) {
         SlopeSide side =
-            BuildSlopeSide(alignment, pass.D, pass.Wd, pass.o, in, ends, state.segments);
+            FinishSlopeSide(buildTop(pass.D, pass.side), pass.o, in, ends, state.segments);
         AppendPolylineSegments(side.top, state.segments);
         AppendPolylineSegments(side.bottom, state.segments);
         state.top = std::move(side.top);
         state.bottom = std::move(side.bottom);
     }
+}
+
+void RecomputeSlopeLines(const Alignment& alignment, const SlopeInputs& in, SlopeState& state) {
+    // The widening on the arc lies on the side of the slope: −w for the left-hand one (the
+    // negated 32-bit value, as the sign of the offsets is).
+    const auto top = [&](float D, float side) {
+        return BuildSlopeLine(alignment, D, side < 0 ? -in.w : in.w);
+    };
+    RecomputeSlopeLinesAlong(top, TangentAzimuths(alignment), in, state);
 }
 
 } // namespace vz

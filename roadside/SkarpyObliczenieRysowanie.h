@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -98,6 +99,20 @@ struct SlopeSide {
 SlopeSide BuildSlopeSide(const Alignment& alignment, float D, float Wd, float o,
                          const SlopeInputs& in, const EndPieceAzimuths& ends,
                          std::vector<SlopeSegment>& hatch);
+
+// The rest of one side from its top line, as BuildSlopeSide goes on: fillets, the bottom line
+// o beyond it, both ends shaped, the top line chained and hatched.
+SlopeSide FinishSlopeSide(SlopeLine top, float o, const SlopeInputs& in,
+                          const EndPieceAzimuths& ends, std::vector<SlopeSegment>& hatch);
+
+// Builds the top line of one side D from the axis; `side` is +1 right, −1 left (the sign of
+// the widening on the arcs).
+using TopLineBuilder = std::function<SlopeLine(float D, float side)>;
+
+// The two passes of the recompute over any axis whose top lines `buildTop` lays out, the end
+// pieces offset with the tangent azimuths `ends`.
+void RecomputeSlopeLinesAlong(const TopLineBuilder& buildTop, const EndPieceAzimuths& ends,
+                              const SlopeInputs& inputs, SlopeState& state);
 
 // The slope part of the recompute: both sides in two passes (fill: right then left; cut: left
 // then right), each building, filleting, offsetting, closing and hatching its lines. The

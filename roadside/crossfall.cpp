@@ -141,18 +141,18 @@ CrossSection SectionCrossFalls(bool roof, std::optional<double> roofFall,
     return {v, v};
 }
 
+void DrawEndCrossFallSymbol(const DrawContext& ctx, const Alignment& alignment, double station,
+                            double halfWidth, float a, float b) {
+    const float theta = DirectionAtStation(alignment, station);
+    const PlanPoint c = PointAtStation(alignment, station);
+    DrawCrossFallSymbol(ctx, kCrossFallColour, ChooseCrossFallSymbol(a, b, halfWidth), c,
+                        theta - kHalfPiShort);
+}
+
 void DrawEndCrossFallSymbols(const DrawContext& ctx, const Alignment& alignment, double halfWidth,
                              float a1, float b1, float a2, float b2) {
-    const struct {
-        double station;
-        float a, b;
-    } ends[] = {{alignment.startStation, a1, b1}, {alignment.endStation, a2, b2}};
-    for (const auto& end : ends) {
-        const float theta = DirectionAtStation(alignment, end.station);
-        const PlanPoint c = PointAtStation(alignment, end.station);
-        DrawCrossFallSymbol(ctx, kCrossFallColour, ChooseCrossFallSymbol(end.a, end.b, halfWidth),
-                            c, theta - kHalfPiShort);
-    }
+    DrawEndCrossFallSymbol(ctx, alignment, alignment.startStation, halfWidth, a1, b1);
+    DrawEndCrossFallSymbol(ctx, alignment, alignment.endStation, halfWidth, a2, b2);
 }
 
 } // namespace vz

@@ -75,6 +75,10 @@ struct CrossSection {
 CrossSection SectionCrossFalls(bool roof, std::optional<double> roofFall,
                                std::optional<double> oneWayFall);
 
+// The symbol of the section (a, b) at `station` of `alignment` (an end of the axis).
+void DrawEndCrossFallSymbol(const DrawContext& ctx, const Alignment& alignment, double station,
+                            double halfWidth, float a, float b);
+
 // The symbols at both ends of the axis: at the start station with the section before the arc
 // (a1, b1), at the end station with the section after it (a2, b2), in the cross-fall colour.
 void DrawEndCrossFallSymbols(const DrawContext& ctx, const Alignment& alignment, double halfWidth,

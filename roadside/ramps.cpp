@@ -30,8 +30,10 @@ Ext ShorterShare(float shorter, float length) {
     return length == 0 ? 1.0L : static_cast<Ext>(shorter) / length;
 }
 
-std::string Station(Ext s, char sep) {
-    return "Pik=" + FormatMask(s, "###0.00", sep);
+// A station as its label prints it: the curve's local station s counted from `base` (the
+// route station of the curve's start) in extended precision.
+std::string Station(double base, Ext s, char sep) {
+    return "Pik=" + FormatMask(base + s, "###0.00", sep);
 }
 std::string Length(Ext l, char sep) {
     return FormatMask(l, "##0.00", sep);
@@ -99,7 +101,7 @@ RampRecord ComputeRamps(const CurveLayout& layout, float eLeft, float eRight, fl
 
 std::vector<RampMark> PlanRampMarks(const Alignment& alignment, const RampRecord& r, float a1,
                                     float b1, float i, float a2, float b2, double h, double w,
-                                    char sep) {
+                                    char sep, double stationBase) {
     const CurveLayout& l = alignment.layout;
     const ArcBlock& arc = l.ArcBlock;
     const bool right = arc.RightTurn;
@@ -117,12 +119,12 @@ std::vector<RampMark> PlanRampMarks(const Alignment& alignment, const RampRecord
                          DirectionAtStation(alignment, l.ArcStartStation),
                          onArc,
                          "K1 RAMPA ",
-                         Station(r.arcStart, sep)});
+                         Station(stationBase, r.arcStart, sep)});
         marks.push_back({{arc.ArcEndU, arc.ArcEndV},
                          DirectionAtStation(alignment, l.ArcEndStation),
                          onArc,
                          "S2 RAMPA ",
-                         Station(r.arcEnd, sep)});
+                         Station(stationBase, r.arcEnd, sep)});
     }
     if (!(l.HasClothoids || l.HasArc)) return marks;
 
@@ -131,16 +133,17 @@ std::vector<RampMark> PlanRampMarks(const Alignment& alignment, const RampRecord
     if (std::fabs(static_cast<Ext>(b1) - a1) > 0.1L) {
         atStation(r.entryStartStation, RoofSymbol{h, 0, 1, std::fabs(a1), std::fabs(b1)},
                   "S1 RAMPA L=" + Length(static_cast<Ext>(r.arcStart) - r.entryStartStation, sep),
-                  Station(r.entryStartStation, sep));
+                  Station(stationBase, r.entryStartStation, sep));
         const double width = static_cast<double>(entryShare * (2 * static_cast<Ext>(w)) + h);
         atStation(r.entryOneWayStation,
                   OneWayRaised(right, width, right ? std::fabs(b1) : std::fabs(a1)), "R1 ",
-                  Station(r.entryOneWayStation, sep));
+                  Station(stationBase, r.entryOneWayStation, sep));
     } else {
         const double width = static_cast<double>(entryShare * (0.1L * w) + h);
         atStation(r.entryStartStation,
                   OneWayRaised(b1 < 0, width, b1 < 0 ? std::fabs(b1) : std::fabs(a1)),
-                  "S1 RAMPA L=" + Length(r.entryLength, sep), Station(r.entryOneWayStation, sep));
+                  "S1 RAMPA L=" + Length(r.entryLength, sep),
+                  Station(stationBase, r.entryOneWayStation, sep));
     }
 
     const float exitShorter = std::min(r.exitRightLenMinGrad, r.exitLeftLenMinGrad);
@@ -149,24 +152,26 @@ std::vector<RampMark> PlanRampMarks(const Alignment& alignment, const RampRecord
         // The label stands at the ramp's end and gives that station.
         atStation(r.exitEndStation, RoofSymbol{h, 0, 1, std::fabs(a2), std::fabs(b2)},
                   "K2 RAMPA L=" + Length(static_cast<Ext>(r.exitEndStation) - r.arcEnd, sep),
-                  Station(r.exitEndStation, sep));
+                  Station(stationBase, r.exitEndStation, sep));
         const double width = static_cast<double>(exitShare * (2 * static_cast<Ext>(w)) + h);
         atStation(r.exitOneWayStation,
                   OneWayRaised(right, width, right ? std::fabs(b2) : std::fabs(a2)), "R2 ",
-                  Station(r.exitOneWayStation, sep));
+                  Station(stationBase, r.exitOneWayStation, sep));
     } else {
         const double width = static_cast<double>(exitShare * (0.1L * w) + h);
         atStation(r.exitEndStation,
                   OneWayRaised(b2 < 0, width, b2 < 0 ? std::fabs(b2) : std::fabs(a2)),
-                  "K2 RAMPA L=" + Length(r.exitLength, sep), Station(r.exitOneWayStation, sep));
+                  "K2 RAMPA L=" + Length(r.exitLength, sep),
+                  Station(stationBase, r.exitOneWayStation, sep));
     }
     return marks;
 }
 
 void DrawRamps(const DrawContext& ctx, const Alignment& alignment, const RampRecord& ramps,
-               float a1, float b1, float i, float a2, float b2, double halfWidth, double widening) {
-    for (const RampMark& mark :
-         PlanRampMarks(alignment, ramps, a1, b1, i, a2, b2, halfWidth, widening, ctx.sep)) {
+               float a1, float b1, float i, float a2, float b2, double halfWidth, double widening,
+               double stationBase) {
+    for (const RampMark& mark : PlanRampMarks(alignment, ramps, a1, b1, i, a2, b2, halfWidth,
+                                              widening, ctx.sep, stationBase)) {
         DrawCrossFallSymbol(ctx, kCrossFallColour, mark.symbol, mark.at, mark.theta - kHalfPiShort);
         DrawLabelRight(ctx, mark.text1, mark.text2, mark.at, kLabelLeader, mark.theta, kBlack);
     }

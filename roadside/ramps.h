@@ -65,14 +65,16 @@ struct RampMark {
 // one-way cross-fall (width h + w, raised on the outside of the turn); then before the arc, for
 // a roof-shaped section the roof at the ramp start and the one-way symbol where the shorter half
 // ramp begins, for a one-way section one symbol at the ramp start; then the same after the arc.
-// Stations print with mask "###0.00" and lengths with "##0.00". Where a ramp has no length (the
+// Stations print with mask "###0.00", counted from `stationBase` (the route station of the
+// alignment's station 0), and lengths with "##0.00". Where a ramp has no length (the
 // section already has the arc's cross-fall) its one-way symbol takes the full widened width.
 std::vector<RampMark> PlanRampMarks(const Alignment& alignment, const RampRecord& ramps, float a1,
                                     float b1, float i, float a2, float b2, double halfWidth,
-                                    double widening, char sep);
+                                    double widening, char sep, double stationBase = 0);
 
 // Draws PlanRampMarks in the cross-fall colour with black labels.
 void DrawRamps(const DrawContext& ctx, const Alignment& alignment, const RampRecord& ramps,
-               float a1, float b1, float i, float a2, float b2, double halfWidth, double widening);
+               float a1, float b1, float i, float a2, float b2, double halfWidth, double widening,
+               double stationBase = 0);
 
 } // namespace vz

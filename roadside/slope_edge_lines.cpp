@@ -33,6 +33,18 @@ bool ArcIsFinite(const ArcBlock& a) {
                        [](double x) { return std::isfinite(x); });
 }
 
+// Whether the fillet `arc` of the corner b between the pieces a–b and b–c starts and ends on
+// them: its tangent points no farther from b than the pieces are long. Nearly collinear
+// pieces (neighbours of a huge radius, their directions turned by the 32-bit rounding) ask
+// for a fillet whose tangent reaches kilometres beyond both pieces; its chords would cut
+// across the slope. Such a corner stays sharp.
+bool FilletWithinPieces(const ArcBlock& arc, const PlanPoint& a, const PlanPoint& b,
+                        const PlanPoint& c) {
+    const double toStart = std::hypot(arc.ArcStartU - b.u, arc.ArcStartV - b.v);
+    const double toEnd = std::hypot(arc.ArcEndU - b.u, arc.ArcEndV - b.v);
+    return toStart <= std::hypot(b.u - a.u, b.v - a.v) && toEnd <= std::hypot(c.u - b.u, c.v - b.v);
+}
+
 // Replaces the end point of `line` at the start by X := its first vertex moved w back along its
 // first piece; `other` runs into X, with a new first vertex when its first piece is longer
 // than g, else by moving its first vertex there.
@@ -228,7 +240,8 @@ void FilletSlopeLine(SlopeLine& line) {
         // Collinear pieces (at survey coordinates neighbours often are, once rounded to 32 bits)
         // match no case of the solver, and a radius of 0.1 or less gives no arc: either way its
         // arc block is no fillet of this vertex.
-        if (!solved.matchedCase || !solved.layout.HasArc || !ArcIsFinite(arc)) {
+        if (!solved.matchedCase || !solved.layout.HasArc || !ArcIsFinite(arc) ||
+            !FilletWithinPieces(arc, a, b, c)) {
             MakeSharp(v);
             continue;
         }

@@ -143,6 +143,7 @@ class SlopesTest : public QObject {
     void hatchSpacingBounded();
     void samplesBounded();
     void hugeRadiusBounded();
+    void hugeRadiusHatchesWhole();
     void overflowingInputBounded_data();
     void overflowingInputBounded();
     void hatchEndsOnBottomLine_data();
@@ -1149,6 +1150,28 @@ void SlopesTest::hugeRadiusBounded() {
     const std::size_t edges = 2 * (state.top.size() + state.bottom.size());
     QVERIFY(state.segments.size() <= 2 * std::size_t(kMaxHatchPositions) + edges);
     QVERIFY(state.segments.size() > std::size_t(kMaxHatchPositions));
+}
+
+// R = 100 000: the bottom line's neighbouring pieces are nearly collinear once rounded to 32
+// bits, and their fillets asked for tangents of up to 2 km, whose chords cut hatch lines short.
+// Every hatch line away from the slope's ends is whole (the slope's width) or half of it.
+void SlopesTest::hugeRadiusHatchesWhole() {
+    const Alignment a = FactoryAlignment(100000);
+    const SlopeInputs in = FactoryInputs();
+    for (const float side : {1.0f, -1.0f}) {
+        const Side s = BuildSide(a, side * in.a, side * in.w, side * in.b, in);
+        const PlanPoint first = s.top.front().point, last = s.top.back().point;
+        const double reach = 4 * (in.a * in.nS + in.b);
+        std::size_t checked = 0;
+        for (const SlopeSegment& h : s.hatch) {
+            if (Dist(h.a, first) < reach || Dist(h.a, last) < reach) continue;
+            const double length = Dist(h.a, h.b);
+            QVERIFY2(std::fabs(length - in.b) < 0.01 || std::fabs(length - in.b / 2) < 0.01,
+                     qPrintable(QString("%1 m at (%2, %3)").arg(length).arg(h.a.u).arg(h.a.v)));
+            ++checked;
+        }
+        QVERIFY(checked > std::size_t(kMaxHatchPositions) / 2);
+    }
 }
 
 void SlopesTest::overflowingInputBounded_data() {
