@@ -99,6 +99,11 @@ void BatchModeTest::initTestCase() {
     // Punkt 2 on the line Punkt 1 – W: the tangents are parallel.
     factory.point2 = {ReadNumberInput("360,32", '.'), ReadNumberInput("170,46", '.')};
     QCOMPARE(SaveDesignFile(Path("rownolegle.vzp"), factory), QString());
+    DesignInputs longRoad = FactoryDesignInputs('.');
+    longRoad.point1 = {ReadNumberInput("0", '.'), ReadNumberInput("0", '.')};
+    longRoad.vertex = {ReadNumberInput("15000", '.'), ReadNumberInput("15000", '.')};
+    longRoad.point2 = {ReadNumberInput("15000", '.'), ReadNumberInput("30000", '.')};
+    QCOMPARE(SaveDesignFile(Path("dlugi.vzp"), longRoad), QString());
     // Punkt 1 6 000 km away, R 3·10³⁸: no design a file may hold (written by hand, as the
     // program would refuse to save them).
     const QByteArray factoryFile = Read(Path("fabryczny.vzp"));
@@ -123,12 +128,25 @@ void BatchModeTest::exitCodes_data() {
         << QStringList{"--batch", vzp, "--svg", "a.svg"} << 64 << "nieznany argument „--svg”";
     QTest::newRow("scale not offered")
         << QStringList{"--batch", vzp, "--pdf", Path("a.pdf"), "--scale", "300"} << 64
-        << "250, 500, 1000, 2000";
+        << "250, 500, 1000, 2000, 5000, 10000 (podano 300)";
     QTest::newRow("scale without a PDF")
         << QStringList{"--batch", vzp, "--scale", "500"} << 64 << "wymagają --pdf";
     QTest::newRow("paper unknown")
         << QStringList{"--batch", vzp, "--pdf", Path("a.pdf"), "--paper", "A5"} << 64
-        << "A4 albo A3";
+        << "A4, A3, A2, A1, A0 (podano A5)";
+    QTest::newRow("overlap without a series")
+        << QStringList{"--batch", vzp, "--pdf", Path("a.pdf"), "--overlap", "10"} << 64
+        << "--overlap wymaga --sheets";
+    QTest::newRow("overlap beyond 100 mm")
+        << QStringList{"--batch", vzp, "--pdf", Path("a.pdf"), "--sheets", "--overlap", "150"} << 64
+        << "od 0 do 100 (podano 150)";
+    QTest::newRow("series without a PDF")
+        << QStringList{"--batch", vzp, "--sheets"} << 64 << "wymagają --pdf";
+    // 36 km of road at 1:250 on A4: more sheets than a series may have, nothing written.
+    QTest::newRow("series of more than 500 sheets")
+        << QStringList{"--batch",  Path("dlugi.vzp"), "--pdf", Path("dlugi.pdf"),
+                       "--sheets", "--scale",         "250"}
+        << 3 << "więcej niż 500. Wybierz mniejszą skalę, np. 1:";
     // The factory plan is 340 m north to south: on A3 at 1:1000 the plan area holds 253 m.
     QTest::newRow("plan larger than the sheet, nothing written")
         << QStringList{"--batch",        vzp,       "--dxf", Path("duzy.dxf"), "--pdf",
