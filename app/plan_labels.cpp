@@ -166,7 +166,7 @@ QStringList PaperLabels::Draw(QPainter& painter, const std::vector<QRectF>& take
                 }
             }
             if (!moves[i]) {
-                missed << (p.text2.isEmpty() ? p.text1 : p.text1 + QStringLiteral("  ") + p.text2);
+                missed << (p.text2.isEmpty() ? p.text1 : p.text1 + QStringLiteral(" / ") + p.text2);
                 continue;
             }
             used.push_back(b1);
