@@ -182,7 +182,8 @@ void PrintInteractive(QWidget* parent, const ComputedDesign& design, const ViewT
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
         // A file is written whole or not at all, as every export, on the paper set.
         PrintOptions onPage = *options;
-        onPage.paper = printer.pageLayout().pageSize().id();
+        if (printer.pageLayout().pageSize().id() != QPageSize::Custom)
+            onPage.paper = printer.pageLayout().pageSize().id();
         onPage.orientation = printer.pageLayout().orientation();
         lastFolder = QFileInfo(printer.outputFileName()).absolutePath();
         error = WritePlanPdf(printer.outputFileName(), sheet, onPage);

@@ -78,6 +78,7 @@ class BatchModeTest : public QObject {
     void designFileToEveryOutput();
     void landXmlInputGivesTheSameTable();
     void planAsDxfAndPdfAtScale();
+    void seriesOfSheets();
     void reportIsThePlans_data();
     void reportIsThePlans();
     void routeToEveryOutput();
@@ -330,6 +331,31 @@ void BatchModeTest::planAsDxfAndPdfAtScale() {
                           {"segments", QJsonArray{QJsonArray{176.02 / 2, 312.82 / 2}}},
                           {"texts", QJsonArray{"Skala 1:2000", "Plik: fabryczny.vzp"}}});
     QVERIFY2(pdfReport.isEmpty(), qPrintable(pdfReport));
+}
+
+// The series on upright A4 sheets at 1:500 with a 10 mm overlap: the overview and the sheets,
+// each with its number, match lines and labels as the checker of series reads them.
+void BatchModeTest::seriesOfSheets() {
+    const QString pdf = Path("arkusze.pdf");
+    const Run r = Start({"--batch", Path("fabryczny.vzp"), "--pdf", pdf, "--sheets", "--scale",
+                         "500", "--paper", "a4", "--portrait", "--overlap", "10"});
+    QCOMPARE(r.code, 0);
+    QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+    QTemporaryFile json;
+    QVERIFY(json.open());
+    json.write(QJsonDocument(QJsonObject{{"scale", 500},
+                                         {"series", true},
+                                         {"page_mm", QJsonArray{210.0, 297.0}},
+                                         {"label_rgb", QJsonArray{}},
+                                         {"match_rgb", QJsonArray{190 / 255.0, 0, 190 / 255.0}}})
+                   .toJson());
+    json.close();
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start("/usr/bin/python3",
+            {QString(VZ_TEST_SOURCE_DIR "/../exports/check_sheets.py"), pdf, json.fileName()});
+    QVERIFY(p.waitForFinished(240000));
+    QVERIFY2(p.exitCode() == 0, p.readAll().constData());
 }
 
 void BatchModeTest::reportIsThePlans_data() {

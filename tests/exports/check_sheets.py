@@ -9,6 +9,7 @@
 #   "label_rgb":  [[r, g, b], ...] colours of the labels (0..1)
 #   "match_rgb":  [r, g, b] colour of the match lines
 #   "series":     true: page 1 is the overview and the rest are sheets; false: one sheet
+#   "page_mm":    [width, height] of every page, +-0.5 mm (optional)
 # The plan area is the page's frame (its largest rectangle) above the line of the title strip.
 # The survey coordinates written at the top right and bottom left corners of the plan area
 # ("X=… Y=…") give each page's mapping to the plan; texts are measured as the boxes of their
@@ -132,6 +133,12 @@ with open(pdf_path, "rb") as f:
         layout = device.get_result()
         text = " ".join(" ".join(l.get_text() for l in text_lines(layout)).split())
         pages.append({"layout": layout, "glyphs": device.glyphs, "text": text})
+        if "page_mm" in expect:
+            w, h = layout.width * MM, layout.height * MM
+            ew, eh = expect["page_mm"]
+            if abs(w - ew) > 0.5 or abs(h - eh) > 0.5:
+                failures.append("page %d: %.1f x %.1f mm, expected %.1f x %.1f"
+                                % (len(pages), w, h, ew, eh))
 
 count = len(pages) - 1 if series else 1
 sheets = pages[1:] if series else pages
