@@ -45,7 +45,7 @@ struct BatchArgs {
     bool report = false;
     std::string dxf;
     std::string pdf;
-    PrintOptions print; // scale and paper of the PDF; the sheet lies landscape
+    PrintOptions print; // scale, paper, orientation and series of the PDF
 };
 
 int Fail(int code, const std::string& message) {
@@ -53,9 +53,17 @@ int Fail(int code, const std::string& message) {
     return code;
 }
 
+// The listed scales as the command line takes them: "250, 500, …, 10000".
+std::string ScaleChoices() {
+    std::string text;
+    for (int n : kPrintScales)
+        text += (text.empty() ? "" : ", ") + std::to_string(n);
+    return text;
+}
+
 // Reads the batch arguments; an empty string on success, else what is wrong.
 std::string Parse(const std::vector<std::string>& args, BatchArgs& out) {
-    bool stepGiven = false, dialectGiven = false, printGiven = false;
+    bool stepGiven = false, dialectGiven = false, printGiven = false, overlapGiven = false;
     std::vector<std::string> seen;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -97,14 +105,35 @@ std::string Parse(const std::vector<std::string>& args, BatchArgs& out) {
             const auto* listed = std::find_if(std::begin(kPrintScales), std::end(kPrintScales),
                                               [&](int n) { return std::to_string(n) == v; });
             if (listed == std::end(kPrintScales))
-                return "skala --scale musi być jedną z 250, 500, 1000, 2000 (podano " + v + ")";
+                return "skala --scale musi być jedną z " + ScaleChoices() + " (podano " + v + ")";
             out.print.scale = *listed;
             printGiven = true;
         } else if (a == "--paper") {
-            if (!value(v) || (v != "A4" && v != "A3" && v != "a4" && v != "a3"))
-                return "--paper przyjmuje A4 albo A3";
-            out.print.paper = (v == "A3" || v == "a3") ? QPageSize::A3 : QPageSize::A4;
+            if (!value(v))
+                return "po --paper brak arkusza (" + PaperChoicesText().toStdString() + ")";
+            const auto* listed = std::find_if(
+                std::begin(kPrintPapers), std::end(kPrintPapers), [&](const PaperChoice& c) {
+                    return QString::fromStdString(v).toUpper() == c.name;
+                });
+            if (listed == std::end(kPrintPapers))
+                return "arkusz --paper musi być jednym z " + PaperChoicesText().toStdString() +
+                       " (podano " + v + ")";
+            out.print.paper = listed->id;
             printGiven = true;
+        } else if (a == "--portrait") {
+            out.print.orientation = QPageLayout::Portrait;
+            printGiven = true;
+        } else if (a == "--sheets") {
+            out.print.series = true;
+            printGiven = true;
+        } else if (a == "--overlap") {
+            if (!value(v)) return "po --overlap brak zakładki w mm";
+            const int mm = std::atoi(v.c_str());
+            if (std::to_string(mm) != v || mm < 0 || mm > 100)
+                return "zakładka --overlap musi być liczbą całkowitą mm od 0 do 100 (podano " + v +
+                       ")";
+            out.print.overlapMm = mm;
+            overlapGiven = true;
         } else if (a == "--report") {
             out.report = true;
         } else {
@@ -113,7 +142,9 @@ std::string Parse(const std::vector<std::string>& args, BatchArgs& out) {
     }
     if (out.input.empty()) return "brak --batch PLIK";
     if ((stepGiven || dialectGiven) && out.csv.empty()) return "--step i --dialect wymagają --csv";
-    if (printGiven && out.pdf.empty()) return "--scale i --paper wymagają --pdf";
+    if (printGiven && out.pdf.empty())
+        return "--scale, --paper, --portrait i --sheets wymagają --pdf";
+    if (overlapGiven && !out.print.series) return "--overlap wymaga --sheets";
     return {};
 }
 
@@ -190,19 +221,20 @@ ExportBytes PdfBytes(const ComputedDesign& design, char sep, const BatchArgs& a)
         return {};
     }
     if (!design.Computed()) return {{}, kInvalidDesignMessage};
-    const PlanBox box = DesignBox(design.design, design.slopes, design.inputs.switches.slopes);
+    const PlanBox box = PrintedBox(design);
     const PlanPoint centre{(box.minU + box.maxU) / 2, (box.minV + box.maxV) / 2};
     const PlanSheet sheet{design, centre, PathForDisplay(Path(a.input)), QDate::currentDate(),
                           glyphs, sep};
-    const QString paper = a.print.paper == QPageSize::A3 ? "A3" : "A4";
+    const QString paper = PaperName(a.print.paper);
     const QSizeF area = PlotAreaMm(PageLayoutOf(a.print));
-    if (!FitsAtScale(box, centre, area, a.print.scale)) {
+    if (!a.print.series && !FitsAtScale(box, centre, area, a.print.scale)) {
         const std::optional<int> fitting = LargestFittingScale(box, centre, area);
         QString text = QStringLiteral("plan nie mieści się na arkuszu %1 w skali 1:%2")
                            .arg(paper)
                            .arg(a.print.scale);
         text += fitting ? QStringLiteral("; mieści się w skali 1:%1 (--scale %1)").arg(*fitting)
-                        : QStringLiteral(" ani w żadnej skali do 1:2000");
+                        : QStringLiteral(" ani w żadnej skali do 1:10000");
+        text += QStringLiteral(" (--sheets: seria arkuszy wzdłuż trasy)");
         return {{}, text};
     }
     // Text on the page needs the toolkit's fonts, never a display. The toolkit's own notices
@@ -434,8 +466,8 @@ std::string BatchHelpText() {
            "  vuzazoz --help          wypisuje ten opis\n"
            "  vuzazoz --batch PLIK [--landxml WYJ.xml] [--ifc WYJ.ifc] [--csv WYJ.csv [--step N] "
            "[--dialect pl|gis]]\n"
-           "                 [--dxf WYJ.dxf] [--pdf WYJ.pdf [--scale N] [--paper A4|A3]] "
-           "[--report]\n"
+           "                 [--dxf WYJ.dxf] [--pdf WYJ.pdf [--scale N] [--paper A4|A3|A2|A1|A0]\n"
+           "                 [--portrait] [--sheets [--overlap MM]]] [--report]\n"
            "\n"
            "Tryb wsadowy (bez okna i bez ekranu):\n"
            "  --batch PLIK     plik projektu .vzp albo oś w pliku LandXML (jeden łuk albo trasa\n"
@@ -451,8 +483,14 @@ std::string BatchHelpText() {
            "  --dialect gis    tabela dla instrumentów i GIS: „,”, kropka\n"
            "  --dxf PLIK       zapisuje plan jako rysunek DXF we współrzędnych geodezyjnych\n"
            "  --pdf PLIK       zapisuje plan w skali na arkuszu poziomym jako PDF\n"
-           "  --scale N        skala planu 1:N: 250, 500, 1000 albo 2000 (domyślnie 500)\n"
-           "  --paper A4|A3    arkusz PDF (domyślnie A4)\n"
+           "  --scale N        skala planu 1:N: 250, 500, 1000, 2000, 5000 albo 10000\n"
+           "                   (domyślnie 500)\n"
+           "  --paper A4…A0    arkusz PDF: A4, A3, A2, A1 albo A0 (domyślnie A4)\n"
+           "  --portrait       arkusz pionowy\n"
+           "  --sheets         arkusze wzdłuż trasy: skorowidz i seria arkuszy w jednym PDF\n"
+           "                   (najwyżej 500 arkuszy)\n"
+           "  --overlap MM     zakładka sąsiednich arkuszy serii w mm na papierze, 0 do 100\n"
+           "                   (domyślnie 20)\n"
            "  --report         wypisuje raport elementów krzywej (trasy: raport każdego łuku\n"
            "                   i tabelę elementów osi)\n"
            "\n"
@@ -479,7 +517,8 @@ std::optional<int> RunBatchIfAsked(const std::vector<std::string>& args,
     const bool batchFlag = std::any_of(args.begin(), args.end(), [](const std::string& a) {
         return a == "--batch" || a == "--landxml" || a == "--ifc" || a == "--csv" ||
                a == "--step" || a == "--dialect" || a == "--report" || a == "--dxf" ||
-               a == "--pdf" || a == "--scale" || a == "--paper";
+               a == "--pdf" || a == "--scale" || a == "--paper" || a == "--portrait" ||
+               a == "--sheets" || a == "--overlap";
     });
     if (!batchFlag) return std::nullopt;
     BatchArgs parsed;

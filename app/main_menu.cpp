@@ -99,7 +99,8 @@ void TWspPlan::ExportDxf() {
 
 void TWspPlan::ExportPdf() {
     if (const ComputedDesign* d = DesignForExport())
-        ExportPdfInteractive(this, *d, state_.view, filePath_, state_.glyphs, state_.sep);
+        ExportPdfInteractive(this, *d, state_.view, filePath_, state_.glyphs, state_.sep,
+                             lastFolder_);
 }
 
 void TWspPlan::ExportPng() {
@@ -111,7 +112,7 @@ void TWspPlan::ExportPng() {
 
 void TWspPlan::Print() {
     if (const ComputedDesign* d = DesignForExport())
-        PrintInteractive(this, *d, state_.view, filePath_, state_.glyphs, state_.sep);
+        PrintInteractive(this, *d, state_.view, filePath_, state_.glyphs, state_.sep, lastFolder_);
 }
 
 void TWspPlan::RebuildRecentMenu() {

@@ -1,9 +1,11 @@
 // The file menu's PDF export, printing and PNG export: their small Polish dialogs and messages.
 #include <QBuffer>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -18,6 +20,7 @@
 #include <QSpinBox>
 
 #include "app/plan_print.h"
+#include "app/plan_series.h"
 #include "exports/dxf_design.h"
 #include "exports/export_files.h"
 #include "files/file_write.h"
@@ -37,9 +40,15 @@ class PrintOptionsDialog : public QDialog {
         for (int scale : kPrintScales)
             scale_->addItem(QStringLiteral("1:%1").arg(scale), scale);
         scale_->setCurrentIndex(scale_->findData(options.scale));
-        paper_->addItem(QStringLiteral("A4"), int(QPageSize::A4));
-        paper_->addItem(QStringLiteral("A3"), int(QPageSize::A3));
+        for (const PaperChoice& paper : kPrintPapers)
+            paper_->addItem(QString::fromLatin1(paper.name), int(paper.id));
         paper_->setCurrentIndex(paper_->findData(int(options.paper)));
+        series_->setChecked(options.series);
+        overlap_->setRange(0, 100);
+        overlap_->setSuffix(QStringLiteral(" mm"));
+        overlap_->setValue(static_cast<int>(options.overlapMm));
+        overlap_->setEnabled(options.series);
+        connect(series_, &QCheckBox::toggled, overlap_, &QWidget::setEnabled);
         landscape_->setChecked(options.orientation == QPageLayout::Landscape);
         portrait_->setChecked(options.orientation != QPageLayout::Landscape);
         auto* orientation = new QWidget(this);
@@ -50,6 +59,8 @@ class PrintOptionsDialog : public QDialog {
         form->addRow(QStringLiteral("Skala:"), scale_);
         form->addRow(QStringLiteral("Arkusz:"), paper_);
         form->addRow(QStringLiteral("Orientacja:"), orientation);
+        form->addRow(QString(), series_);
+        form->addRow(QStringLiteral("Zakładka arkuszy:"), overlap_);
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
         buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Anuluj"));
         connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -62,6 +73,8 @@ class PrintOptionsDialog : public QDialog {
         o.scale = scale_->currentData().toInt();
         o.paper = static_cast<QPageSize::PageSizeId>(paper_->currentData().toInt());
         o.orientation = landscape_->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait;
+        o.series = series_->isChecked();
+        o.overlapMm = overlap_->value();
         return o;
     }
 
@@ -70,11 +83,9 @@ class PrintOptionsDialog : public QDialog {
     QComboBox* paper_ = new QComboBox(this);
     QRadioButton* landscape_ = new QRadioButton(QStringLiteral("pozioma"), this);
     QRadioButton* portrait_ = new QRadioButton(QStringLiteral("pionowa"), this);
+    QCheckBox* series_ = new QCheckBox(QStringLiteral("Arkusze wzdłuż trasy"), this);
+    QSpinBox* overlap_ = new QSpinBox(this);
 };
-
-QString PaperName(QPageSize::PageSizeId paper) {
-    return paper == QPageSize::A3 ? QStringLiteral("A3") : QStringLiteral("A4");
-}
 
 // Asks for the options until the plan fits at the chosen scale; a plan too large for it is
 // offered the largest listed scale that fits, never shrunk silently. None when cancelled.
@@ -90,6 +101,12 @@ std::optional<PrintOptions> AskFittingOptions(QWidget* parent, const QString& ti
         PrintOptionsDialog dialog(parent, title, options);
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         options = dialog.Options();
+        if (options.series) {
+            const QString error = SeriesError(sheet.design, options);
+            if (error.isEmpty()) return options;
+            QMessageBox::warning(parent, title, error);
+            continue;
+        }
         const QSizeF area = PlotAreaMm(PageLayoutOf(options));
         if (FitsAtScale(box, sheet.centre, area, options.scale)) return options;
         const std::optional<int> fitting = LargestFittingScale(box, sheet.centre, area);
@@ -98,8 +115,8 @@ std::optional<PrintOptions> AskFittingOptions(QWidget* parent, const QString& ti
             QMessageBox::warning(
                 parent, title,
                 QStringLiteral("Plan nie mieści się na arkuszu %1 w żadnej skali od 1:250 do "
-                               "1:2000. Wybierz większy arkusz lub inną orientację albo wyśrodkuj "
-                               "widok na planie („Wszystko”).")
+                               "1:10000. Wybierz większy arkusz, inną orientację albo „Arkusze "
+                               "wzdłuż trasy”, albo wyśrodkuj widok na planie („Wszystko”).")
                     .arg(sheetName));
             continue;
         }
@@ -130,32 +147,60 @@ PlanSheet SheetOf(const ComputedDesign& design, const ViewTransform& view,
 } // namespace
 
 void ExportPdfInteractive(QWidget* parent, const ComputedDesign& design, const ViewTransform& view,
-                          const QString& designFile, const GlyphTable& glyphs, char sep) {
+                          const QString& designFile, const GlyphTable& glyphs, char sep,
+                          QString& lastFolder) {
     const QString title = QStringLiteral("Eksport do PDF");
     const PlanSheet sheet = SheetOf(design, view, designFile, glyphs, sep);
     const std::optional<PrintOptions> options = AskFittingOptions(parent, title, sheet);
     if (!options) return;
     const QString path = QFileDialog::getSaveFileName(
-        parent, title, SuggestedExportPath(designFile, QStringLiteral("pdf")),
+        parent, title, SuggestedPdfPath(designFile, lastFolder, options->series),
         QStringLiteral("Pliki PDF (*.pdf)"));
     if (path.isEmpty()) return;
+    lastFolder = QFileInfo(path).absolutePath();
     const QString error = WritePlanPdf(path, sheet, *options);
     if (!error.isEmpty()) QMessageBox::warning(parent, title, error);
 }
 
 void PrintInteractive(QWidget* parent, const ComputedDesign& design, const ViewTransform& view,
-                      const QString& designFile, const GlyphTable& glyphs, char sep) {
+                      const QString& designFile, const GlyphTable& glyphs, char sep,
+                      QString& lastFolder) {
     const QString title = QStringLiteral("Drukuj");
     const PlanSheet sheet = SheetOf(design, view, designFile, glyphs, sep);
     const std::optional<PrintOptions> options = AskFittingOptions(parent, title, sheet);
     if (!options) return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(PageLayoutOf(*options));
+    // Printing to a file offers the design's folder and name; a printer stays the default
+    // where there is one.
+    printer.setOutputFileName(SuggestedPdfPath(designFile, lastFolder, options->series));
+    printer.setOutputFormat(QPrinter::NativeFormat);
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(title);
     if (dialog.exec() != QDialog::Accepted) return;
-    const QString error = PrintPlan(printer, sheet, options->scale);
+    QString error;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        // A file is written whole or not at all, as every export, on the paper set.
+        PrintOptions onPage = *options;
+        if (printer.pageLayout().pageSize().id() != QPageSize::Custom)
+            onPage.paper = printer.pageLayout().pageSize().id();
+        onPage.orientation = printer.pageLayout().orientation();
+        lastFolder = QFileInfo(printer.outputFileName()).absolutePath();
+        error = WritePlanPdf(printer.outputFileName(), sheet, onPage);
+    } else {
+        error = options->series ? PrintSeries(printer, sheet, *options)
+                                : PrintPlan(printer, sheet, options->scale);
+    }
     if (!error.isEmpty()) QMessageBox::warning(parent, title, error);
+}
+
+QString SuggestedPdfPath(const QString& designFile, const QString& lastFolder, bool series) {
+    QString name = SuggestedExportName(designFile, QStringLiteral("pdf"));
+    if (series) name.insert(name.size() - 4, QStringLiteral("_arkusze"));
+    const QString folder = !designFile.isEmpty()   ? QFileInfo(designFile).absolutePath()
+                           : !lastFolder.isEmpty() ? lastFolder
+                                                   : QDir::homePath();
+    return QDir(folder).filePath(name);
 }
 
 void ExportDxfInteractive(QWidget* parent, const ComputedDesign& design, const QString& designFile,

@@ -1,6 +1,8 @@
 // What every plan layer draws with: the canvas, the view mapping, the stroke font, the separator.
 #pragma once
 
+#include <string>
+
 #include "render/canvas.h"
 #include "render/stroke_font.h"
 #include "render/view_transform.h"
@@ -18,6 +20,26 @@ inline PlanPoint LocalPoint(const PlanPoint& survey, const PlanPoint& origin) {
     return {survey.u - origin.u, survey.v - origin.v};
 }
 
+// A label of the plan as drawn beside the axis: its point, the end of its leader and its two
+// texts (plan points, local frame), handed over whole where labels are placed on paper.
+struct PlanLabel {
+    PlanPoint anchor;     // the point the label names (P)
+    PlanPoint leaderEnd;  // the leader's end, where text1 starts (E); the anchor for a note
+    PlanPoint text2Start; // where text2 starts (F)
+    std::string text1, text2;
+    float angle = 0;      // the texts' direction, degrees counter-clockwise as seen
+    double capHeight = 0; // the stroke text's capital height on the plan (m)
+    Colour colour = kBlack;
+};
+
+// Takes the plan's labels instead of the canvas (on paper, where they are placed so that they
+// stay inside the frame and clear of each other).
+class LabelSink {
+  public:
+    virtual ~LabelSink() = default;
+    virtual void Add(PlanLabel label) = 0;
+};
+
 struct DrawContext {
     Canvas& canvas;           // PlanBitmap, or a recording canvas in tests
     ScreenMap map;            // plan → pixels for the paint box's current size
@@ -29,6 +51,9 @@ struct DrawContext {
     // before anything is narrowed to 32 bits. Zero while the design lies near the survey
     // origin.
     PlanPoint origin{};
+    // Where the labels go: nullptr draws them onto the canvas where the plan puts them (the
+    // screen); a sink takes them to be placed by the page.
+    LabelSink* labels = nullptr;
 
     // The plan point (32-bit, as mapped) of the last move or line drawn through this context
     // and the pixel it was given: the start of the next line, kept for lines that must be

@@ -117,4 +117,12 @@ void QPainterCanvas::TextOut(Pixel x, Pixel y, std::string_view utf8) {
     ApplyPen();
 }
 
+QRectF QPainterCanvas::TextBox(Pixel x, Pixel y, std::string_view utf8) const {
+    if (!Valid({x, y})) return {};
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    const QFontMetricsF metrics(font_, painter_.device());
+    return {QPointF(static_cast<qreal>(x) * textUnit_, static_cast<qreal>(y) * textUnit_),
+            QSizeF(metrics.horizontalAdvance(text), metrics.height())};
+}
+
 } // namespace vz

@@ -34,6 +34,8 @@ class QPainterCanvas final : public Canvas {
     void Polygon4(const PixelPoint (&pts)[4]) override;
     void TextOut(Pixel x, Pixel y, std::string_view utf8) override;
     PixelPoint PenPosition() const override { return pos_; }
+    // The box (device units) the text of TextOut(x, y, utf8) covers.
+    QRectF TextBox(Pixel x, Pixel y, std::string_view utf8) const;
     using Canvas::LineTo;
     using Canvas::MoveTo;
 

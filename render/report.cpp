@@ -18,6 +18,11 @@ constexpr float kPointLeader = 35.0f;
 constexpr float kMainPointLeader = 40.0f;
 constexpr float kStationLeader = 20.0f;
 
+// Capital heights (m) of the stroke texts: 50 font units are 25/scale × 80 pixels of a label
+// and × 60 of the centre note, scale metres to 1000 pixels.
+constexpr double kLabelCapHeight = 25.0 * 80 / 1000;
+constexpr double kNoteCapHeight = 25.0 * 60 / 1000;
+
 // Masks of the printed numbers.
 constexpr std::string_view kPointMask = "#########0.00";
 constexpr std::string_view kMainPointMask = "#######0.00";
@@ -48,28 +53,32 @@ const std::string& Compose(std::string& out, std::string_view prefix, long doubl
 // text2 stands from text1 towards lower stations.
 void DrawLabel(const DrawContext& ctx, std::string_view text1, std::string_view text2,
                const PlanPoint& P, float d, float theta, Colour colour, int side, float along) {
-    Canvas& canvas = ctx.canvas;
-    canvas.SetPenColour(colour);
-    canvas.MoveTo(ctx.ToScreen(P));
-
     const long double across = static_cast<long double>(theta) + kHalfPiShortExt;
     const long double reach = static_cast<long double>(side) * d;
     const PlanPoint E{static_cast<double>(P.u + reach * std::cos(across)),
                       static_cast<double>(P.v + reach * std::sin(across))};
+    // Both texts run across the axis, a quarter turn counter-clockwise from theta.
+    const float angle = ToSingle(theta * 180.0L / kPiShortExt + 90.0L);
+    const long double back = theta;
+    const PlanPoint F{static_cast<double>(E.u + along * std::cos(back)),
+                      static_cast<double>(E.v + along * std::sin(back))};
+    Canvas& canvas = ctx.canvas;
+    canvas.SetPenColour(colour);
+    if (ctx.labels) {
+        ctx.labels->Add(
+            {P, E, F, std::string(text1), std::string(text2), angle, kLabelCapHeight, colour});
+        return;
+    }
+    canvas.MoveTo(ctx.ToScreen(P));
     const PixelPoint e = ctx.ToScreen(E);
     canvas.LineTo(e);
 
-    // Both texts run across the axis, a quarter turn counter-clockwise from theta.
-    const float angle = ToSingle(theta * 180.0L / kPiShortExt + 90.0L);
     const float sx = TextFactor(ctx, 50);
     const float sy = TextFactor(ctx, 80);
     const int width = ctx.map.Width();
     DrawVectorText(canvas, ctx.glyphs, width, text1, sx, sy, static_cast<float>(e.x),
                    static_cast<float>(e.y), angle);
 
-    const long double back = theta;
-    const PlanPoint F{static_cast<double>(E.u + along * std::cos(back)),
-                      static_cast<double>(E.v + along * std::sin(back))};
     const PixelPoint f = ctx.ToScreen(F);
     DrawVectorText(canvas, ctx.glyphs, width, text2, sx, sy, static_cast<float>(f.x),
                    static_cast<float>(f.y), angle);
@@ -86,6 +95,11 @@ void DrawCentreMark(const DrawContext& ctx, const vz::ArcBlock& arc) {
     ctx.LineTo({c.u, c.v + 3});
 
     const std::string note = CentreNote(ctx.SurveyV(c.v), ctx.SurveyU(c.u), ctx.sep);
+    if (ctx.labels) {
+        ctx.labels->Add({c, c, c, note, {}, 0.0f, kNoteCapHeight, kNavy});
+        canvas.SetPenColour(kBlack);
+        return;
+    }
     const PixelPoint p = ctx.ToScreen(c);
     DrawVectorText(canvas, ctx.glyphs, ctx.map.Width(), note, TextFactor(ctx, 50),
                    TextFactor(ctx, 60), static_cast<float>(p.x),

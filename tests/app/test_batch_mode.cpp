@@ -78,6 +78,7 @@ class BatchModeTest : public QObject {
     void designFileToEveryOutput();
     void landXmlInputGivesTheSameTable();
     void planAsDxfAndPdfAtScale();
+    void seriesOfSheets();
     void reportIsThePlans_data();
     void reportIsThePlans();
     void routeToEveryOutput();
@@ -99,6 +100,11 @@ void BatchModeTest::initTestCase() {
     // Punkt 2 on the line Punkt 1 – W: the tangents are parallel.
     factory.point2 = {ReadNumberInput("360,32", '.'), ReadNumberInput("170,46", '.')};
     QCOMPARE(SaveDesignFile(Path("rownolegle.vzp"), factory), QString());
+    DesignInputs longRoad = FactoryDesignInputs('.');
+    longRoad.point1 = {ReadNumberInput("0", '.'), ReadNumberInput("0", '.')};
+    longRoad.vertex = {ReadNumberInput("15000", '.'), ReadNumberInput("15000", '.')};
+    longRoad.point2 = {ReadNumberInput("15000", '.'), ReadNumberInput("30000", '.')};
+    QCOMPARE(SaveDesignFile(Path("dlugi.vzp"), longRoad), QString());
     // Punkt 1 6 000 km away, R 3·10³⁸: no design a file may hold (written by hand, as the
     // program would refuse to save them).
     const QByteArray factoryFile = Read(Path("fabryczny.vzp"));
@@ -123,12 +129,25 @@ void BatchModeTest::exitCodes_data() {
         << QStringList{"--batch", vzp, "--svg", "a.svg"} << 64 << "nieznany argument „--svg”";
     QTest::newRow("scale not offered")
         << QStringList{"--batch", vzp, "--pdf", Path("a.pdf"), "--scale", "300"} << 64
-        << "250, 500, 1000, 2000";
+        << "250, 500, 1000, 2000, 5000, 10000 (podano 300)";
     QTest::newRow("scale without a PDF")
         << QStringList{"--batch", vzp, "--scale", "500"} << 64 << "wymagają --pdf";
     QTest::newRow("paper unknown")
         << QStringList{"--batch", vzp, "--pdf", Path("a.pdf"), "--paper", "A5"} << 64
-        << "A4 albo A3";
+        << "A4, A3, A2, A1, A0 (podano A5)";
+    QTest::newRow("overlap without a series")
+        << QStringList{"--batch", vzp, "--pdf", Path("a.pdf"), "--overlap", "10"} << 64
+        << "--overlap wymaga --sheets";
+    QTest::newRow("overlap beyond 100 mm")
+        << QStringList{"--batch", vzp, "--pdf", Path("a.pdf"), "--sheets", "--overlap", "150"} << 64
+        << "od 0 do 100 (podano 150)";
+    QTest::newRow("series without a PDF")
+        << QStringList{"--batch", vzp, "--sheets"} << 64 << "wymagają --pdf";
+    // 36 km of road at 1:250 on A4: more sheets than a series may have, nothing written.
+    QTest::newRow("series of more than 500 sheets")
+        << QStringList{"--batch",  Path("dlugi.vzp"), "--pdf", Path("dlugi.pdf"),
+                       "--sheets", "--scale",         "250"}
+        << 3 << "więcej niż 500. Wybierz mniejszą skalę, np. 1:";
     // The factory plan is 340 m north to south: on A3 at 1:1000 the plan area holds 253 m.
     QTest::newRow("plan larger than the sheet, nothing written")
         << QStringList{"--batch",        vzp,       "--dxf", Path("duzy.dxf"), "--pdf",
@@ -312,6 +331,31 @@ void BatchModeTest::planAsDxfAndPdfAtScale() {
                           {"segments", QJsonArray{QJsonArray{176.02 / 2, 312.82 / 2}}},
                           {"texts", QJsonArray{"Skala 1:2000", "Plik: fabryczny.vzp"}}});
     QVERIFY2(pdfReport.isEmpty(), qPrintable(pdfReport));
+}
+
+// The series on upright A4 sheets at 1:500 with a 10 mm overlap: the overview and the sheets,
+// each with its number, match lines and labels as the checker of series reads them.
+void BatchModeTest::seriesOfSheets() {
+    const QString pdf = Path("arkusze.pdf");
+    const Run r = Start({"--batch", Path("fabryczny.vzp"), "--pdf", pdf, "--sheets", "--scale",
+                         "500", "--paper", "a4", "--portrait", "--overlap", "10"});
+    QCOMPARE(r.code, 0);
+    QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+    QTemporaryFile json;
+    QVERIFY(json.open());
+    json.write(QJsonDocument(QJsonObject{{"scale", 500},
+                                         {"series", true},
+                                         {"page_mm", QJsonArray{210.0, 297.0}},
+                                         {"label_rgb", QJsonArray{}},
+                                         {"match_rgb", QJsonArray{190 / 255.0, 0, 190 / 255.0}}})
+                   .toJson());
+    json.close();
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start("/usr/bin/python3",
+            {QString(VZ_TEST_SOURCE_DIR "/../exports/check_sheets.py"), pdf, json.fileName()});
+    QVERIFY(p.waitForFinished(240000));
+    QVERIFY2(p.exitCode() == 0, p.readAll().constData());
 }
 
 void BatchModeTest::reportIsThePlans_data() {

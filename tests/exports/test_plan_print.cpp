@@ -165,7 +165,7 @@ void PlanPrintTest::largestFittingScale_data() {
     // the sheet less 10 mm margins and the 24 mm title strip: A4 landscape 277 × 166 mm,
     // A4 portrait 190 × 253, A3 landscape 400 × 253, A3 portrait 277 × 376.
     QTest::newRow("A4 landscape: 332 m high at 1:2000")
-        << int(QPageSize::A4) << int(QPageLayout::Landscape) << 0;
+        << int(QPageSize::A4) << int(QPageLayout::Landscape) << 5000;
     QTest::newRow("A4 portrait") << int(QPageSize::A4) << int(QPageLayout::Portrait) << 2000;
     QTest::newRow("A3 landscape") << int(QPageSize::A3) << int(QPageLayout::Landscape) << 2000;
     QTest::newRow("A3 portrait") << int(QPageSize::A3) << int(QPageLayout::Portrait) << 1000;
