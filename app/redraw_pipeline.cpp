@@ -13,6 +13,7 @@
 #include "app/widget_text.h"
 #include "commands/TKomendy.h"
 #include "design/draw_plan.h"
+#include "design/limited_a.h"
 #include "render/plan_drawing.h"
 #include "render/tee_canvas.h"
 #include "ui_okregi.h"
@@ -61,7 +62,8 @@ Design TWspPlan::ComputeFromForm(const DesignInputs& in) {
 bool TWspPlan::AdoptDesign(const DesignInputs& in, Design d, std::optional<SlopeState> slopes) {
     ShowInputNotice(d.firstInvalid, d.geometryValid && !d.arcCrossFallReads,
                     d.firstInvalid == DesignField::None ? std::string()
-                                                        : InvalidDesignText(d, state_.sep));
+                                                        : InvalidDesignText(d, state_.sep),
+                    FindLimitedA(d, in, state_.sep));
     state_.geometryValid = d.geometryValid;
     designCurrent_ = d.computed;
     if (d.computed) {
