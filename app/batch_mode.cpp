@@ -37,7 +37,9 @@ namespace {
 
 struct BatchArgs {
     std::string input;
+    std::string alignment; // of a LandXML input that holds several
     std::string landxml;
+    DirectionConvention landxmlDirections = DirectionConvention::CounterClockwise;
     std::string ifc;
     std::string csv;
     int step = 20;
@@ -64,6 +66,7 @@ std::string ScaleChoices() {
 // Reads the batch arguments; an empty string on success, else what is wrong.
 std::string Parse(const std::vector<std::string>& args, BatchArgs& out) {
     bool stepGiven = false, dialectGiven = false, printGiven = false, overlapGiven = false;
+    bool dirsGiven = false;
     std::vector<std::string> seen;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -81,6 +84,15 @@ std::string Parse(const std::vector<std::string>& args, BatchArgs& out) {
             if (!value(out.input)) return "po --batch brak nazwy pliku projektu";
         } else if (a == "--landxml") {
             if (!value(out.landxml)) return "po --landxml brak nazwy pliku";
+        } else if (a == "--alignment") {
+            if (!value(out.alignment)) return "po --alignment brak nazwy osi";
+        } else if (a == "--landxml-dirs") {
+            if (!value(v) || (v != "cw" && v != "ccw"))
+                return "--landxml-dirs przyjmuje cw (azymuty zgodnie z ruchem wskazówek zegara) "
+                       "albo ccw (przeciwnie, jak w schemacie LandXML)";
+            out.landxmlDirections =
+                v == "cw" ? DirectionConvention::Clockwise : DirectionConvention::CounterClockwise;
+            dirsGiven = true;
         } else if (a == "--ifc") {
             if (!value(out.ifc)) return "po --ifc brak nazwy pliku";
         } else if (a == "--csv") {
@@ -145,6 +157,7 @@ std::string Parse(const std::vector<std::string>& args, BatchArgs& out) {
     if (printGiven && out.pdf.empty())
         return "--scale, --paper, --portrait i --sheets wymagają --pdf";
     if (overlapGiven && !out.print.series) return "--overlap wymaga --sheets";
+    if (dirsGiven && out.landxml.empty()) return "--landxml-dirs wymaga --landxml";
     return {};
 }
 
@@ -255,8 +268,10 @@ ExportBytes PdfBytes(const ComputedDesign& design, char sep, const BatchArgs& a)
     return {buffer.data(), {}};
 }
 
-// The design of the input file, or the exit code with its message given.
-std::optional<DesignInputs> ReadInput(const std::string& input, char sep, int& code) {
+// The design of the input file, or the exit code with its message given. A LandXML file's
+// warnings go to stderr at once, its import summary into `summary` (the report prints it).
+std::optional<DesignInputs> ReadInput(const std::string& input, const std::string& alignment,
+                                      char sep, int& code, std::string& summary) {
     const QString path = Path(input);
     if (QFileInfo(path).suffix().compare("vzp", Qt::CaseInsensitive) == 0) {
         const DesignFileResult opened = OpenDesignFile(path, sep);
@@ -269,28 +284,53 @@ std::optional<DesignInputs> ReadInput(const std::string& input, char sep, int& c
                     "nie można odczytać pliku " + ForMessage(input) + ": " + file.fault);
         return std::nullopt;
     }
-    const LandXmlImportResult found = ImportLandXml(QByteArray::fromStdString(file.bytes));
+    const LandXmlImportResult found = ImportLandXml(QByteArray::fromStdString(file.bytes), sep);
     const std::string name = PathForMessage(input);
     if (!found.error.isEmpty()) {
         code = Fail(kBatchCannotRead, name + ": " + found.error.toStdString());
         return std::nullopt;
     }
-    if (!found.route && found.groups.size() > 1) {
+    // Another program's file: the curves of the alignment asked for, by its name.
+    std::vector<LandXmlCurveGroup> groups;
+    std::vector<std::string> names;
+    for (const LandXmlCurveGroup& g : found.groups) {
+        if (std::find(names.begin(), names.end(), g.alignment) == names.end())
+            names.push_back(g.alignment);
+        if (alignment.empty() || g.alignment == alignment) groups.push_back(g);
+    }
+    const auto listed = [&] {
+        std::string out;
+        for (const std::string& n : names)
+            out += (out.empty() ? "„" : ", „") + n + "”";
+        return out;
+    };
+    if (!alignment.empty() && groups.empty()) {
+        code = Fail(kBatchCannotRead, name + ": plik nie zawiera osi z łukiem o nazwie „" +
+                                          alignment + "” (osie z łukami: " + listed() + ")");
+        return std::nullopt;
+    }
+    if (!found.route && names.size() > 1 && alignment.empty()) {
+        code = Fail(kBatchCannotRead, name + ": plik zawiera kilka osi (" + listed() +
+                                          "); wybierz jedną opcją --alignment NAZWA");
+        return std::nullopt;
+    }
+    if (!found.route && groups.size() > 1) {
         code = Fail(kBatchCannotRead, name + ": plik zawiera kilka łuków, a tryb wsadowy "
                                              "przyjmuje plik z jednym");
         return std::nullopt;
     }
     // A route this program wrote comes back whole; another program's file gives its curve.
-    const LandXmlDesign d =
-        found.route ? DesignFromRoute(found.groups, FactoryDesignInputs(sep), sep)
-                    : DesignFromGroup(found.groups.front(), FactoryDesignInputs(sep), sep);
+    const LandXmlDesign d = found.route
+                                ? DesignFromRoute(found.groups, FactoryDesignInputs(sep), sep)
+                                : DesignFromGroup(groups.front(), FactoryDesignInputs(sep), sep);
     if (!d.inputs) {
         code = Fail(kBatchInvalid, name + ": " + d.error.toStdString());
         return std::nullopt;
     }
-    for (const QString& line : d.differences.split('\n', Qt::SkipEmptyParts)) {
+    for (const QString& line : found.warnings + d.differences.split('\n', Qt::SkipEmptyParts)) {
         std::fprintf(stderr, "Vuzazoz: uwaga: %s\n", line.toStdString().c_str());
     }
+    summary = "Import LandXML:\n" + found.summary.join('\n').toStdString() + "\n\n";
     return d.inputs;
 }
 
@@ -316,7 +356,8 @@ int RunBatch(const BatchArgs& a, const BatchComputation& compute) {
     if (const std::string fault = OutputsFault(a); !fault.empty()) return Fail(kBatchUsage, fault);
     const char sep = ReadLocaleDecimalSeparator();
     int code = kBatchOk;
-    const std::optional<DesignInputs> in = ReadInput(a.input, sep, code);
+    std::string summary;
+    const std::optional<DesignInputs> in = ReadInput(a.input, a.alignment, sep, code, summary);
     if (!in) return code;
     // The design is computed once; every output takes it.
     const ComputedDesign design = compute(*in, !a.dxf.empty() || !a.pdf.empty());
@@ -329,7 +370,8 @@ int RunBatch(const BatchArgs& a, const BatchComputation& compute) {
     std::vector<std::pair<std::string, ExportBytes>> outputs;
     const QString name = QFileInfo(PathForDisplay(Path(a.input))).completeBaseName();
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    if (!a.landxml.empty()) outputs.emplace_back(a.landxml, LandXmlExportBytes(design, name, now));
+    if (!a.landxml.empty())
+        outputs.emplace_back(a.landxml, LandXmlExportBytes(design, name, now, a.landxmlDirections));
     if (!a.ifc.empty()) outputs.emplace_back(a.ifc, IfcExportBytes(design, name, now));
     if (!a.csv.empty())
         outputs.emplace_back(a.csv, SettingOutExportBytes(design, a.step, a.dialect));
@@ -359,7 +401,7 @@ int RunBatch(const BatchArgs& a, const BatchComputation& compute) {
         if (const std::string error = file.Commit(); !error.empty())
             return Fail(kBatchCannotWrite, error);
     }
-    if (a.report) toStdout = QByteArray::fromStdString(BatchDesignReport(design, sep));
+    if (a.report) toStdout = QByteArray::fromStdString(summary + BatchDesignReport(design, sep));
     if (!toStdout.isEmpty()) {
         if (stdoutClosed)
             return Fail(kBatchCannotWrite,
@@ -464,8 +506,9 @@ std::string BatchHelpText() {
            "Wywołanie:\n"
            "  vuzazoz [PLIK.vzp]      otwiera okno programu (z projektem z pliku)\n"
            "  vuzazoz --help          wypisuje ten opis\n"
-           "  vuzazoz --batch PLIK [--landxml WYJ.xml] [--ifc WYJ.ifc] [--csv WYJ.csv [--step N] "
-           "[--dialect pl|gis]]\n"
+           "  vuzazoz --batch PLIK [--alignment NAZWA] [--landxml WYJ.xml [--landxml-dirs "
+           "cw|ccw]]\n"
+           "                 [--ifc WYJ.ifc] [--csv WYJ.csv [--step N] [--dialect pl|gis]]\n"
            "                 [--dxf WYJ.dxf] [--pdf WYJ.pdf [--scale N] [--paper A4|A3|A2|A1|A0]\n"
            "                 [--portrait] [--sheets [--overlap MM]]] [--report]\n"
            "\n"
@@ -473,7 +516,11 @@ std::string BatchHelpText() {
            "  --batch PLIK     plik projektu .vzp albo oś w pliku LandXML (jeden łuk albo trasa\n"
            "                   zapisana przez ten program; kryteria i pozostałe dane jak\n"
            "                   w projekcie fabrycznym)\n"
+           "  --alignment NAZWA  oś pliku LandXML, który zawiera kilka osi\n"
            "  --landxml PLIK   zapisuje oś jako LandXML 1.2\n"
+           "  --landxml-dirs cw  kierunki jako azymuty od północy zgodnie z ruchem wskazówek\n"
+           "                   zegara (dla programów geodezyjnych); ccw: przeciwnie, jak\n"
+           "                   w schemacie LandXML (domyślnie)\n"
            "  --ifc PLIK       zapisuje oś jako IFC 4.3 (IfcAlignment)\n"
            "  --csv PLIK       zapisuje tabelę tyczenia\n"
            "  --step N         odstęp punktów tabeli w metrach: 5, 10, 20, 25 albo 50 "
@@ -515,10 +562,10 @@ std::optional<int> RunBatchIfAsked(const std::vector<std::string>& args,
         return kBatchOk;
     }
     const bool batchFlag = std::any_of(args.begin(), args.end(), [](const std::string& a) {
-        return a == "--batch" || a == "--landxml" || a == "--ifc" || a == "--csv" ||
-               a == "--step" || a == "--dialect" || a == "--report" || a == "--dxf" ||
-               a == "--pdf" || a == "--scale" || a == "--paper" || a == "--portrait" ||
-               a == "--sheets" || a == "--overlap";
+        return a == "--batch" || a == "--alignment" || a == "--landxml" || a == "--landxml-dirs" ||
+               a == "--ifc" || a == "--csv" || a == "--step" || a == "--dialect" ||
+               a == "--report" || a == "--dxf" || a == "--pdf" || a == "--scale" ||
+               a == "--paper" || a == "--portrait" || a == "--sheets" || a == "--overlap";
     });
     if (!batchFlag) return std::nullopt;
     BatchArgs parsed;

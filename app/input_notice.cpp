@@ -81,14 +81,25 @@ QString TWspPlan::StatusNotice() const {
     return statusNotice_->text();
 }
 
-void TWspPlan::ShowInputNotice(DesignField invalid, bool stale, const std::string& detail) {
+void TWspPlan::ShowInputNotice(DesignField invalid, bool stale, const std::string& detail,
+                               const LimitedA& limited) {
     // Runs on every redraw, a pan's mouse moves included: only a change touches a control.
-    if (invalid == noticeField_ && stale == noticeStale_ && detail == noticeDetail_) return;
+    if (invalid == noticeField_ && stale == noticeStale_ && detail == noticeDetail_ &&
+        limited.text == noticeLimited_.text && limited.a1 == noticeLimited_.a1 &&
+        limited.a2 == noticeLimited_.a2)
+        return;
+    const auto markLimited = [this](const LimitedA& l, bool marked) {
+        if (l.a1) MarkInput(DesignField::A1, false, marked);
+        if (l.a2) MarkInput(DesignField::A2, false, marked);
+    };
+    markLimited(noticeLimited_, false);
     MarkInput(noticeField_, noticeStale_, false);
     MarkInput(invalid, stale, true);
+    markLimited(limited, true);
     noticeField_ = invalid;
     noticeStale_ = stale;
     noticeDetail_ = detail;
+    noticeLimited_ = limited;
     const bool routeInput = invalid == DesignField::Route || invalid == DesignField::RouteVertex ||
                             invalid == DesignField::StartStation;
     QString text;
@@ -102,7 +113,12 @@ void TWspPlan::ShowInputNotice(DesignField invalid, bool stale, const std::strin
     } else if (invalid != DesignField::None) {
         text = QStringLiteral("Błędna wartość: ") + InputCaption(invalid);
     } else {
-        text = QString::fromStdString(detail); // a warning about a design drawn as computed
+        // The plan is drawn, but not with every A as typed (never silently), or with a
+        // warning about the design drawn as computed (ramps that overlap).
+        text = QString::fromStdString(limited.text);
+        if (!detail.empty())
+            text += (text.isEmpty() ? QString() : QStringLiteral("; ")) +
+                    QString::fromStdString(detail);
     }
     statusNotice_->setText(text);
 }

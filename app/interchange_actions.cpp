@@ -35,10 +35,36 @@ void SaveExport(QWidget* parent, const QString& title, const ExportBytes& file,
     if (!error.isEmpty()) QMessageBox::critical(parent, title, error);
 }
 
+// A dialog of one form and its "Dalej" and "Anuluj" buttons.
+QFormLayout* OptionsForm(QDialog& dialog, const QString& title) {
+    dialog.setWindowTitle(title);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText("Dalej");
+    buttons->button(QDialogButtonBox::Cancel)->setText("Anuluj");
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* form = new QFormLayout(&dialog);
+    form->addRow(buttons);
+    return form;
+}
+
+// How the LandXML file counts its directions; nothing when cancelled.
+std::optional<DirectionConvention> AskLandXmlDirections(QWidget* parent) {
+    QDialog dialog(parent);
+    QFormLayout* form = OptionsForm(dialog, "Eksport osi do LandXML");
+    auto* directions = new QComboBox(&dialog);
+    directions->addItem("Od północy przeciwnie do ruchu wskazówek zegara (schemat LandXML)");
+    directions->addItem("Azymuty od północy zgodnie z ruchem wskazówek zegara (geodezyjne)");
+    form->insertRow(0, "Kierunki:", directions);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return directions->currentIndex() == 0 ? DirectionConvention::CounterClockwise
+                                           : DirectionConvention::Clockwise;
+}
+
 // The spacing and the dialect of the table; nothing when cancelled.
 std::optional<std::pair<int, CsvDialect>> AskTableOptions(QWidget* parent) {
     QDialog dialog(parent);
-    dialog.setWindowTitle("Tabela tyczenia");
+    QFormLayout* form = OptionsForm(dialog, "Tabela tyczenia");
     auto* step = new QComboBox(&dialog);
     for (const int s : kSettingOutSteps)
         step->addItem(QString("%1 m").arg(s), s);
@@ -46,15 +72,8 @@ std::optional<std::pair<int, CsvDialect>> AskTableOptions(QWidget* parent) {
     auto* dialect = new QComboBox(&dialog);
     dialect->addItem("Arkusz kalkulacyjny (średnik, przecinek dziesiętny)");
     dialect->addItem("Instrumenty i GIS (przecinek, kropka dziesiętna)");
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setText("Dalej");
-    buttons->button(QDialogButtonBox::Cancel)->setText("Anuluj");
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    auto* form = new QFormLayout(&dialog);
-    form->addRow("Punkty co:", step);
-    form->addRow("Format:", dialect);
-    form->addRow(buttons);
+    form->insertRow(0, "Punkty co:", step);
+    form->insertRow(1, "Format:", dialect);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return std::pair{step->currentData().toInt(),
                      dialect->currentIndex() == 0 ? CsvDialect::Polish : CsvDialect::Gis};
@@ -64,9 +83,11 @@ std::optional<std::pair<int, CsvDialect>> AskTableOptions(QWidget* parent) {
 
 void ExportLandXmlInteractive(QWidget* parent, const ComputedDesign& design,
                               const QString& designName, const QString& designFile) {
+    const auto directions = AskLandXmlDirections(parent);
+    if (!directions) return;
     SaveExport(parent, "Eksport osi do LandXML",
                LandXmlExportBytes(design, QFileInfo(designName).completeBaseName(),
-                                  QDateTime::currentSecsSinceEpoch()),
+                                  QDateTime::currentSecsSinceEpoch(), *directions),
                SuggestedExportPath(designFile, "xml"), kLandXmlFilter, "xml");
 }
 
@@ -100,7 +121,7 @@ std::optional<DesignInputs> ImportLandXmlInteractive(QWidget* parent, const Desi
             QString("Nie można odczytać pliku „%1”: %2.").arg(PathForDisplay(path), file.fault));
         return std::nullopt;
     }
-    const LandXmlImportResult found = ImportLandXml(file.bytes);
+    const LandXmlImportResult found = ImportLandXml(file.bytes, sep);
     if (!found.error.isEmpty()) {
         QMessageBox::critical(parent, title, found.error);
         return std::nullopt;
@@ -122,10 +143,11 @@ std::optional<DesignInputs> ImportLandXmlInteractive(QWidget* parent, const Desi
         QMessageBox::critical(parent, title, d.error);
         return std::nullopt;
     }
-    if (!d.differences.isEmpty()) {
-        QMessageBox::warning(parent, title,
-                             "Projekt nie odtwarza pliku dokładnie:\n" + d.differences);
-    }
+    const QString report = ImportReport(found, d);
+    if (found.warnings.isEmpty() && d.differences.isEmpty())
+        QMessageBox::information(parent, title, report);
+    else
+        QMessageBox::warning(parent, title, "Projekt nie odtwarza pliku dokładnie.\n" + report);
     return d.inputs;
 }
 

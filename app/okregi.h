@@ -15,6 +15,7 @@
 #include "app/zmienne.h"
 #include "design/computed_design.h"
 #include "design/design_inputs.h"
+#include "design/limited_a.h"
 #include "files/file_identity.h"
 
 class QScrollBar;
@@ -282,7 +283,10 @@ class TWspPlan : public QMainWindow {
     // status bar and marks that field red; unchanged state touches no control.
     // `detail`: what the design says of its invalid input (the route's problem, the vertex or
     // the start station named), shown for the inputs of a route that the form has no field of.
-    void ShowInputNotice(DesignField invalid, bool stale, const std::string& detail);
+    // `limited`: the A values the plan uses in place of those typed, named when no input holds
+    // the plan back, their fields marked.
+    void ShowInputNotice(DesignField invalid, bool stale, const std::string& detail,
+                         const LimitedA& limited = {});
     void MarkInput(DesignField field, bool stale, bool marked);
     void DeliverError(const QString& message);
     // The value of a control's text with either separator; nothing when it is no number.
@@ -318,6 +322,7 @@ class TWspPlan : public QMainWindow {
     DesignField noticeField_ = DesignField::None;
     bool noticeStale_ = false;
     std::string noticeDetail_;
+    LimitedA noticeLimited_;
     ComputedDesign adopted_;
     bool slopesBuilt_ = false;   // the first computation builds the slopes too
     bool designCurrent_ = false; // the last event's inputs computed the adopted design

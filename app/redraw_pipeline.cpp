@@ -13,6 +13,7 @@
 #include "app/widget_text.h"
 #include "commands/TKomendy.h"
 #include "design/draw_plan.h"
+#include "design/limited_a.h"
 #include "render/plan_drawing.h"
 #include "render/tee_canvas.h"
 #include "ui_okregi.h"
@@ -62,7 +63,8 @@ bool TWspPlan::AdoptDesign(const DesignInputs& in, Design d, std::optional<Slope
     // A valid design may still carry a warning: ramps of two curves that overlap.
     ShowInputNotice(d.firstInvalid, d.geometryValid && !d.arcCrossFallReads,
                     d.firstInvalid == DesignField::None ? DesignWarningText(d, state_.sep)
-                                                        : InvalidDesignText(d, state_.sep));
+                                                        : InvalidDesignText(d, state_.sep),
+                    FindLimitedA(d, in, state_.sep));
     state_.geometryValid = d.geometryValid;
     designCurrent_ = d.computed;
     if (d.computed) {

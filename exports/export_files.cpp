@@ -30,10 +30,10 @@ ExportTime FileTime(qint64 nowSecs) {
 } // namespace
 
 ExportBytes LandXmlExportBytes(const ComputedDesign& design, const QString& designName,
-                               qint64 nowSecs) {
+                               qint64 nowSecs, DirectionConvention directions) {
     const ExactAlignment* axis = design.ExactAxis();
     if (!axis) return {{}, kInvalidDesignMessage};
-    const LandXmlMeta meta{NameOf(designName), "Vuzazoz", "3.0", FileTime(nowSecs)};
+    const LandXmlMeta meta{NameOf(designName), "Vuzazoz", "3.0", FileTime(nowSecs), directions};
     return {Bytes(WriteLandXml(*axis, meta)), {}};
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "design/computed_design.h"
+#include "exports/landxml_directions.h"
 #include "exports/setting_out.h"
 
 namespace vz {
@@ -17,9 +18,11 @@ struct ExportBytes {
 };
 
 // The LandXML file of the computed design's exact axis (A as the criteria limit it), its
-// alignment named `designName`, dated by SOURCE_DATE_EPOCH when set, else `nowSecs`.
-ExportBytes LandXmlExportBytes(const ComputedDesign& design, const QString& designName,
-                               qint64 nowSecs);
+// alignment named `designName`, dated by SOURCE_DATE_EPOCH when set, else `nowSecs`; its
+// directions counted from north in `directions`.
+ExportBytes
+LandXmlExportBytes(const ComputedDesign& design, const QString& designName, qint64 nowSecs,
+                   DirectionConvention directions = DirectionConvention::CounterClockwise);
 
 // The IFC 4.3 file of the computed design's exact axis, its project and alignment named
 // `designName`, dated by SOURCE_DATE_EPOCH when set, else `nowSecs`.

@@ -4,13 +4,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <numbers>
 
 namespace vz {
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 // Decimals: 1 µm for coordinates and lengths, 1e-10 rad for directions.
 constexpr int kLengthDecimals = 6;
@@ -34,8 +31,8 @@ std::string Radius(double r) {
     return std::isfinite(r) ? Length(r) : "INF";
 }
 
-std::string Direction(double directionAngle) {
-    return Fixed(LandXmlDirection(directionAngle), kAngleDecimals);
+std::string Direction(double directionAngle, DirectionConvention convention) {
+    return Fixed(DirectionOfPlanAngle(directionAngle, convention), kAngleDecimals);
 }
 
 // "northing easting".
@@ -82,26 +79,26 @@ std::string Rot(Turn turn) {
 }
 
 // A clothoid turns with its curve: `rot` is the bending of the element itself.
-std::string ElementXml(const AlignmentElement& e) {
+std::string ElementXml(const AlignmentElement& e, DirectionConvention convention) {
+    const auto dir = [convention](double angle) { return Direction(angle, convention); };
     const std::string common =
         Attr("staStart", Length(e.startStation)) + Attr("length", Length(e.length));
     const std::string ind = "        ";
     switch (e.kind) {
     case ElementKind::Line:
-        return ind + "<Line" + common + Attr("dir", Direction(e.startDirection)) + ">" +
+        return ind + "<Line" + common + Attr("dir", dir(e.startDirection)) + ">" +
                Point("Start", e.start) + Point("End", e.end) + "</Line>\n";
     case ElementKind::Clothoid:
         return ind + "<Spiral" + common + Attr("radiusStart", Radius(e.startRadius)) +
                Attr("radiusEnd", Radius(e.endRadius)) + Attr("rot", Rot(e.turn)) +
                Attr("spiType", "clothoid") + Attr("constant", Length(e.A)) +
-               Attr("dirStart", Direction(e.startDirection)) +
-               Attr("dirEnd", Direction(e.endDirection)) + ">" + Point("Start", e.start) +
-               Point("PI", e.tangentsMeet) + Point("End", e.end) + "</Spiral>\n";
+               Attr("dirStart", dir(e.startDirection)) + Attr("dirEnd", dir(e.endDirection)) + ">" +
+               Point("Start", e.start) + Point("PI", e.tangentsMeet) + Point("End", e.end) +
+               "</Spiral>\n";
     case ElementKind::Arc:
         return ind + "<Curve" + common + Attr("rot", Rot(e.turn)) + Attr("crvType", "arc") +
-               Attr("radius", Length(e.startRadius)) +
-               Attr("dirStart", Direction(e.startDirection)) +
-               Attr("dirEnd", Direction(e.endDirection)) + ">" + Point("Start", e.start) +
+               Attr("radius", Length(e.startRadius)) + Attr("dirStart", dir(e.startDirection)) +
+               Attr("dirEnd", dir(e.endDirection)) + ">" + Point("Start", e.start) +
                Point("Center", e.centre) + Point("End", e.end) + "</Curve>\n";
     }
     return {};
@@ -114,9 +111,7 @@ std::string CgPoint(const std::string& name, const PlanPoint& p) {
 } // namespace
 
 double LandXmlDirection(double directionAngle) {
-    double d = std::fmod(directionAngle - kPi / 2, 2 * kPi);
-    if (d < 0) d += 2 * kPi;
-    return d >= 2 * kPi ? 0.0 : d;
+    return DirectionOfPlanAngle(directionAngle, DirectionConvention::CounterClockwise);
 }
 
 std::string WriteLandXml(const ExactAlignment& axis, const LandXmlMeta& meta) {
@@ -143,7 +138,7 @@ std::string WriteLandXml(const ExactAlignment& axis, const LandXmlMeta& meta) {
          Attr("length", Length(axis.Length())) + Attr("staStart", Length(axis.StartStation())) +
          ">\n      <CoordGeom>\n";
     for (const AlignmentElement& e : axis.Elements()) {
-        x += ElementXml(e);
+        x += ElementXml(e, meta.directions);
     }
     x += "      </CoordGeom>\n    </Alignment>\n  </Alignments>\n</LandXML>\n";
     return x;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "exports/export_time.h"
+#include "exports/landxml_directions.h"
 #include "geometry/exact_alignment.h"
 
 namespace vz {
@@ -15,6 +16,9 @@ struct LandXmlMeta {
     std::string applicationName; // the program writing the file
     std::string applicationVersion;
     ExportTime time; // the file's date and time (see ExportTimeFor)
+    // How dir, dirStart and dirEnd count from north: the schema's way (counter-clockwise), or
+    // clockwise for programs that read surveyors' azimuths.
+    DirectionConvention directions = DirectionConvention::CounterClockwise;
 };
 
 // The LandXML 1.2 document (UTF-8) of the axis: Units (metres, radians), Application,

@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "design/design_bounds.h"
+#include "exports/landxml_directions.h"
 #include "exports/setting_out.h"
 #include "geometry/exact_alignment.h"
 #include "geometry/numtext.h"
@@ -21,21 +22,28 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-// Geometry of the file may disagree with itself and with the design by this much, m.
-constexpr double kTolerance = 1e-3;
+// Geometry of the file may disagree with itself and with the design by its own precision: two
+// units of the last decimal its coordinates print, at least 5 mm (rounding to millimetres and
+// what follows from it) and at most 5 cm.
+constexpr double kMinTolerance = 5e-3;
+constexpr double kMaxTolerance = 5e-2;
 
-// A number of a message: `decimals` places and at most 12 significant digits, a point.
-std::string Num(double v, int decimals = 3) {
-    return FormatFixed(v, decimals, 12, '.');
+// A number of a message: `decimals` places, at most 12 significant digits, the separator `sep`.
+std::string Num(double v, char sep, int decimals = 3) {
+    return FormatFixed(v, decimals, 12, sep);
 }
 
-std::string Decimal(double v, int decimals) {
-    return FormatFixed(v, decimals, 12, ',');
-}
+// What every check of one file shares: its tolerance, m, and the separator of its messages.
+struct Checks {
+    double tolerance = kMinTolerance;
+    char sep = '.';
+};
 
-std::string Station(double s) {
-    return PolishStation(s, ',');
-}
+// The largest distance of a file's main point from the curve laid into its tangents.
+struct Deviation {
+    double metres = 0;
+    std::string what; // "KŁK łuku od elementu 3"
+};
 
 std::string Value(const std::map<std::string, std::string>& m, const std::string& key) {
     const auto it = m.find(key);
@@ -47,20 +55,18 @@ std::optional<double> FileNumber(const std::string& text) {
     return ParseDecimal(text, '.');
 }
 
-// Radians per unit of an angular or direction unit of the file; 0 when it is not taken.
-double RadiansPer(const std::string& unit) {
-    if (unit == "radians") return 1.0;
-    if (unit == "grads") return kPi / 200.0;
-    if (unit == "decimal degrees") return kPi / 180.0;
-    return 0.0;
-}
-
 bool EqualsIgnoringCase(const std::string& a, const char* b) {
     return std::equal(a.begin(), a.end(), b, b + std::char_traits<char>::length(b),
                       [](char x, char y) { return std::tolower(x) == std::tolower(y); });
 }
 
-// One element in survey coordinates and radians; directions as plan direction angles.
+// A direction attribute as the file prints it, with its angle (nothing when absent).
+struct GivenDirection {
+    std::string text;
+    std::optional<FileAngle> angle;
+};
+
+// One element in survey coordinates; its directions as the file gives them.
 struct Element {
     enum class Kind { Line, Spiral, Curve } kind = Kind::Line;
     PlanPoint start, end, pi, centre;
@@ -69,8 +75,9 @@ struct Element {
     double radius = kNaN; // the arc
     double radiusStart = kNaN, radiusEnd = kNaN, constant = kNaN;
     int rot = 0; // +1 ccw, −1 cw, 0 not given
-    double dir = kNaN, dirStart = kNaN, dirEnd = kNaN;
-    int index = 0; // 1-based position in the CoordGeom, for messages
+    GivenDirection dir, dirStart, dirEnd;
+    int index = 0;        // 1-based position in the CoordGeom, for messages
+    std::string kindName; // as the file names it
 };
 
 double Distance(const PlanPoint& a, const PlanPoint& b) {
@@ -82,8 +89,7 @@ double Heading(const PlanPoint& from, const PlanPoint& to) {
 }
 
 double AngleGap(double a, double b) {
-    const double d = std::remainder(a - b, 2 * kPi);
-    return std::fabs(d);
+    return std::fabs(std::remainder(a - b, 2 * kPi));
 }
 
 // The whitespace-separated words of a text.
@@ -120,14 +126,20 @@ std::string OneLine(const std::string& text) {
     return out;
 }
 
-// Converts the raw elements; false with `error` on the first fault.
+// Converts the raw elements; false with `error` on the first fault. Counts the decimals the
+// file's coordinates print.
 class Converter {
   public:
-    // `direction`: radians per unit of the file's directions.
-    Converter(const LandXmlRawFile& file, double direction) : file_(file), direction_(direction) {}
+    // `metres`: metres per linear unit of the file.
+    Converter(const LandXmlRawFile& file, AngleUnit direction, double metres)
+        : file_(file), direction_(direction), metres_(metres) {}
+
+    // The most decimals a coordinate of the file printed so far.
+    int CoordinateDecimals() const { return decimals_; }
 
     bool Convert(const LandXmlRawElement& raw, int index, Element& e, std::string& error) {
         e.index = index;
+        e.kindName = OneLine(raw.kind);
         where_ = "Element " + std::to_string(index) + " (" + OneLine(raw.kind) + ")";
         if (raw.kind == "Line")
             e.kind = Element::Kind::Line;
@@ -195,13 +207,27 @@ class Converter {
             Bad(name + "=\"" + OneLine(text) + "\"");
             return kNaN;
         }
-        return *v;
+        return *v * metres_; // every number read so is a length or a station
     }
 
-    // A direction of the file (counter-clockwise from north) as a plan direction angle.
-    double Direction(const LandXmlRawElement& raw, const std::string& name) {
-        const double d = Number(raw, name);
-        return std::isnan(d) ? kNaN : d * direction_ + kPi / 2;
+    // A direction of the file in its unit; its convention is decided for the whole file later.
+    GivenDirection Direction(const LandXmlRawElement& raw, const std::string& name) {
+        const std::string text = Value(raw.attributes, name);
+        if (text.empty()) return {};
+        const std::optional<FileAngle> a = ReadFileAngle(text, direction_);
+        if (!a) Bad(name + "=\"" + OneLine(text) + "\"");
+        return {OneLine(text), a};
+    }
+
+    // Digits after the point of a coordinate, an exponent counted ("1.5e2": 0).
+    void Count(const std::string& text) {
+        const std::size_t e = text.find_first_of("eE");
+        const std::size_t point = text.find('.');
+        int d = point == std::string::npos || point > e
+                    ? 0
+                    : static_cast<int>(std::min(e, text.size()) - point - 1);
+        if (e != std::string::npos) d -= std::atoi(text.c_str() + e + 1);
+        decimals_ = std::max(decimals_, std::clamp(d, 0, 12));
     }
 
     PlanPoint Point(const LandXmlRawElement& raw, const std::string& name, bool required) {
@@ -219,16 +245,21 @@ class Converter {
             Bad("punkt " + name + " „" + OneLine(text) + "”");
             return {};
         }
+        const double north = *n * metres_, easting = *east * metres_;
         // No survey system reaches farther: such a point is no point of a road.
-        if (!CoordinateWithinBounds(*n) || !CoordinateWithinBounds(*east)) {
+        if (!CoordinateWithinBounds(north) || !CoordinateWithinBounds(easting)) {
             Bad("punkt " + name + " „" + OneLine(text) + "” poza zakresem ±1·10⁹ m");
             return {};
         }
-        return {*east, *n};
+        Count(parts[0]);
+        Count(parts[1]);
+        return {easting, north};
     }
 
     const LandXmlRawFile& file_;
-    double direction_;
+    AngleUnit direction_;
+    double metres_;
+    int decimals_ = 0;
     bool ok_ = true;
     std::string where_;
     std::string message_;
@@ -239,42 +270,51 @@ double ArcHeading(const PlanPoint& at, const PlanPoint& centre, int rot) {
     return std::atan2(at.v - centre.v, at.u - centre.u) + rot * kPi / 2;
 }
 
-// The file's start and end directions of a curved element against those of its points: an
-// error of direction times the element's length must stay within the tolerance.
-std::string CheckDirections(const Element& e, double start, double end, const std::string& where) {
-    const double reach = std::max(e.length, 1.0);
-    for (const auto& [given, actual, name] :
-         {std::tuple{e.dirStart, start, "dirStart"}, std::tuple{e.dirEnd, end, "dirEnd"}}) {
-        if (!std::isnan(given) && AngleGap(given, actual) * reach > kTolerance) {
-            return where + ": kierunek " + name + " różni się od geometrii (" +
-                   Num(AngleGap(given, actual) * reach) + " m na długości elementu).";
-        }
+// The element's direction attributes beside the directions its points give.
+void SampleDirections(const Element& e, const Checks& c, std::vector<DirectionSample>& out) {
+    const auto add = [&](const GivenDirection& d, const char* name, double actual, double reach) {
+        if (!d.angle) return;
+        out.push_back({"Element " + std::to_string(e.index) + " (" + e.kindName + ")", name, d.text,
+                       *d.angle, actual, std::max(reach, 1.0), c.tolerance});
+    };
+    switch (e.kind) {
+    case Element::Kind::Line:
+        add(e.dir, "dir", Heading(e.start, e.end), e.length);
+        break;
+    case Element::Kind::Curve:
+        add(e.dirStart, "dirStart", ArcHeading(e.start, e.centre, e.rot), e.length);
+        add(e.dirEnd, "dirEnd", ArcHeading(e.end, e.centre, e.rot), e.length);
+        break;
+    case Element::Kind::Spiral:
+        // The tangents at both ends run through PI.
+        add(e.dirStart, "dirStart", Heading(e.start, e.pi), e.length);
+        add(e.dirEnd, "dirEnd", Heading(e.pi, e.end), e.length);
+        break;
     }
-    return {};
 }
 
 // Checks one element's own measures against its points; empty when they agree.
-std::string CheckElement(Element& e) {
+// `station`: where the element starts (the file's, or following on), for messages.
+std::string CheckElement(Element& e, const Checks& c, double station) {
+    const double tolerance = c.tolerance;
     const std::string where = "Element " + std::to_string(e.index);
     const auto off = [&](const std::string& what, double by) {
-        return where + ": " + what + " różni się od geometrii o " + Num(by) + " m.";
+        return where + ": " + what + " różni się od geometrii o " + Num(by, c.sep) + " m.";
     };
     const double chord = Distance(e.start, e.end);
     switch (e.kind) {
     case Element::Kind::Line: {
-        if (chord < kTolerance) return where + ": odcinek prosty nie ma długości.";
-        if (!std::isnan(e.length) && std::fabs(e.length - chord) > kTolerance)
+        if (chord < tolerance) return where + ": odcinek prosty nie ma długości.";
+        if (!std::isnan(e.length) && std::fabs(e.length - chord) > tolerance)
             return off("długość", std::fabs(e.length - chord));
-        if (!std::isnan(e.dir) && AngleGap(e.dir, Heading(e.start, e.end)) * chord > kTolerance)
-            return off("kierunek (na końcu)", AngleGap(e.dir, Heading(e.start, e.end)) * chord);
         e.length = chord;
         return {};
     }
     case Element::Kind::Curve: {
         const double r1 = Distance(e.start, e.centre);
         const double r2 = Distance(e.end, e.centre);
-        if (std::fabs(r1 - r2) > kTolerance) return off("promień końca łuku", std::fabs(r1 - r2));
-        if (!std::isnan(e.radius) && std::fabs(e.radius - r1) > kTolerance)
+        if (std::fabs(r1 - r2) > tolerance) return off("promień końca łuku", std::fabs(r1 - r2));
+        if (!std::isnan(e.radius) && std::fabs(e.radius - r1) > tolerance)
             return off("promień", std::fabs(e.radius - r1));
         if (std::isnan(e.radius)) e.radius = r1;
         if (!(e.radius > 0.1) || std::isinf(e.radius)) return where + ": łuk nie ma promienia.";
@@ -285,28 +325,32 @@ std::string CheckElement(Element& e) {
         if (e.rot > 0 && sweep < 0) sweep += 2 * kPi;
         if (e.rot < 0 && sweep > 0) sweep -= 2 * kPi;
         const double length = e.radius * std::fabs(sweep);
-        if (!std::isnan(e.length) && std::fabs(e.length - length) > kTolerance)
+        if (!std::isnan(e.length) && std::fabs(e.length - length) > tolerance)
             return off("długość łuku", std::fabs(e.length - length));
         e.length = length;
-        return CheckDirections(e, ArcHeading(e.start, e.centre, e.rot),
-                               ArcHeading(e.end, e.centre, e.rot), where);
+        return {};
     }
     case Element::Kind::Spiral: {
         const bool startInf = std::isinf(e.radiusStart);
         const bool endInf = std::isinf(e.radiusEnd);
         if (startInf == endInf)
-            return where + ": obsługiwana jest tylko klotoida między prostą a łukiem "
-                           "(radiusStart albo radiusEnd równy INF).";
+            return where + " (pikieta " + PolishStation(station, c.sep) + "): " +
+                   (startInf ? std::string("klotoida bez łuku")
+                             : "klotoida między dwoma łukami (R " + Num(e.radiusStart, c.sep, 2) +
+                                   " i " + Num(e.radiusEnd, c.sep, 2) + ")") +
+                   " nie mieści się w trasie; obsługiwana jest tylko klotoida między prostą "
+                   "a łukiem (radiusStart albo radiusEnd równy INF).";
         const double R = startInf ? e.radiusEnd : e.radiusStart;
         if (!(R > 0.1)) return where + ": klotoida nie ma promienia.";
+        // Neither length nor A: the clothoid turns its tangent by τ = L / (2R) between Start–PI
+        // and PI–End, so L = 2Rτ; the curve laid into the tangents checks it.
         if (std::isnan(e.constant) && std::isnan(e.length))
-            return where + ": klotoida nie ma ani długości, ani parametru A.";
+            e.length = 2 * R * AngleGap(Heading(e.start, e.pi), Heading(e.pi, e.end));
         if (std::isnan(e.constant)) e.constant = std::sqrt(R * e.length);
         if (std::isnan(e.length)) e.length = e.constant * e.constant / R;
-        if (std::fabs(e.constant * e.constant / R - e.length) > kTolerance)
+        if (std::fabs(e.constant * e.constant / R - e.length) > tolerance)
             return off("długość (A² = R·L)", std::fabs(e.constant * e.constant / R - e.length));
-        // The tangents at both ends run through PI.
-        return CheckDirections(e, Heading(e.start, e.pi), Heading(e.pi, e.end), where);
+        return {};
     }
     }
     return {};
@@ -321,8 +365,17 @@ std::optional<PlanPoint> Meet(const PlanPoint& a, double ha, const PlanPoint& b,
     return PlanPoint{a.u + t * du, a.v + t * dv};
 }
 
-double DistanceToLine(const PlanPoint& p, const PlanPoint& on, double heading) {
-    return std::fabs(-(p.u - on.u) * std::sin(heading) + (p.v - on.v) * std::cos(heading));
+// The heading of the tangent at one end of a curve: that of the straight there (`line`, if
+// any) when it is longer than the curve's own baseline `own` there (a clothoid's Start–PI, an
+// arc's radius), else the curve's own `heading`: rounded coordinates turn the shorter baseline
+// more. Nothing when the two disagree by more than `tolerance` over the shorter baseline.
+std::optional<double> TangentHeading(const Element* line, double heading, double own,
+                                     double tolerance) {
+    if (!line) return heading;
+    const double lineHeading = Heading(line->start, line->end);
+    if (AngleGap(lineHeading, heading) * std::min(line->length, own) > tolerance)
+        return std::nullopt;
+    return line->length > own ? lineHeading : heading;
 }
 
 const MainPoint* Named(const ExactAlignment& axis, const char* name) {
@@ -336,7 +389,9 @@ const MainPoint* Named(const ExactAlignment& axis, const char* name) {
 // it; empty with `error` when it is no clothoid–arc–clothoid (the arc possibly of no length)
 // or lone arc, or its geometry disagrees with the curve laid into its tangents.
 std::optional<LandXmlCurveGroup> GroupOf(const std::vector<Element>& els, std::size_t first,
-                                         std::size_t last, std::string& error) {
+                                         std::size_t last, const Checks& c, Deviation& worst,
+                                         std::string& error) {
+    const double tolerance = c.tolerance;
     const std::size_t n = last - first + 1;
     const Element& a = els[first];
     const Element& b = els[last];
@@ -348,10 +403,11 @@ std::optional<LandXmlCurveGroup> GroupOf(const std::vector<Element>& els, std::s
     const bool crown = n == 2 && a.kind == Element::Kind::Spiral &&
                        b.kind == Element::Kind::Spiral && std::isinf(a.radiusStart) &&
                        std::isinf(b.radiusEnd) &&
-                       std::fabs(a.radiusEnd - b.radiusStart) <= kTolerance;
+                       std::fabs(a.radiusEnd - b.radiusStart) <= tolerance;
     if (!arcOnly && !threePart && !crown) {
         error = "Elementy " + std::to_string(a.index) + "–" + std::to_string(b.index) +
-                " osi nie tworzą układu, który projekt przyjmuje: klotoida–łuk–klotoida albo "
+                " osi (od pikiety " + PolishStation(a.station, c.sep) +
+                ") nie tworzą układu, który projekt przyjmuje: klotoida–łuk–klotoida albo "
                 "sam łuk między prostymi.";
         return std::nullopt;
     }
@@ -361,9 +417,24 @@ std::optional<LandXmlCurveGroup> GroupOf(const std::vector<Element>& els, std::s
     const int rot = crown ? (a.rot != 0 ? a.rot : b.rot) : arcElement.rot;
     const PlanPoint arcStart = crown ? a.end : arcElement.start;
     const PlanPoint arcEnd = crown ? b.start : arcElement.end;
-    const double h1 = arcOnly ? ArcHeading(a.start, a.centre, a.rot) : Heading(a.start, a.pi);
-    const double h2 = arcOnly ? ArcHeading(b.end, b.centre, b.rot) : Heading(b.pi, b.end);
-    const auto w = Meet(a.start, h1, b.end, h2);
+    const Element* before =
+        first > 0 && els[first - 1].kind == Element::Kind::Line ? &els[first - 1] : nullptr;
+    const Element* after = last + 1 < els.size() && els[last + 1].kind == Element::Kind::Line
+                               ? &els[last + 1]
+                               : nullptr;
+    const auto h1 =
+        arcOnly
+            ? TangentHeading(before, ArcHeading(a.start, a.centre, a.rot), a.radius, tolerance)
+            : TangentHeading(before, Heading(a.start, a.pi), Distance(a.start, a.pi), tolerance);
+    const auto h2 =
+        arcOnly ? TangentHeading(after, ArcHeading(b.end, b.centre, b.rot), b.radius, tolerance)
+                : TangentHeading(after, Heading(b.pi, b.end), Distance(b.pi, b.end), tolerance);
+    if (!h1 || !h2) {
+        error = "Prosta (element " + std::to_string((h1 ? after : before)->index) +
+                ") nie leży na stycznej łuku.";
+        return std::nullopt;
+    }
+    const auto w = Meet(a.start, *h1, b.end, *h2);
     if (!w) {
         error = "Styczne łuku od elementu " + std::to_string(a.index) + " są równoległe.";
         return std::nullopt;
@@ -377,26 +448,11 @@ std::optional<LandXmlCurveGroup> GroupOf(const std::vector<Element>& els, std::s
     g.endStation = b.station + b.length;
     g.p1 = a.start;
     g.p1Station = a.station;
-    if (first > 0 && els[first - 1].kind == Element::Kind::Line) {
-        const Element& line = els[first - 1];
-        if (DistanceToLine(line.start, a.start, h1) > kTolerance) {
-            error =
-                "Prosta (element " + std::to_string(line.index) + ") nie leży na stycznej łuku.";
-            return std::nullopt;
-        }
-        g.p1 = line.start;
-        g.p1Station = line.station;
+    if (before) {
+        g.p1 = before->start;
+        g.p1Station = before->station;
     }
-    g.p2 = b.end;
-    if (last + 1 < els.size() && els[last + 1].kind == Element::Kind::Line) {
-        const Element& line = els[last + 1];
-        if (DistanceToLine(line.end, b.end, h2) > kTolerance) {
-            error =
-                "Prosta (element " + std::to_string(line.index) + ") nie leży na stycznej łuku.";
-            return std::nullopt;
-        }
-        g.p2 = line.end;
-    }
+    g.p2 = after ? after->end : b.end;
     // The curve a design lays into these tangents must be the file's.
     const auto axis = ExactAlignment::Build({g.p1, g.w, g.p2, g.R, g.A1, g.A2, 0});
     if (!axis) {
@@ -417,21 +473,26 @@ std::optional<LandXmlCurveGroup> GroupOf(const std::vector<Element>& els, std::s
         arcOnly ? std::vector<Check>{{"PŁK", arcStart}, {"KŁK", arcEnd}}
                 : std::vector<Check>{
                       {"PK1", a.start}, {"PŁK", arcStart}, {"KŁK", arcEnd}, {"KK2", b.end}};
-    for (const Check& c : checks) {
-        const MainPoint* m = Named(*axis, c.name);
-        const double off = m ? Distance(m->point, c.file) : kInf;
-        if (!(off <= kTolerance)) {
+    for (const Check& check : checks) {
+        const MainPoint* m = Named(*axis, check.name);
+        const double off = m ? Distance(m->point, check.file) : kInf;
+        if (!(off <= tolerance)) {
             error = "Geometria łuku od elementu " + std::to_string(a.index) +
-                    " jest niespójna: punkt " + c.name + " leży " +
-                    (std::isfinite(off) ? Num(off) : std::string("∞")) +
-                    " m od miejsca wynikającego ze stycznych, R i A.";
+                    " jest niespójna: punkt " + check.name + " leży " +
+                    (std::isfinite(off) ? Num(off, c.sep) : std::string("∞")) +
+                    " m od miejsca wynikającego ze stycznych, R i A (tolerancja pliku " +
+                    Num(tolerance, c.sep) + " m).";
             return std::nullopt;
         }
+        if (off > worst.metres)
+            worst = {off, std::string(check.name) + " łuku od elementu " + std::to_string(a.index)};
     }
-    const std::string curve = arcOnly ? "łuk R = " + Decimal(g.R, 2)
-                                      : "A1 = " + Decimal(g.A1, 2) + ", R = " + Decimal(g.R, 2) +
-                                            ", A2 = " + Decimal(g.A2, 2);
-    g.label = Station(g.startStation) + " – " + Station(g.endStation) + ": " + curve;
+    const auto number = [&](double v) { return Num(v, c.sep, 2); };
+    const std::string curve =
+        arcOnly ? "łuk R = " + number(g.R)
+                : "A1 = " + number(g.A1) + ", R = " + number(g.R) + ", A2 = " + number(g.A2);
+    g.label = PolishStation(g.startStation, c.sep) + " – " + PolishStation(g.endStation, c.sep) +
+              ": " + curve;
     return g;
 }
 
@@ -454,33 +515,48 @@ void FollowOnStations(std::vector<Element>& els, double start) {
     }
 }
 
-bool GroupsOf(const LandXmlRawFile& file, const LandXmlRawAlignment& raw, double direction,
-              std::vector<LandXmlCurveGroup>& groups, std::string& error) {
-    std::vector<Element> els;
-    Converter convert(file, direction);
+// Converts every element of an alignment; false with `error` on the first fault.
+bool ConvertAll(Converter& convert, const LandXmlRawAlignment& raw, std::vector<Element>& els,
+                std::string& error) {
     int index = 0;
     for (const LandXmlRawElement& r : raw.elements) {
         Element e;
         if (!convert.Convert(r, ++index, e, error)) return false;
-        error = CheckElement(e);
-        if (!error.empty()) return false;
         els.push_back(e);
     }
-    const std::optional<double> start = FileNumber(raw.staStart);
+    return true;
+}
+
+// The curve groups of one alignment's elements after their checks; its direction attributes
+// into `samples`, the largest deviation of a main point into `worst`.
+bool GroupsOf(const LandXmlRawAlignment& raw, bool severalAlignments, double metres,
+              std::vector<Element>& els, const Checks& c, Deviation& worst,
+              std::vector<DirectionSample>& samples, std::vector<LandXmlCurveGroup>& groups,
+              std::string& error) {
+    std::optional<double> start = FileNumber(raw.staStart);
+    if (start) *start *= metres;
+    double running = start && CoordinateWithinBounds(*start) ? *start : 0.0;
+    for (Element& e : els) {
+        const double at = std::isnan(e.station) ? running : e.station;
+        error = CheckElement(e, c, at);
+        if (!error.empty()) return false;
+        SampleDirections(e, c, samples);
+        running = at + e.length;
+    }
     FollowOnStations(els, start && CoordinateWithinBounds(*start) ? *start : 0.0);
     for (const Element& e : els) {
         // A station as far off as no road reaches: the file is not taken.
         if (!CoordinateWithinBounds(e.station)) {
-            error = "Element " + std::to_string(e.index) + ": pikieta " + Num(e.station) +
+            error = "Element " + std::to_string(e.index) + ": pikieta " + Num(e.station, c.sep) +
                     " m poza zakresem ±1·10⁹ m.";
             return false;
         }
     }
     for (std::size_t i = 1; i < els.size(); ++i) {
         const double gap = Distance(els[i - 1].end, els[i].start);
-        if (gap > kTolerance) {
+        if (gap > c.tolerance) {
             error = "Elementy " + std::to_string(i) + " i " + std::to_string(i + 1) +
-                    " osi nie stykają się (przerwa " + Num(gap) + " m).";
+                    " osi nie stykają się (przerwa " + Num(gap, c.sep) + " m).";
             return false;
         }
     }
@@ -493,40 +569,67 @@ bool GroupsOf(const LandXmlRawFile& file, const LandXmlRawAlignment& raw, double
         while (j + 1 < els.size() && els[j + 1].kind != Element::Kind::Line &&
                !CurveEndsAt(els[j], els[j + 1]))
             ++j;
-        auto g = GroupOf(els, i, j, error);
+        auto g = GroupOf(els, i, j, c, worst, error);
         if (!g) return false;
-        if (file.alignments.size() > 1) g->label = OneLine(raw.name) + ": " + g->label;
+        g->alignment = raw.name;
+        if (severalAlignments) g->label = OneLine(raw.name) + ": " + g->label;
         groups.push_back(*g);
         i = j + 1;
     }
     return true;
 }
 
+// Two units of the last decimal `decimals` (of a unit of `metres` m), within the tolerance's
+// bounds.
+double ToleranceOf(int decimals, double metres) {
+    return std::clamp(2 * std::pow(10.0, -decimals) * metres, kMinTolerance, kMaxTolerance);
+}
+
+// Metres per linear unit of the file: metres, international feet, US survey feet
+// (1200/3937 m); 0 for any other unit. The unit's summary line, empty for metres.
+std::pair<double, std::string> LinearUnit(const std::string& unit) {
+    if (unit == "meter") return {1.0, {}};
+    if (unit == "foot" || unit == "internationalFoot")
+        return {0.3048, "Jednostki: stopy międzynarodowe (0,3048 m), przeliczone na metry (także "
+                        "współrzędne i pikiety)."};
+    if (unit == "USSurveyFoot")
+        return {1200.0 / 3937.0, "Jednostki: stopy geodezyjne USA (1200/3937 m), przeliczone na "
+                                 "metry (także współrzędne i pikiety)."};
+    return {0.0, {}};
+}
+
 } // namespace
 
-LandXmlCurves CurveGroupsOf(const LandXmlRawFile& file) {
+LandXmlCurves CurveGroupsOf(const LandXmlRawFile& file, char sep) {
     LandXmlCurves result;
-    if (file.imperial) {
-        result.error = "Plik LandXML podaje jednostki imperialne; przyjmowane są tylko metry.";
-        return result;
-    }
-    if (file.linearUnit != "meter") {
+    const auto [metres, unitLine] = LinearUnit(file.linearUnit);
+    if (metres == 0) {
         result.error = "Jednostka długości „" + OneLine(file.linearUnit) +
-                       "” nie jest obsługiwana (tylko metry).";
+                       "” nie jest obsługiwana (metry, stopy międzynarodowe, stopy geodezyjne "
+                       "USA).";
         return result;
     }
-    const double angle = RadiansPer(file.angularUnit);
-    const double direction = RadiansPer(file.directionUnit);
-    if (angle == 0 || direction == 0) {
+    const std::optional<AngleUnit> angle = AngleUnitNamed(file.angularUnit);
+    const std::optional<AngleUnit> direction = AngleUnitNamed(file.directionUnit);
+    if (!angle || !direction) {
         result.error = "Jednostka kątów „" +
-                       OneLine(angle == 0 ? file.angularUnit : file.directionUnit) +
-                       "” nie jest obsługiwana (radiany, grady, stopnie dziesiętne).";
+                       OneLine(!angle ? file.angularUnit : file.directionUnit) +
+                       "” nie jest obsługiwana (radiany, grady, stopnie dziesiętne, dd.mm.ss).";
         return result;
     }
+    Converter convert(file, *direction, metres);
+    std::vector<std::vector<Element>> elements(file.alignments.size());
+    for (std::size_t k = 0; k < file.alignments.size(); ++k) {
+        if (!ConvertAll(convert, file.alignments[k], elements[k], result.error)) return result;
+    }
+    const Checks checks{ToleranceOf(convert.CoordinateDecimals(), metres), sep};
+    Deviation worst;
+    std::vector<DirectionSample> samples;
     bool anyElement = false;
-    for (const LandXmlRawAlignment& a : file.alignments) {
-        anyElement = anyElement || !a.elements.empty();
-        if (!GroupsOf(file, a, direction, result.groups, result.error)) {
+    for (std::size_t k = 0; k < file.alignments.size(); ++k) {
+        anyElement = anyElement || !elements[k].empty();
+        if (!GroupsOf(file.alignments[k], file.alignments.size() > 1, metres, elements[k], checks,
+                      worst, samples, result.groups, result.error)) {
             result.groups.clear();
             return result;
         }
@@ -537,6 +640,18 @@ LandXmlCurves CurveGroupsOf(const LandXmlRawFile& file) {
     } else if (result.groups.empty()) {
         result.error = "Oś w pliku LandXML nie ma łuku: same proste nie tworzą projektu.";
     }
+    if (!result.error.empty()) return result;
+    const DirectionFinding found = DetectDirections(samples, sep);
+    result.directions = found.convention;
+    result.tolerance = checks.tolerance;
+    result.largestDeviation = worst.metres;
+    result.summary.push_back(DirectionSummary(found, *direction));
+    result.summary.push_back(
+        "Największa odchyłka punktu głównego od krzywej wyznaczonej ze stycznych, R i A: " +
+        Num(worst.metres, sep, 4) + " m" + (worst.what.empty() ? "" : " (" + worst.what + ")") +
+        "; tolerancja pliku " + Num(checks.tolerance, sep) + " m.");
+    if (!unitLine.empty()) result.summary.push_back(unitLine);
+    result.warnings = found.misfits;
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "exports/landxml_directions.h"
 #include "geometry/plane.h"
 
 namespace vz {
@@ -28,7 +29,7 @@ struct LandXmlRawAlignment {
 // The parts of a LandXML document the import uses, as the XML reader found them.
 struct LandXmlRawFile {
     std::string application; // the name of the Application that wrote the file
-    bool imperial = false;
+    bool imperial = false;   // the Units are Imperial (its linearUnit names the feet)
     std::string linearUnit = "meter";
     std::string angularUnit = "radians";
     std::string directionUnit = "radians";
@@ -40,6 +41,7 @@ struct LandXmlRawFile {
 // Points are survey coordinates (u the easting Y, v the northing X).
 struct LandXmlCurveGroup {
     std::string label;       // for the choice: stations, A1, R, A2 (Polish, UTF-8)
+    std::string alignment;   // the name of the alignment that holds it
     double startStation = 0; // where the curve leaves tangent 1
     double endStation = 0;   // where it joins tangent 2
     PlanPoint p1; // start of the straight before the curve (the curve's start without one)
@@ -54,8 +56,13 @@ struct LandXmlCurveGroup {
 // The curve groups of every alignment of the file, by station, or the one Polish message
 // saying why the file cannot be taken (units or an element this program does not take, a
 // value that does not read, elements that do not meet or disagree with the curve a design
-// lays into the same tangents by more than 1 mm, no alignment, no curve). Numbers in messages
-// have at most 12 significant digits.
+// lays into the same tangents by more than the file's tolerance, no alignment, no curve).
+// Numbers in messages and labels have at most 12 significant digits and the separator `sep`.
+//
+// The coordinates are the truth. The tolerance is the file's own precision: two units of the
+// last decimal its coordinates print, at least 5 mm and at most 5 cm. Directions (dir,
+// dirStart, dirEnd) may count from north either way; the convention is the one more of them
+// fit, and one that fits it not is a warning, never a refusal.
 //
 // Curves follow each other without a straight between them where a clothoid ends on its
 // tangent (its end radius infinite) or an arc is followed by a clothoid leaving its tangent or
@@ -64,12 +71,21 @@ struct LandXmlCurveGroup {
 // `route`: the file is a route this program wrote (its Application is kOwnApplication, it
 // holds one alignment): its groups, in order, are the curves of the route, the first group's
 // p1 and p1Station its Punkt 1 and start station, the last group's p2 its Punkt 2.
+//
+// `summary`: the lines the import reports (the directions' convention and unit, the largest
+// deviation of a main point with the tolerance); `warnings`: the direction attributes that fit
+// the file's convention not.
 struct LandXmlCurves {
     std::vector<LandXmlCurveGroup> groups;
     std::string error;
     bool route = false;
+    DirectionConvention directions = DirectionConvention::CounterClockwise;
+    double tolerance = 0;        // m
+    double largestDeviation = 0; // m
+    std::vector<std::string> summary;
+    std::vector<std::string> warnings;
 };
-LandXmlCurves CurveGroupsOf(const LandXmlRawFile& file);
+LandXmlCurves CurveGroupsOf(const LandXmlRawFile& file, char sep);
 
 // The Application name this program writes into its LandXML files.
 inline constexpr const char* kOwnApplication = "Vuzazoz";

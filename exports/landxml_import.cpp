@@ -8,6 +8,7 @@
 #include "design/design.h"
 #include "exports/setting_out.h"
 #include "geometry/numtext.h"
+#include "geometry/route.h"
 
 namespace vz {
 
@@ -53,8 +54,15 @@ LandXmlRawElement ReadElement(QXmlStreamReader& r) {
 }
 
 void ReadCoordGeom(QXmlStreamReader& r, LandXmlRawAlignment& alignment) {
-    while (r.readNextStartElement())
+    while (r.readNextStartElement()) {
+        // What a file says of its geometry besides it (user features, properties) is no
+        // element of the axis.
+        if (r.name() == QLatin1String("Feature") || r.name() == QLatin1String("Property")) {
+            r.skipCurrentElement();
+            continue;
+        }
         alignment.elements.push_back(ReadElement(r));
+    }
 }
 
 // Reads the parts of the document the import uses; false with `error` set when it is no
@@ -78,11 +86,10 @@ bool ReadRaw(const QByteArray& xml, LandXmlRawFile& file, QString& error) {
         if (!r.isStartElement()) continue;
         const QStringView name = r.name();
         const QXmlStreamAttributes attrs = r.attributes();
-        if (name == QLatin1String("Imperial")) {
-            file.imperial = true;
-        } else if (name == QLatin1String("Application")) {
+        if (name == QLatin1String("Application")) {
             file.application = Text(attrs.value("name"));
-        } else if (name == QLatin1String("Metric")) {
+        } else if (name == QLatin1String("Metric") || name == QLatin1String("Imperial")) {
+            file.imperial = name == QLatin1String("Imperial");
             if (attrs.hasAttribute("linearUnit")) file.linearUnit = Text(attrs.value("linearUnit"));
             if (attrs.hasAttribute("angularUnit"))
                 file.angularUnit = Text(attrs.value("angularUnit"));
@@ -119,15 +126,30 @@ NumberInput Field(double v, char sep, int decimals = 4) {
 
 } // namespace
 
-LandXmlImportResult ImportLandXml(const QByteArray& xml) {
+LandXmlImportResult ImportLandXml(const QByteArray& xml, char sep) {
     LandXmlImportResult result;
     LandXmlRawFile file;
     if (!ReadRaw(xml, file, result.error)) return result;
-    LandXmlCurves curves = CurveGroupsOf(file);
+    LandXmlCurves curves = CurveGroupsOf(file, sep);
     result.groups = std::move(curves.groups);
     result.error = QString::fromStdString(curves.error);
     result.route = curves.route;
+    result.tolerance = curves.tolerance;
+    result.largestDeviation = curves.largestDeviation;
+    for (const std::string& line : curves.summary)
+        result.summary << QString::fromStdString(line);
+    for (const std::string& line : curves.warnings)
+        result.warnings << QString::fromStdString(line);
     return result;
+}
+
+QString ImportReport(const LandXmlImportResult& found, const LandXmlDesign& design) {
+    QStringList lines = found.summary;
+    for (const QString& w : found.warnings)
+        lines << "Uwaga: " + w;
+    for (const QString& d : design.differences.split('\n', Qt::SkipEmptyParts))
+        lines << "Uwaga: " + d;
+    return lines.join('\n');
 }
 
 LandXmlDesign DesignFromGroup(const LandXmlCurveGroup& g, const DesignInputs& current, char sep) {
@@ -138,6 +160,9 @@ LandXmlDesign DesignFromGroup(const LandXmlCurveGroup& g, const DesignInputs& cu
     in.radius = Field(g.R, sep);
     in.a1 = Field(g.A1, sep);
     in.a2 = Field(g.A2, sep);
+    // The file's station of Punkt 1 is the design's start station where a route may start.
+    const bool stationTaken = g.p1Station >= 0 && g.p1Station <= kMaxStartStation;
+    if (stationTaken) in.startStation = ReadStationInput(Field(g.p1Station, sep).text, sep);
     LandXmlDesign out;
     const Design d = ComputeAxis(in, false);
     if (!d.computed) {
@@ -162,8 +187,9 @@ LandXmlDesign DesignFromGroup(const LandXmlCurveGroup& g, const DesignInputs& cu
             }
         }
     }
-    if (std::fabs(g.p1Station) >= 0.0005) {
-        differences << QString("Pikieta początku %1 pominięta, projekt zaczyna się od %2")
+    if (!stationTaken) {
+        differences << QString("Pikieta początku %1 poza zakresem od 0 do 10 000 km, projekt "
+                               "zaczyna się od %2")
                            .arg(QString::fromStdString(PolishStation(g.p1Station, sep)),
                                 QString::fromStdString(PolishStation(0, sep)));
     }
@@ -228,7 +254,7 @@ LandXmlDesign DesignFromRoute(const std::vector<LandXmlCurveGroup>& groups,
 }
 
 LandXmlDesign ImportSingleCurve(const QByteArray& xml, const DesignInputs& current, char sep) {
-    const LandXmlImportResult r = ImportLandXml(xml);
+    const LandXmlImportResult r = ImportLandXml(xml, sep);
     LandXmlDesign out;
     if (!r.error.isEmpty()) {
         out.error = r.error;

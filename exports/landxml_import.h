@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -19,17 +20,25 @@ inline constexpr qint64 kMaxLandXmlBytes = 50 * 1024 * 1024;
 // saying why the file cannot be read: not XML, not LandXML, or what CurveGroupsOf
 // (exports/landxml_curves.h) finds in its values. Only the XML is read here, with Qt.
 // `route`: the file is a route this program wrote; its groups are the route's curves.
+// `summary` and `warnings`: what the import reports of a file it takes (the directions'
+// convention, the largest deviation; direction attributes that do not fit). Numbers in every
+// text with the interface's separator `sep`.
 struct LandXmlImportResult {
     std::vector<LandXmlCurveGroup> groups;
     QString error;
     bool route = false;
+    QStringList summary;
+    QStringList warnings;
+    double tolerance = 0;        // m: the file's own precision
+    double largestDeviation = 0; // m: of a main point from the curve laid into its tangents
 };
-LandXmlImportResult ImportLandXml(const QByteArray& xml);
+LandXmlImportResult ImportLandXml(const QByteArray& xml, char sep);
 
 // The design a curve group sets: `current` with Punkt 1, W, Punkt 2, R, A1 and A2 of the group
-// (texts with the locale separator `sep`). `differences` lists, one per line, what the design
-// does not hold as the file has it (an A the criteria limit, the start station); `error` is
-// set, and `inputs` empty, when the design would be invalid.
+// and its station of Punkt 1 as the start station (texts with the locale separator `sep`).
+// `differences` lists, one per line, what the design does not hold as the file has it (an A
+// the criteria limit, a start station below 0 or beyond 10 000 km); `error` is set, and
+// `inputs` empty, when the design would be invalid.
 struct LandXmlDesign {
     std::optional<DesignInputs> inputs;
     QString differences;
@@ -51,5 +60,9 @@ LandXmlDesign DesignFromRoute(const std::vector<LandXmlCurveGroup>& groups,
 // The file's one curve group as a design (for a caller that offers no choice): a file with
 // several groups is refused with a message that names them.
 LandXmlDesign ImportSingleCurve(const QByteArray& xml, const DesignInputs& current, char sep);
+
+// The import's report of a file taken: its summary, then its warnings and the design's
+// differences, one per line.
+QString ImportReport(const LandXmlImportResult& found, const LandXmlDesign& design);
 
 } // namespace vz

@@ -24,9 +24,10 @@ std::string Fixed(double value, int decimals, char decimal) {
     return s;
 }
 
-// Whole millimetres of a station: the row key.
-long long Millimetres(double station) {
-    return std::llround(station * 1000.0);
+// Whole centimetres of a station, as the table prints it: the row key, so that no two rows
+// print the same station.
+long long Centimetres(double station) {
+    return std::llround(station * 100.0);
 }
 
 // The element's name for the table; a clothoid before the arc is the first one.
@@ -61,8 +62,9 @@ double AzimuthGrads(double directionAngle) {
 
 std::vector<SettingOutRow> SettingOutRows(const ExactAlignment& axis, int step) {
     if (!IsSettingOutStep(step)) return {};
-    // Millimetres of station → the point there; a main point replaces an intermediate point
-    // of the same millimetre and keeps its own exact station.
+    // Centimetres of station → the point there; a main point replaces an intermediate point
+    // within half a centimetre (the printed station's resolution) and keeps its own exact
+    // station.
     struct Spot {
         double station;
         std::string name;
@@ -73,17 +75,17 @@ std::vector<SettingOutRow> SettingOutRows(const ExactAlignment& axis, int step) 
     if (!((end - start) / step + 10 <= kMaxSettingOutRows) || !(std::fabs(start) < 1e12) ||
         !(std::fabs(end) < 1e12))
         return {};
-    const long long stepMm = step * 1000LL;
-    const long long first = Millimetres(start);
+    const long long stepCm = step * 100LL;
+    const long long first = Centimetres(start);
     // The first whole multiple of the step at or after the start.
-    long long s = first >= 0 ? (first + stepMm - 1) / stepMm * stepMm : -(-first / stepMm) * stepMm;
-    for (; static_cast<double>(s) / 1000.0 <= end; s += stepMm) {
-        if (static_cast<double>(s) / 1000.0 >= start) stations.emplace(s, Spot{s / 1000.0, ""});
+    long long s = first >= 0 ? (first + stepCm - 1) / stepCm * stepCm : -(-first / stepCm) * stepCm;
+    for (; static_cast<double>(s) / 100.0 <= end; s += stepCm) {
+        if (static_cast<double>(s) / 100.0 >= start) stations.emplace(s, Spot{s / 100.0, ""});
     }
     stations[first] = {start, "P1"};
     for (const MainPoint& m : axis.MainPoints())
-        stations[Millimetres(m.station)] = {m.station, m.name};
-    stations[Millimetres(end)] = {end, "P2"};
+        stations[Centimetres(m.station)] = {m.station, m.name};
+    stations[Centimetres(end)] = {end, "P2"};
 
     std::vector<SettingOutRow> rows;
     rows.reserve(stations.size());
@@ -116,7 +118,8 @@ std::string WriteSettingOutCsv(const std::vector<SettingOutRow>& rows, CsvDialec
     const char sep = polish ? ';' : ',';
     const char decimal = polish ? ',' : '.';
     std::string out = polish ? "\xEF\xBB\xBF" : "";
-    const char* header[] = {"Nr", "Pikieta", "Punkt", "X", "Y", "Element", "Azymut [g]"};
+    const char* header[] = {"Nr", "Pikieta", "Punkt",      "X",
+                            "Y",  "Element", "Azymut [g]", "Pikieta [m]"};
     for (std::size_t i = 0; i < std::size(header); ++i) {
         out += (i ? std::string(1, sep) : std::string()) + header[i];
     }
@@ -128,7 +131,8 @@ std::string WriteSettingOutCsv(const std::vector<SettingOutRow>& rows, CsvDialec
                                       Fixed(r.point.v, 3, decimal),
                                       Fixed(r.point.u, 3, decimal),
                                       r.element,
-                                      Fixed(r.azimuth >= 399.99995 ? 0.0 : r.azimuth, 4, decimal)};
+                                      Fixed(r.azimuth >= 399.99995 ? 0.0 : r.azimuth, 4, decimal),
+                                      Fixed(r.station, 3, decimal)};
         for (std::size_t i = 0; i < std::size(fields); ++i) {
             if (i) out += sep;
             out += fields[i];

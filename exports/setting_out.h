@@ -8,7 +8,7 @@
 
 namespace vz {
 
-// One point of the table. Points whose stations round to the same millimetre form one row.
+// One point of the table. Points whose stations print alike (the same centimetre) form one row.
 struct SettingOutRow {
     int number = 0;      // 1, 2, … in the order of the stations
     double station = 0;  // m: a whole multiple of the step, or a main point's own station
@@ -27,7 +27,8 @@ bool IsSettingOutStep(int step);
 
 // The start and end of the axis, its main points and the points at every whole multiple of
 // `step` metres of station (every full 100 m among them, as each step divides 100), sorted by
-// station; points of the same millimetre form one row, named after the main point there.
+// station; points of the same printed centimetre form one row, named after the main point
+// there (at its own station): no two rows print the same station.
 // An element boundary belongs to the element the point leaves. `step` must be one of
 // kSettingOutSteps.
 std::vector<SettingOutRow> SettingOutRows(const ExactAlignment& axis, int step);
@@ -44,8 +45,9 @@ std::string PolishStation(double station, char decimal);
 // Instruments and GIS: "," between fields, decimal point. Both start with a header line.
 enum class CsvDialect { Polish, Gis };
 
-// The table as CSV text (lines ended by CR LF): number, station, point name, X, Y (m, three
-// decimals), element, azimuth (grads, four decimals).
+// The table as CSV text (lines ended by CR LF): number, station as text, point name, X, Y (m,
+// three decimals), element, azimuth (grads, four decimals) and the station as a number (m,
+// three decimals: the chainage a GIS computes with).
 std::string WriteSettingOutCsv(const std::vector<SettingOutRow>& rows, CsvDialect dialect);
 
 } // namespace vz

@@ -97,6 +97,34 @@ QColor TextColour(WindowFixture& fx, const QString& name) {
     return Control(fx, name)->palette().color(QPalette::Text);
 }
 
+// Which of W1's A fields the adopted design does not lay as typed (the criteria's range limits
+// it, or an empty range leaves a plain arc): read from the form and the laid-out clothoids.
+std::pair<bool, bool> LimitedAFields(WindowFixture& fx) {
+    const CurveLayout& laid = fx.w().Adopted().design.alignment.layout;
+    const auto typed = [](const QLineEdit* e) {
+        return QString(e->text()).replace(',', '.').toDouble();
+    };
+    const double a[2] = {typed(fx.f().ParametrA1), typed(fx.f().ParametrA2)};
+    const double used[2] = {laid.HasClothoids ? laid.Clothoid1.A : 0.0,
+                            laid.HasClothoids ? laid.Clothoid2.A : 0.0};
+    const bool clothoids = a[0] > 0.01 && a[1] > 0.01; // else a plain arc was asked for
+    return {clothoids && std::fabs(used[0] - a[0]) >= 0.005,
+            clothoids && std::fabs(used[1] - a[1]) >= 0.005};
+}
+
+// A valid design shows no notice, unless it lays an A other than the one typed: then the
+// notice names that A and the value used.
+void VerifyNoticeOfValidDesign(WindowFixture& fx) {
+    const auto [a1, a2] = LimitedAFields(fx);
+    const QString notice = fx.w().StatusNotice();
+    QCOMPARE(notice.isEmpty(), !a1 && !a2);
+    if (a1 || a2) {
+        QVERIFY2(notice.startsWith(a1 ? "A1 = " : "A2 = ") &&
+                     notice.contains(" poza zakresem, użyto "),
+                 qPrintable(notice));
+    }
+}
+
 // Every text the window shows: captions, edits, grid cells, the status bar and the report
 // written on the plan.
 QStringList WindowTexts(WindowFixture& fx) {
@@ -221,8 +249,10 @@ void BadInputTest::everyField() {
                      QStringLiteral("Błędna wartość: ") + QString::fromUtf8(fd.caption));
             QCOMPARE(TextColour(fx, name), QColor(200, 0, 0));
         } else if (fx.w().State().geometryValid) {
-            QCOMPARE(fx.w().StatusNotice(), QString());
-            QCOMPARE(TextColour(fx, name), plain);
+            VerifyNoticeOfValidDesign(fx);
+            const auto [a1, a2] = LimitedAFields(fx);
+            const bool marked = (name == "ParametrA1" && a1) || (name == "ParametrA2" && a2);
+            QCOMPARE(TextColour(fx, name), marked ? QColor(200, 0, 0) : plain);
         } else {
             // A number that leaves the tangents unusable names the three points.
             QVERIFY(name.startsWith("Wsp"));
@@ -285,7 +315,7 @@ void BadInputTest::eitherSeparator() {
         fx.Settle();
         QVERIFY(fx.w().State().geometryValid);
         QVERIFY2(fx.errors.isEmpty(), qPrintable(fx.errors.join('\n')));
-        QCOMPARE(fx.w().StatusNotice(), QString());
+        VerifyNoticeOfValidDesign(fx);
         logs[k] = fx.Record().Log();
     }
     QCOMPARE(logs[1], logs[0]);
@@ -327,8 +357,10 @@ void BadInputTest::criteriaBeyond32Bits() {
     fx.w().RecomputeSlopes();
     fx.Settle();
     QCOMPARE(fx.w().State().geometryValid, named.isEmpty());
-    QCOMPARE(fx.w().StatusNotice(),
-             named.isEmpty() ? QString() : QStringLiteral("Błędna wartość: ") + named);
+    if (named.isEmpty())
+        VerifyNoticeOfValidDesign(fx);
+    else
+        QCOMPARE(fx.w().StatusNotice(), QStringLiteral("Błędna wartość: ") + named);
     VerifyNoNonNumbers(fx);
 }
 

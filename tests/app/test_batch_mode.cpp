@@ -76,6 +76,8 @@ class BatchModeTest : public QObject {
     void exitCodes_data();
     void exitCodes();
     void designFileToEveryOutput();
+    void alignmentChosenByName();
+    void landXmlInputGivesTheSameTable_data();
     void landXmlInputGivesTheSameTable();
     void planAsDxfAndPdfAtScale();
     void seriesOfSheets();
@@ -115,6 +117,20 @@ void BatchModeTest::initTestCase() {
     QFile text(Path("tekst.xml"));
     QVERIFY(text.open(QIODevice::WriteOnly));
     text.write("X;Y\n1;2\n");
+    // Two alignments, each a plain arc R 100 between two straights, the second 1 km east;
+    // written by hand.
+    QString two = "<LandXML version='1.2'><Units><Metric linearUnit='meter' "
+                  "angularUnit='radians' directionUnit='radians'/></Units><Alignments>";
+    for (const auto& [name, east] : {std::pair{"A", 0}, {"B", 1000}}) {
+        const auto p = [east](int n, int e) { return QString("%1 %2").arg(n).arg(e + east); };
+        two += QString("<Alignment name='%1'><CoordGeom>"
+                       "<Line><Start>%2</Start><End>%3</End></Line>"
+                       "<Curve rot='ccw' radius='100'><Start>%3</Start><Center>%4</Center>"
+                       "<End>%5</End></Curve>"
+                       "<Line><Start>%5</Start><End>%6</End></Line></CoordGeom></Alignment>")
+                   .arg(name, p(0, 0), p(0, 100), p(100, 100), p(100, 200), p(300, 200));
+    }
+    test::WriteAll(Path("dwie_osie.xml"), (two + "</Alignments></LandXML>").toUtf8());
     for (const char* pipe : {"potok.xml", "potok.vzp"})
         QCOMPARE(mkfifo(QFile::encodeName(Path(pipe)).constData(), 0600), 0);
 }
@@ -157,6 +173,18 @@ void BatchModeTest::exitCodes_data() {
         << QStringList{"--batch", vzp, "--csv", Path("a.csv"), "--step", "7"} << 64 << "5, 10";
     QTest::newRow("step without a table")
         << QStringList{"--batch", vzp, "--step", "20"} << 64 << "wymagają --csv";
+    QTest::newRow("directions without a LandXML file")
+        << QStringList{"--batch", vzp, "--csv", Path("a.csv"), "--landxml-dirs", "cw"} << 64
+        << "--landxml-dirs wymaga --landxml";
+    QTest::newRow("directions unknown")
+        << QStringList{"--batch", vzp, "--landxml", Path("a.xml"), "--landxml-dirs", "north"} << 64
+        << "--landxml-dirs przyjmuje cw";
+    QTest::newRow("two alignments, none chosen")
+        << QStringList{"--batch", Path("dwie_osie.xml"), "--report"} << 2
+        << "plik zawiera kilka osi („A”, „B”); wybierz jedną opcją --alignment NAZWA";
+    QTest::newRow("an alignment the file has not")
+        << QStringList{"--batch", Path("dwie_osie.xml"), "--alignment", "C", "--report"} << 2
+        << "nie zawiera osi z łukiem o nazwie „C” (osie z łukami: „A”, „B”)";
     QTest::newRow("dialect unknown")
         << QStringList{"--batch", vzp, "--csv", Path("a.csv"), "--dialect", "xls"} << 64
         << "pl albo gis";
@@ -277,16 +305,49 @@ void BatchModeTest::designFileToEveryOutput() {
     QVERIFY(g.startsWith("Nr,Pikieta,") && g.contains(",0+020.00,,"));
 }
 
+// Of a file with two alignments the one named is taken: its table starts where it starts.
+void BatchModeTest::alignmentChosenByName() {
+    const QString csv = Path("os_b.csv");
+    const Run r = Start({"--batch", Path("dwie_osie.xml"), "--alignment", "B", "--csv", csv});
+    QCOMPARE(r.code, 0);
+    QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+    const auto points = Points(Read(csv));
+    QVERIFY(!points.empty());
+    QCOMPARE(points.front(), std::make_pair(0.0, 1000.0));
+}
+
+void BatchModeTest::landXmlInputGivesTheSameTable_data() {
+    QTest::addColumn<QStringList>("directions"); // the export's options
+    QTest::addColumn<QString>("summary");        // how the import reads them
+    QTest::newRow("the schema's directions")
+        << QStringList{} << "od północy przeciwnie do ruchu wskazówek zegara";
+    QTest::newRow("clockwise azimuths") << QStringList{"--landxml-dirs", "cw"}
+                                        << "azymuty od północy zgodnie z ruchem wskazówek zegara";
+    QTest::newRow("counter-clockwise asked for")
+        << QStringList{"--landxml-dirs", "ccw"} << "od północy przeciwnie do ruchu wskazówek";
+}
+
+// The factory design through a LandXML file (directions either way) gives the same table, and
+// the report begins with the import's summary.
 void BatchModeTest::landXmlInputGivesTheSameTable() {
+    QFETCH(QStringList, directions);
+    QFETCH(QString, summary);
     const QString xml = Path("wejscie.xml");
-    QCOMPARE(
-        Start({"--batch", Path("fabryczny.vzp"), "--landxml", xml, "--csv", Path("z_projektu.csv")})
-            .code,
-        0);
+    QCOMPARE(Start(QStringList{"--batch", Path("fabryczny.vzp"), "--landxml", xml, "--csv",
+                               Path("z_projektu.csv")} +
+                   directions)
+                 .code,
+             0);
     const Run r = Start({"--batch", xml, "--csv", Path("z_landxml.csv"), "--report"});
     QCOMPARE(r.code, 0);
     QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
     QVERIFY(r.out.contains("KLOTOIDA 1"));
+    const QStringList lines = r.out.split('\n');
+    QCOMPARE(lines.value(0), "Import LandXML:");
+    QVERIFY2(lines.value(1).startsWith("Kierunki: " + summary) &&
+                 lines.value(1).contains("zgodnych ze współrzędnymi 8 z 8"),
+             qPrintable(lines.value(1)));
+    QVERIFY2(lines.value(2).contains("tolerancja pliku"), qPrintable(lines.value(2)));
     const auto a = Points(Read(Path("z_projektu.csv")));
     const auto b = Points(Read(Path("z_landxml.csv")));
     QVERIFY(a.size() > 10);
@@ -454,7 +515,10 @@ void BatchModeTest::routeToEveryOutput() {
     const Run again = Start({"--batch", xml, "--report"});
     QCOMPARE(again.code, 0);
     QVERIFY2(again.err.isEmpty(), qPrintable(again.err));
-    const QStringList back = QString(again.out).replace(',', '.').split('\n');
+    QStringList back = QString(again.out).replace(',', '.').split('\n');
+    // The import's summary comes first, up to an empty line.
+    QCOMPARE(back.value(0), QString("Import LandXML:"));
+    back = back.mid(back.indexOf(QString()) + 1);
     QCOMPARE(back.size(), out.size());
     for (int k = 0; k < out.size(); ++k) {
         const QStringList a = out[k].split(' ', Qt::SkipEmptyParts);

@@ -12,8 +12,11 @@
 #include "exports/landxml_import.h"
 #include "exports/setting_out.h"
 #include "geometry/exact_alignment.h"
+#include "tests/support/foreign_landxml.h"
 
 using namespace vz;
+using test::Foreign;
+using test::Style;
 
 namespace {
 
@@ -56,55 +59,6 @@ QByteArray Bytes(const std::string& s) {
 // The axis of the inputs as the plan shows it.
 std::optional<ExactAlignment> AxisOf(const DesignInputs& in) {
     return ExactAxisOf(in, ComputeAxis(in, false));
-}
-
-// A file as another design program might write it: directions (counter-clockwise from
-// north) in `unit` for every element, points with a height, the line ends as references to
-// CgPoints, no stations on the elements, clothoids without their constant (A from R·L).
-QByteArray Foreign(const std::vector<AlignmentElement>& elements, const QString& unit,
-                   double start) {
-    const double per = unit == "grads" ? 200 / kPi : unit == "decimal degrees" ? 180 / kPi : 1;
-    const auto dir = [&](double angle) {
-        return QString::number(LandXmlDirection(angle) * per, 'f', 9);
-    };
-    const auto pt = [](const PlanPoint& p) {
-        return QString::number(p.v, 'f', 5) + "  " + QString::number(p.u, 'f', 5) + " 101.2";
-    };
-    const auto r = [](double v) {
-        return std::isinf(v) ? QString("INF") : QString::number(v, 'f', 6);
-    };
-    QString cg, geom;
-    int n = 0;
-    for (const AlignmentElement& e : elements) {
-        const QString rot = e.turn == Turn::Right ? "cw" : "ccw";
-        const QString common = QString(" length='%1'").arg(e.length, 0, 'f', 6);
-        if (e.kind == ElementKind::Line) {
-            const QString a = QString("L%1a").arg(++n), b = QString("L%1b").arg(n);
-            cg += QString("<CgPoint name='%1'>%2</CgPoint><CgPoint name='%3'>%4</CgPoint>\n")
-                      .arg(a, pt(e.start), b, pt(e.end));
-            geom += QString("<Line dir='%1'%2><Start pntRef='%3'/><End pntRef='%4'/></Line>\n")
-                        .arg(dir(e.startDirection), common, a, b);
-        } else if (e.kind == ElementKind::Clothoid) {
-            geom += QString("<Spiral%1 radiusEnd='%2' radiusStart='%3' rot='%4' spiType='clothoid' "
-                            "dirStart='%5' dirEnd='%6'><Start>%7</Start><PI>%8</PI><End>%9</End>"
-                            "</Spiral>\n")
-                        .arg(common, r(e.endRadius), r(e.startRadius), rot, dir(e.startDirection),
-                             dir(e.endDirection), pt(e.start), pt(e.tangentsMeet), pt(e.end));
-        } else {
-            geom += QString("<Curve rot='%1' crvType='arc'%2><Start>%3</Start><Center>%4</Center>"
-                            "<End>%5</End></Curve>\n")
-                        .arg(rot, common, pt(e.start), pt(e.centre), pt(e.end));
-        }
-    }
-    return QString("<?xml version='1.0'?>\n<LandXML xmlns='http://www.landxml.org/schema/"
-                   "LandXML-1.2' version='1.2' date='2024-01-01' time='10:00:00'>\n<Units><Metric "
-                   "linearUnit='meter' areaUnit='squareMeter' volumeUnit='cubicMeter' "
-                   "angularUnit='%1' directionUnit='%1'/></Units>\n<Project name='Droga'/>\n"
-                   "<CgPoints>%2</CgPoints>\n<Alignments><Alignment name='Oś 1' staStart='%3' "
-                   "length='0'><CoordGeom>\n%4</CoordGeom><Profile/></Alignment></Alignments>"
-                   "</LandXML>\n")
-        .arg(unit, cg, QString::number(start, 'f', 3), geom)
-        .toUtf8();
 }
 
 // Two curves in one alignment: P1–W1–W2 and W1–W2–P3, joined by the straight between them.
@@ -151,6 +105,11 @@ class LandXmlImportTest : public QObject {
     void clampedAIsReported();
     void otherProgramsFiles_data();
     void otherProgramsFiles();
+    void conventionsUnitsAndRounding_data();
+    void conventionsUnitsAndRounding();
+    void directionsThatDoNotFit_data();
+    void directionsThatDoNotFit();
+    void clockwiseExportComesBack();
     void badFiles_data();
     void badFiles();
 };
@@ -182,7 +141,7 @@ void LandXmlImportTest::randomDesignsComeBack() {
         const bool atCrown =
             std::none_of(axis->Elements().begin(), axis->Elements().end(),
                          [](const AlignmentElement& e) { return e.kind == ElementKind::Arc; });
-        const LandXmlImportResult r = ImportLandXml(Bytes(Export(*axis)));
+        const LandXmlImportResult r = ImportLandXml(Bytes(Export(*axis)), sep);
         const QString where = QString("design %1: %2").arg(i).arg(r.error);
         QVERIFY2(r.error.isEmpty() && r.groups.size() == 1, qPrintable(where));
         const LandXmlDesign back = DesignFromGroup(r.groups[0], FactoryDesignInputs(sep), sep);
@@ -227,29 +186,35 @@ void LandXmlImportTest::randomDesignsComeBack() {
 
 void LandXmlImportTest::clampedAIsReported_data() {
     QTest::addColumn<char>("sep");
+    QTest::addColumn<double>("start");
+    QTest::addColumn<QString>("station"); // the design's start station as the field holds it
     QTest::addColumn<QString>("expected");
-    QTest::newRow("comma") << ','
-                           << "A1 = 110,00 poza zakresem, przyjęto 100,91\n"
-                              "Pikieta początku 0+012,50 pominięta, projekt zaczyna się "
-                              "od 0+000,00";
-    QTest::newRow("point") << '.'
-                           << "A1 = 110.00 poza zakresem, przyjęto 100.91\n"
-                              "Pikieta początku 0+012.50 pominięta, projekt zaczyna się "
-                              "od 0+000.00";
+    QTest::newRow("comma") << ',' << 12.5 << "12,5"
+                           << "A1 = 110,00 poza zakresem, przyjęto 100,91";
+    QTest::newRow("point, km 1234") << '.' << 1234567.25 << "1234567.25"
+                                    << "A1 = 110.00 poza zakresem, przyjęto 100.91";
+    QTest::newRow("a start station below 0")
+        << ',' << -20.0 << "0"
+        << "A1 = 110,00 poza zakresem, przyjęto 100,91\n"
+           "Pikieta początku -0+020,00 poza zakresem od 0 do 10 000 km, projekt zaczyna się od "
+           "0+000,00";
 }
 
 void LandXmlImportTest::clampedAIsReported() {
     QFETCH(char, sep);
+    QFETCH(double, start);
+    QFETCH(QString, station);
     QFETCH(QString, expected);
     // Another program's factory polygon with A1 = 110, beyond what the criteria allow.
     const DesignInputs factory = FactoryDesignInputs(sep);
     const auto axis = ExactAlignment::Build({Survey(factory.point1), Survey(factory.vertex),
-                                             Survey(factory.point2), 120, 110, 80, 12.5});
+                                             Survey(factory.point2), 120, 110, 80, start});
     QVERIFY(axis);
     const LandXmlDesign d = ImportSingleCurve(Bytes(Export(*axis)), factory, sep);
     QVERIFY2(d.inputs, qPrintable(d.error));
     QCOMPARE(d.differences, expected);
     QCOMPARE(QString::fromStdString(d.inputs->a1.text), Text(110, sep, 0));
+    QCOMPARE(QString::fromStdString(d.inputs->startStation.text), station);
     // Everything else of the design is the current one.
     DesignInputs rest = *d.inputs;
     rest.point1 = factory.point1;
@@ -258,6 +223,7 @@ void LandXmlImportTest::clampedAIsReported() {
     rest.radius = factory.radius;
     rest.a1 = factory.a1;
     rest.a2 = factory.a2;
+    rest.startStation = factory.startStation;
     QVERIFY(rest == factory);
 }
 
@@ -276,6 +242,17 @@ void LandXmlImportTest::otherProgramsFiles_data() {
     QTest::newRow("decimal degrees, left turn, plain arc")
         << Foreign(left->Elements(), "decimal degrees", 1000)
         << Labels(left->Elements(), 1000, {"łuk R = 250,00"});
+    // Clothoids given by Start, PI and End alone: L = 2Rτ, A = √(RL).
+    QTest::newRow("clothoids without length or A")
+        << QString::fromUtf8(Foreign(right->Elements(), "grads", 0))
+               .replace(QRegularExpression("<Spiral length='[0-9.]+'"), "<Spiral")
+               .toUtf8()
+        << Labels(right->Elements(), 0, {clothoids});
+    QTest::newRow("a feature among the elements")
+        << Foreign(right->Elements(), "grads", 0)
+               .replace("<CoordGeom>", "<CoordGeom><Feature name='x'><Property label='a' "
+                                       "value='b'/></Feature>")
+        << Labels(right->Elements(), 0, {clothoids});
     const auto two = TwoCurves(at(-500, 0), at(0, 0), at(400, 400), at(400, 900));
     const QStringList labels =
         Labels(two, 0, {"A1 = 90,00, R = 150,00, A2 = 110,00", "łuk R = 300,00"});
@@ -286,7 +263,7 @@ void LandXmlImportTest::otherProgramsFiles_data() {
 void LandXmlImportTest::otherProgramsFiles() {
     QFETCH(QByteArray, xml);
     QFETCH(QStringList, labels);
-    const LandXmlImportResult r = ImportLandXml(xml);
+    const LandXmlImportResult r = ImportLandXml(xml, ',');
     QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
     QStringList got;
     for (const LandXmlCurveGroup& g : r.groups)
@@ -308,6 +285,172 @@ void LandXmlImportTest::otherProgramsFiles() {
         QVERIFY2(none.error.contains("2 łuków") && none.error.contains(labels[1]),
                  qPrintable(none.error));
     }
+}
+
+void LandXmlImportTest::conventionsUnitsAndRounding_data() {
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("summary"); // the summary's line on the directions
+    QTest::addColumn<double>("tolerance");
+    QTest::addColumn<double>("start");
+    const PlanPoint g{6500000, 5800000};
+    const auto at = [&](double u, double v) { return PlanPoint{g.u + u, g.v + v}; };
+    const auto right =
+        ExactAlignment::Build({at(-300, -200), at(0, 0), at(350, -20), 200, 120, 90, 0});
+    const auto left = ExactAlignment::Build({{0, -400}, {0, 0}, {-300, 300}, 250, 100, 100, 0});
+    if (!right || !left) qFatal("no axis");
+    const QString ccw = "od północy przeciwnie do ruchu wskazówek zegara";
+    const QString cw = "azymuty od północy zgodnie z ruchem wskazówek zegara";
+    const QString v11 = "http://www.landxml.org/schema/LandXML-1.1";
+    const QString national = "urn:example:national-road-profile:2.0";
+    const struct {
+        const char* name;
+        const ExactAlignment& axis;
+        const char* unit;
+        Style style;
+        double start;
+        double tolerance;
+    } rows[] = {
+        {"ccw, radians, 5 decimals, right turn", *right, "radians", {}, 0, 0.005},
+        {"cw, radians, 5 decimals, right turn", *right, "radians", {true}, 0, 0.005},
+        {"cw, grads, millimetres, km 12", *right, "grads", {true, 3}, 12000.5, 0.005},
+        {"ccw, grads, millimetres, left turn", *left, "grads", {false, 3}, 0, 0.005},
+        {"cw, decimal degrees, centimetres, left turn",
+         *left,
+         "decimal degrees",
+         {true, 2},
+         250,
+         0.02},
+        {"ccw, decimal degrees, centimetres", *right, "decimal degrees", {false, 2}, 0, 0.02},
+        {"cw, dd.mm.ss, millimetres", *right, "decimal dd.mm.ss", {true, 3}, 1000, 0.005},
+        {"ccw, dd.mm.ss, centimetres, left turn", *left, "decimal dd.mm.ss", {false, 2}, 0, 0.02},
+        {"cw, grads, US survey feet to 0.01, km 3",
+         *right,
+         "grads",
+         {true, 2, "USSurveyFoot"},
+         3000,
+         0.02 * 1200 / 3937},
+        {"ccw, radians, international feet to 0.001",
+         *left,
+         "radians",
+         {false, 3, "foot"},
+         0,
+         0.005},
+        {"LandXML 1.1", *right, "radians", {false, 3, "meter", v11}, 0, 0.005},
+        {"a national profile's namespace", *left, "grads", {true, 3, "meter", national}, 0, 0.005},
+    };
+    for (const auto& r : rows) {
+        QTest::newRow(r.name) << Foreign(r.axis.Elements(), r.unit, r.start, r.style)
+                              << (r.style.clockwise ? cw : ccw) << r.tolerance << r.start;
+    }
+}
+
+// Files of other programs in either direction convention, every angle unit and rounded to
+// millimetres or centimetres import as their curve, with the convention and the largest
+// deviation in the summary.
+void LandXmlImportTest::conventionsUnitsAndRounding() {
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, summary);
+    QFETCH(double, tolerance);
+    QFETCH(double, start);
+    const LandXmlImportResult r = ImportLandXml(xml, ',');
+    QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+    QCOMPARE(r.groups.size(), std::size_t(1));
+    QVERIFY2(r.warnings.isEmpty(), qPrintable(r.warnings.join('\n')));
+    // Feet add a line naming the conversion.
+    const bool feet = r.summary.size() == 3;
+    QCOMPARE(r.summary.size(), xml.contains("<Imperial") ? 3 : 2);
+    if (feet) QVERIFY2(r.summary[2].contains("przeliczone na metry"), qPrintable(r.summary[2]));
+    QVERIFY2(r.summary[0].contains(summary) && r.summary[0].contains("zgodnych ze współrzędnymi"),
+             qPrintable(r.summary[0]));
+    QVERIFY(std::fabs(r.tolerance - tolerance) < 1e-12);
+    QVERIFY2(r.summary[1].contains(QString("tolerancja pliku %1 m").arg(Text(tolerance, ',', 3))),
+             qPrintable(r.summary[1]));
+    QVERIFY(r.largestDeviation <= tolerance);
+    QVERIFY2(r.summary[1].contains(Text(r.largestDeviation, ',', 4) + " m"),
+             qPrintable(r.summary[1]));
+    const LandXmlCurveGroup& g = r.groups[0];
+    QVERIFY(std::fabs(g.p1Station - start) < 1e-3);
+    const LandXmlDesign d = DesignFromGroup(g, FactoryDesignInputs(','), ',');
+    QVERIFY2(d.inputs, qPrintable(d.error));
+    const auto axis = AxisOf(*d.inputs);
+    QVERIFY(axis);
+}
+
+void LandXmlImportTest::directionsThatDoNotFit_data() {
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<int>("count");       // warnings
+    QTest::addColumn<QString>("warning"); // what each warning reads
+    QTest::addColumn<QString>("summary");
+    const auto axis = ExactAlignment::Build({{-300, -200}, {0, 0}, {350, -20}, 200, 120, 90, 0});
+    if (!axis) qFatal("no axis");
+    const QByteArray good = Bytes(Export(*axis));
+    const QString neither = "\" nie pasuje do współrzędnych w żadnej konwencji \\(różnica "
+                            "[0-9]+,[0-9]{3} m na długości elementu\\); przyjęto kierunek ze "
+                            "współrzędnych\\.$";
+    QByteArray turned = good;
+    turned.insert(turned.indexOf("dirStart=\"", turned.indexOf("<Curve")) + 10, "1");
+    QTest::newRow("an arc's start direction off")
+        << turned << 1 << "^Element 3 \\(Curve\\): dirStart=\"1[0-9.]+" + neither
+        << "przeciwnie do ruchu wskazówek zegara (jak w schemacie LandXML), w radianach; "
+           "zgodnych ze współrzędnymi 7 z 8.";
+    QTest::newRow("radians declared as grads")
+        << QByteArray(good).replace("directionUnit=\"radians\"", "directionUnit=\"grads\"") << 8
+        << "^Element [1-5] \\((Line|Spiral|Curve)\\): dir(|Start|End)=\"[0-9.]+" + neither
+        << "Kierunki: żaden z 8 nie pasuje do współrzędnych; przyjęto je ze współrzędnych.";
+    // One element of a clockwise file written the schema's way.
+    QByteArray mixed = Foreign(axis->Elements(), "grads", 0, {true});
+    const QByteArray ccwFile = Foreign(axis->Elements(), "grads", 0);
+    const auto lineDir = [](const QByteArray& x) {
+        const qsizetype k = x.indexOf("<Line dir='") + 11;
+        return x.mid(k, x.indexOf('\'', k) - k);
+    };
+    mixed.replace("<Line dir='" + lineDir(mixed), "<Line dir='" + lineDir(ccwFile));
+    QTest::newRow("a clockwise file with one line counter-clockwise")
+        << mixed << 1
+        << "^Element 1 \\(Line\\): dir=\"" + QRegularExpression::escape(lineDir(ccwFile)) +
+               "\" liczy kierunek w innej konwencji niż reszta pliku; przyjęto kierunek ze "
+               "współrzędnych\\.$"
+        << "azymuty od północy zgodnie z ruchem wskazówek zegara, w gradach; zgodnych ze "
+           "współrzędnymi 5 z 6.";
+}
+
+// A direction that fits not is named in a warning; the curve comes from the coordinates.
+void LandXmlImportTest::directionsThatDoNotFit() {
+    QFETCH(QByteArray, xml);
+    QFETCH(int, count);
+    QFETCH(QString, warning);
+    QFETCH(QString, summary);
+    const LandXmlImportResult r = ImportLandXml(xml, ',');
+    QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+    QCOMPARE(r.groups.size(), std::size_t(1));
+    QVERIFY2(r.summary.value(0).endsWith(summary), qPrintable(r.summary.value(0)));
+    QCOMPARE(r.warnings.size(), count);
+    for (const QString& w : r.warnings)
+        QVERIFY2(QRegularExpression(warning).match(w).hasMatch(), qPrintable(w));
+    const LandXmlDesign d = DesignFromGroup(r.groups[0], FactoryDesignInputs(','), ',');
+    QVERIFY2(d.inputs, qPrintable(d.error));
+    QVERIFY(ImportReport(r, d).contains("Uwaga: " + r.warnings.value(0)));
+}
+
+// Our own export with clockwise azimuths comes back as the same curve, read as clockwise.
+void LandXmlImportTest::clockwiseExportComesBack() {
+    const auto axis = ExactAlignment::Build({{-300, -200}, {0, 0}, {350, -20}, 200, 120, 90, 7.5});
+    QVERIFY(axis);
+    LandXmlMeta meta{"Oś", "Inny", "1", ExportTimeFor("1700000000", 0)};
+    meta.directions = DirectionConvention::Clockwise;
+    const std::string xml = WriteLandXml(*axis, meta);
+    // The first line runs from (-300, -200) to the east-north-east: azimuth below 100 g, i.e.
+    // below π/2 clockwise from north.
+    const auto first = QString::fromStdString(xml).section("<Line", 1).section("dir=\"", 1);
+    QVERIFY(first.section('"', 0, 0).toDouble() < kPi / 2);
+    const LandXmlImportResult r = ImportLandXml(Bytes(xml), '.');
+    QVERIFY2(r.error.isEmpty() && r.warnings.isEmpty(), qPrintable(r.error + r.warnings.join(' ')));
+    QVERIFY2(r.summary.value(0).contains("zgodnie z ruchem wskazówek zegara") &&
+                 r.summary.value(0).contains("8 z 8"),
+             qPrintable(r.summary.value(0)));
+    QCOMPARE(r.groups.size(), std::size_t(1));
+    QCOMPARE(r.groups[0].A1, 120.0);
+    QVERIFY(r.largestDeviation < 1e-5);
 }
 
 void LandXmlImportTest::badFiles_data() {
@@ -348,29 +491,47 @@ void LandXmlImportTest::badFiles_data() {
     QTest::newRow("unsupported element")
         << withElements("<Line><Start>0 0</Start><End>100 0</End></Line><Chain>a b</Chain>")
         << "„Chain” (pozycja 2) nie jest obsługiwany";
-    QTest::newRow("imperial units")
-        << edit("<Metric", "<Imperial linearUnit='USSurveyFoot'/><Metric") << "imperialne";
-    QTest::newRow("degrees, minutes, seconds")
-        << edit("directionUnit=\"radians\"", "directionUnit=\"decimal dd.mm.ss\"") << "dd.mm.ss";
+    QTest::newRow("inches") << edit("linearUnit=\"meter\"", "linearUnit=\"inch\"")
+                            << "Jednostka długości „inch” nie jest obsługiwana";
+    // Radians read as degrees, minutes and seconds: minutes beyond 59.
+    QTest::newRow("degrees, minutes, seconds that are none")
+        << edit("directionUnit=\"radians\"", "directionUnit=\"decimal dd.mm.ss\"")
+        << "niepoprawna wartość: dir";
     QTest::newRow("other spiral") << edit("spiType=\"clothoid\"", "spiType=\"bloss\"") << "bloss";
     QTest::newRow("spiral between two arcs")
-        << edit("radiusStart=\"INF\"", "radiusStart=\"900\"") << "radiusStart albo radiusEnd";
+        << edit("radiusStart=\"INF\"", "radiusStart=\"900\"")
+        << QString("Element 2 (pikieta %1): klotoida między dwoma łukami (R 900.00 i 200.00) nie "
+                   "mieści się w trasie; obsługiwana jest tylko klotoida między prostą a łukiem")
+               .arg(QString::fromStdString(PolishStation(axis->Elements()[1].startStation, '.')));
     QTest::newRow("A² ≠ R·L") << edit("constant=\"120.000000\"", "constant=\"121.000000\"")
                               << "A² = R·L";
     QTest::newRow("radius off by 5 cm")
         << edit("radius=\"200.000000\"", "radius=\"200.050000\"") << "promień";
     QTest::newRow("arc turning the wrong way")
         << edit("rot=\"cw\" crvType", "rot=\"ccw\" crvType") << "długość łuku";
-    QTest::newRow("line direction in other units")
-        << edit("directionUnit=\"radians\"", "directionUnit=\"grads\"") << "kierunek";
-    QByteArray turned = good;
-    turned.insert(turned.indexOf("dirStart=\"", turned.indexOf("<Curve")) + 10, "1");
-    QTest::newRow("arc's start direction wrong") << turned << "kierunek dirStart";
+    QTest::newRow("a unit of directions no file uses")
+        << edit("directionUnit=\"radians\"", "directionUnit=\"mils\"") << "„mils”";
     QTest::newRow("a number that is none") << edit("length=\"", "length=\"nan") << "niepoprawna";
+    // Millimetres: PK1 (with the end of the line before it) 8 mm on along the tangent.
+    const AlignmentElement& spiral = axis->Elements()[1];
+    const auto mm = [](const PlanPoint& p) {
+        return QString::number(p.v, 'f', 3) + "  " + QString::number(p.u, 'f', 3);
+    };
+    const PlanPoint moved{spiral.start.u + 0.008 * std::cos(spiral.startDirection),
+                          spiral.start.v + 0.008 * std::sin(spiral.startDirection)};
+    const double line = axis->Elements()[0].length;
+    const QByteArray pk1Off = Foreign(axis->Elements(), "radians", 0, {false, 3})
+                                  .replace(mm(spiral.start).toUtf8(), mm(moved).toUtf8())
+                                  .replace(QString::number(line, 'f', 6).toUtf8(),
+                                           QString::number(line + 0.008, 'f', 6).toUtf8());
+    QTest::newRow("millimetres, PK1 8 mm off") << pk1Off << "punkt PK1 leży 0.00";
+    QTest::newRow("millimetres, PK1 8 mm off: the tolerance")
+        << pk1Off << "m od miejsca wynikającego ze stycznych, R i A (tolerancja pliku 0.005 m).";
+    // Coordinates to 0.1 m: the tolerance stops at 5 cm.
     QTest::newRow("elements that do not meet")
         << withElements("<Line><Start>0 0</Start><End>100 0</End></Line>"
-                        "<Line><Start>100 0.01</Start><End>200 0</End></Line>")
-        << "nie stykają się (przerwa 0.010 m)";
+                        "<Line><Start>100 0.1</Start><End>200 0</End></Line>")
+        << "nie stykają się (przerwa 0.100 m)";
     QTest::newRow("point without easting")
         << withElements("<Line><Start>0</Start><End>100 0</End></Line>") << "punkt Start";
     QTest::newRow("arc given by its chord")
@@ -399,12 +560,12 @@ void LandXmlImportTest::badFiles_data() {
 void LandXmlImportTest::badFiles() {
     QFETCH(QByteArray, xml);
     QFETCH(QString, message);
-    const LandXmlImportResult r = ImportLandXml(xml);
+    const LandXmlImportResult r = ImportLandXml(xml, '.');
     QVERIFY(r.groups.empty());
     QVERIFY2(r.error.contains(message), qPrintable(r.error));
     QVERIFY(!r.error.contains('\n'));
     QVERIFY2(!r.error.contains(QRegularExpression("[0-9]{13}")), qPrintable(r.error));
-    const LandXmlDesign d = ImportSingleCurve(xml, FactoryDesignInputs(','), ',');
+    const LandXmlDesign d = ImportSingleCurve(xml, FactoryDesignInputs('.'), '.');
     QVERIFY(!d.inputs);
     QCOMPARE(d.error, r.error);
 }

@@ -135,7 +135,7 @@ void RouteExportsTest::touchingCurvesLeaveNoTangent() {
     QCOMPARE(text.count("<Spiral "), 4);
     QVERIFY(!text.contains("length=\"0.000000\""));
     // Read back, the curves meeting without a straight are two, each at its own vertex.
-    const LandXmlImportResult found = ImportLandXml(QByteArray::fromStdString(xml));
+    const LandXmlImportResult found = ImportLandXml(QByteArray::fromStdString(xml), '.');
     QVERIFY2(found.error.isEmpty(), qPrintable(found.error));
     QVERIFY(found.route);
     QCOMPARE(found.groups.size(), std::size_t(2));
@@ -228,7 +228,7 @@ void RouteExportsTest::ownRoutesComeBack() {
         ++routes;
         const ExactAlignment& axis = *d.ExactAxis();
         const std::string xml = WriteLandXml(axis, Meta());
-        const LandXmlImportResult found = ImportLandXml(QByteArray::fromStdString(xml));
+        const LandXmlImportResult found = ImportLandXml(QByteArray::fromStdString(xml), sep);
         QVERIFY2(found.error.isEmpty(), qPrintable(found.error));
         QVERIFY(found.route);
         QCOMPARE(found.groups.size(), n);

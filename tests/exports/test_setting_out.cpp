@@ -3,7 +3,9 @@
 #include <QtTest>
 
 #include <cmath>
+#include <random>
 #include <regex>
+#include <set>
 
 #include "exports/landxml.h"
 #include "exports/setting_out.h"
@@ -97,6 +99,7 @@ class SettingOutTest : public QObject {
     void azimuth_data();
     void azimuth();
     void dialects();
+    void noStationPrintedTwice();
 };
 
 void SettingOutTest::rowsAgreeWithIntegration_data() {
@@ -222,8 +225,9 @@ void SettingOutTest::dialects() {
     const std::vector<SettingOutRow> rows = SettingOutRows(axis, 10);
     const std::string pl = WriteSettingOutCsv(rows, CsvDialect::Polish);
     const std::string gis = WriteSettingOutCsv(rows, CsvDialect::Gis);
-    QVERIFY(pl.rfind("\xEF\xBB\xBFNr;Pikieta;Punkt;X;Y;Element;Azymut [g]\r\n", 0) == 0);
-    QVERIFY(gis.rfind("Nr,Pikieta,Punkt,X,Y,Element,Azymut [g]\r\n", 0) == 0);
+    QVERIFY(pl.rfind("\xEF\xBB\xBFNr;Pikieta;Punkt;X;Y;Element;Azymut [g];Pikieta [m]\r\n", 0) ==
+            0);
+    QVERIFY(gis.rfind("Nr,Pikieta,Punkt,X,Y,Element,Azymut [g],Pikieta [m]\r\n", 0) == 0);
     const QStringList plLines = QString::fromUtf8(pl.c_str() + 3).split("\r\n", Qt::SkipEmptyParts);
     const QStringList gisLines = QString::fromUtf8(gis.c_str()).split("\r\n", Qt::SkipEmptyParts);
     QCOMPARE(plLines.size(), static_cast<int>(rows.size()) + 1);
@@ -231,8 +235,8 @@ void SettingOutTest::dialects() {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const QStringList a = plLines[static_cast<int>(i) + 1].split(';');
         const QStringList b = gisLines[static_cast<int>(i) + 1].split(',');
-        QCOMPARE(a.size(), 7);
-        QCOMPARE(b.size(), 7);
+        QCOMPARE(a.size(), 8);
+        QCOMPARE(b.size(), 8);
         const SettingOutRow& r = rows[i];
         // X, Y to the millimetre and the azimuth to 0.0001 g, read back from both dialects.
         QVERIFY(std::fabs(QString(a[3]).replace(',', '.').toDouble() - r.point.v) <= 5e-4 + 1e-9);
@@ -242,8 +246,66 @@ void SettingOutTest::dialects() {
         QVERIFY(!b[3].contains(','));
         QCOMPARE(a[5], QString::fromStdString(r.element));
         QCOMPARE(a[1], QString::fromStdString(PolishStation(r.station, ',')));
+        // The chainage as a number: the station to the millimetre, in both dialects.
+        QVERIFY(std::fabs(QString(a[7]).replace(',', '.').toDouble() - r.station) <= 5e-4 + 1e-9);
+        QCOMPARE(QString(a[7]).replace(',', '.'), b[7]);
     }
     QVERIFY(pl.find("ŚŁK") != std::string::npos && pl.find("klotoida 2") != std::string::npos);
+}
+
+// 300 random curves whose first main point lies within a few millimetres of a step's multiple
+// (either side of the half centimetre): no station is printed twice, every main point keeps
+// its row and name, and the chainage column is the station.
+void SettingOutTest::noStationPrintedTwice() {
+    std::mt19937_64 rng(20261217);
+    const auto uni = [&](double a, double b) {
+        return std::uniform_real_distribution<>(a, b)(rng);
+    };
+    int replaced = 0, kept = 0;
+    for (int i = 0; i < 300; ++i) {
+        const double turn = (i % 2 ? 1 : -1) * uni(0.3, 2.2);
+        const double h = uni(0, 6.28);
+        const PlanPoint w{uni(-500, 500), uni(-500, 500)};
+        const double e1 = uni(300, 700), e2 = uni(300, 700);
+        const PlanPoint p1{w.u - e1 * std::cos(h), w.v - e1 * std::sin(h)};
+        const PlanPoint p2{w.u + e2 * std::cos(h + turn), w.v + e2 * std::sin(h + turn)};
+        // Clothoids that leave an arc between them (τ1 + τ2 below the turn).
+        const double R = uni(80, 600), A1 = R * std::sqrt(std::fabs(turn) * uni(0.2, 0.9)),
+                     A2 = R * std::sqrt(std::fabs(turn) * uni(0.2, 0.9));
+        const auto zero = ExactAlignment::Build({p1, w, p2, R, A1, A2, 0});
+        if (!zero) continue;
+        const int step = kSettingOutSteps[i % std::size(kSettingOutSteps)];
+        // PK1 moved to a multiple of the step and δ beyond it.
+        const double pk1 = zero->MainPoints()[0].station;
+        const double delta = uni(-0.009, 0.009);
+        const double start = std::ceil(pk1 / step) * step - pk1 + step * (i % 7) + delta;
+        const auto axis = ExactAlignment::Build({p1, w, p2, R, A1, A2, start});
+        QVERIFY(axis);
+        const std::vector<SettingOutRow> rows = SettingOutRows(*axis, step);
+        const std::string csv = WriteSettingOutCsv(rows, CsvDialect::Gis);
+        const QStringList lines = QString::fromStdString(csv).split("\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), static_cast<int>(rows.size()) + 1);
+        std::set<QString> printed;
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            const QStringList f = lines[static_cast<int>(k) + 1].split(',');
+            QVERIFY2(printed.insert(f[1]).second,
+                     qPrintable(QString("design %1: %2 twice").arg(i).arg(f[1])));
+            QVERIFY(std::fabs(f[7].toDouble() - rows[k].station) <= 5e-4 + 1e-9);
+        }
+        std::set<std::string> names;
+        for (const SettingOutRow& r : rows)
+            names.insert(r.name);
+        for (const MainPoint& m : axis->MainPoints())
+            QVERIFY2(names.count(m.name), m.name.c_str());
+        // The step's row at PK1's multiple is there only when PK1 prints another station.
+        const double multiple = std::round((pk1 + start) / step) * step;
+        const bool stepRow = std::any_of(rows.begin(), rows.end(), [&](const SettingOutRow& r) {
+            return r.name.empty() && r.station == multiple;
+        });
+        QCOMPARE(stepRow, std::fabs(delta) > 0.005 + 1e-6);
+        (stepRow ? kept : replaced)++;
+    }
+    QVERIFY(replaced > 100 && kept > 50);
 }
 
 QTEST_GUILESS_MAIN(SettingOutTest)

@@ -92,7 +92,7 @@ bool Finite(const vz::PlanPoint& p) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     const vz::LandXmlRawFile file =
         Decode(std::string_view(reinterpret_cast<const char*>(bytes), size));
-    const vz::LandXmlCurves curves = vz::CurveGroupsOf(file);
+    const vz::LandXmlCurves curves = vz::CurveGroupsOf(file, '.');
     if (curves.error.empty() == curves.groups.empty())
         Fail("neither groups nor a message, or both", curves.error);
     if (HasControl(curves.error)) Fail("a message not on one line", curves.error);

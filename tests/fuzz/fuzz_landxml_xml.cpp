@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     const QByteArray xml(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size));
-    const vz::LandXmlImportResult found = vz::ImportLandXml(xml);
+    const vz::LandXmlImportResult found = vz::ImportLandXml(xml, '.');
     // Groups or one message, in Polish on one line.
     bool control = false;
     for (const QChar c : found.error)

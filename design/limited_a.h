@@ -1,0 +1,23 @@
+// The clothoid parameters a design uses in place of those typed: an A outside the admissible
+// range of the criteria is limited to it by the solver, and this names it.
+#pragma once
+
+#include <string>
+
+#include "design/design.h"
+#include "design/design_inputs.h"
+
+namespace vz {
+
+// What the user is told of the A values the plan does not use as typed: `text` one notice per
+// limited A ("A1 = 270 poza zakresem, użyto 248,93"; in a route "A2 w wierzchołku W3 = …"),
+// joined by "; ", numbers with the separator `sep`; `a1`, `a2` whether W1's own fields hold
+// such a value. Nothing for a design that is not computed or asks for a plain arc.
+struct LimitedA {
+    bool a1 = false;
+    bool a2 = false;
+    std::string text;
+};
+LimitedA FindLimitedA(const Design& design, const DesignInputs& inputs, char sep);
+
+} // namespace vz
