@@ -22,6 +22,8 @@ struct FollowingBar {
 //   List(combo, n)               an editable list whose number the validation checks
 //   Text(edit, n, bar)           an edit whose text is read as it stands (a fallback applies)
 //   Caption(label, n)            a label holding a number (p follows the design speed)
+//   Station(edit, n)             an edit holding a station ("1+250,00" or "1250") the
+//                                validation checks
 //   Switch(box, flag, label)     a check box; `label`, when given, is enabled with it
 //   Roof(roof, oneWay, flag)     a section's two radio buttons: roof profile or one-way fall
 //   Shape(buttons, shape)        a slope end's four radio buttons, in the order of SlopeEnd
@@ -35,6 +37,7 @@ template <class Inputs, class Binder> void BindForm(Ui::TWspPlan& f, Inputs& in,
     b.Cell(2, 2, in.vertex.y);
     b.Cell(1, 3, in.point2.x);
     b.Cell(2, 3, in.point2.y);
+    b.Station(f.E_PikPocz, in.startStation);
     b.Edit(f.promien, in.radius, FollowingBar{f.ScrollR, 1});
     b.Edit(f.ParametrA1, in.a1, FollowingBar{f.ScrollA1, 1});
     b.Edit(f.ParametrA2, in.a2, FollowingBar{f.ScrollA2, 1});

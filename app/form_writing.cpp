@@ -55,6 +55,7 @@ void TWspPlan::WriteForm(const DesignInputs& in, bool followBars) {
         }
         void Text(QLineEdit* e, const NumberInput& n, FollowingBar bar) { Edit(e, n, bar); }
         void Caption(QLabel* l, const NumberInput& n) { l->setText(Q(n.text)); }
+        void Station(QLineEdit* e, const NumberInput& n) { Edit(e, n, FollowingBar{}); }
         void Switch(QAbstractButton* box, bool on, QWidget* label) {
             const QSignalBlocker quiet(box);
             box->setChecked(on);
@@ -77,11 +78,9 @@ void TWspPlan::WriteForm(const DesignInputs& in, bool followBars) {
     };
     const QScopedValueRollback<bool> programWrites(settingCell_, true);
     BindForm(*ui_, in, Writer{*this, followBars});
-    // What the form has no control for, the route's vertices after the first and its start
-    // station, goes straight into the inputs the form is read into: a route opened, undone or
-    // saved again stays whole.
+    // What the form has no control for, the route's vertices after the first, goes straight
+    // into the inputs the form is read into: a route opened, undone or saved again stays whole.
     inputs_.moreVertices = in.moreVertices;
-    inputs_.startStation = in.startStation;
 }
 
 void TWspPlan::FollowWithScrollBar(QLineEdit* edit) {
@@ -96,6 +95,7 @@ void TWspPlan::FollowWithScrollBar(QLineEdit* edit) {
         void List(QComboBox*, const NumberInput&) {}
         void Text(QLineEdit* e, const NumberInput& n, FollowingBar bar) { Edit(e, n, bar); }
         void Caption(QLabel*, const NumberInput&) {}
+        void Station(QLineEdit*, const NumberInput&) {}
         void Switch(QAbstractButton*, bool, QWidget*) {}
         void Roof(QRadioButton*, QRadioButton*, bool) {}
         void Shape(const std::array<QRadioButton*, 4>&, SlopeEnd) {}

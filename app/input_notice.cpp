@@ -129,6 +129,7 @@ void TWspPlan::MarkInput(DesignField field, bool stale, bool marked) {
     const int edit = static_cast<int>(field) - static_cast<int>(DesignField::Radius);
     if (edit >= 0 && edit < static_cast<int>(std::size(fields)))
         MarkTextColour(fields[edit], marked);
+    if (field == DesignField::StartStation) MarkTextColour(f.E_PikPocz, marked);
 }
 
 } // namespace vz

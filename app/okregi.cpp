@@ -311,10 +311,10 @@ void TWspPlan::ConnectCommits() {
         });
     }
     // A typed value applies on Return, or when the edit loses the focus with a changed text.
-    std::vector<QLineEdit*> edits = {f.promien,     f.ParametrA1, f.ParametrA2, f.Szerokosc,
-                                     f.Poszerzenie, f.Param_i,    f.E_OdlOs,    f.E_SzerS,
-                                     f.E_OdlKres,   f.E_SkosS,    f.E_SkosK,    f.E_SpLuk,
-                                     f.E_Dasz1,     f.E_Jedn1,    f.E_Dasz2,    f.E_Jedn2};
+    std::vector<QLineEdit*> edits = {
+        f.promien, f.ParametrA1, f.ParametrA2, f.Szerokosc, f.Poszerzenie, f.Param_i,
+        f.E_OdlOs, f.E_SzerS,    f.E_OdlKres,  f.E_SkosS,   f.E_SkosK,     f.E_SpLuk,
+        f.E_Dasz1, f.E_Jedn1,    f.E_Dasz2,    f.E_Jedn2,   f.E_PikPocz};
     for (QComboBox* c : {f.param_k, f.param_b, f.Odsun_Hmin, f.Odsun_Hmax})
         edits.push_back(c->lineEdit());
     for (QLineEdit* e : edits) {
