@@ -31,12 +31,19 @@ struct FollowingBar {
 // Reading the form passes DesignInputs, writing it const DesignInputs: the same table both
 // ways, for the factory design, opening a file and undo alike.
 template <class Inputs, class Binder> void BindForm(Ui::TWspPlan& f, Inputs& in, Binder&& b) {
+    // The grid's rows: Punkt 1, the vertices W1 … Wn, Punkt 2.
     b.Cell(1, 1, in.point1.x);
     b.Cell(2, 1, in.point1.y);
     b.Cell(1, 2, in.vertex.x);
     b.Cell(2, 2, in.vertex.y);
-    b.Cell(1, 3, in.point2.x);
-    b.Cell(2, 3, in.point2.y);
+    int row = 3;
+    for (auto& v : in.moreVertices) {
+        b.Cell(1, row, v.point.x);
+        b.Cell(2, row, v.point.y);
+        ++row;
+    }
+    b.Cell(1, row, in.point2.x);
+    b.Cell(2, row, in.point2.y);
     b.Station(f.E_PikPocz, in.startStation);
     b.Edit(f.promien, in.radius, FollowingBar{f.ScrollR, 1});
     b.Edit(f.ParametrA1, in.a1, FollowingBar{f.ScrollA1, 1});

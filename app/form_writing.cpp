@@ -77,6 +77,7 @@ void TWspPlan::WriteForm(const DesignInputs& in, bool followBars) {
         }
     };
     const QScopedValueRollback<bool> programWrites(settingCell_, true);
+    ShowVertexRows(in.VertexCount());
     BindForm(*ui_, in, Writer{*this, followBars});
     // What the form has no control for, the route's vertices after the first, goes straight
     // into the inputs the form is read into: a route opened, undone or saved again stays whole.

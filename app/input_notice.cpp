@@ -115,12 +115,16 @@ void TWspPlan::MarkInput(DesignField field, bool stale, bool marked) {
             item->setForeground(marked ? QBrush(kMarkColour) : QBrush());
         }
     };
-    // X1, Y1, XW, YW, X2, Y2 follow each other: X in column 1, Y in column 2, rows 1 to 3.
+    // X1, Y1, XW, YW, X2, Y2 follow each other: X in column 1, Y in column 2, in the rows of
+    // Punkt 1, W (W1) and Punkt 2 (the last).
     const int cell = static_cast<int>(field) - static_cast<int>(DesignField::X1);
-    if (cell >= 0 && cell < 6) markCell(1 + cell % 2, 1 + cell / 2);
+    const int rows[] = {1, 2, Point2Row()};
+    if (cell >= 0 && cell < 6) markCell(1 + cell % 2, rows[cell / 2]);
     if (field == DesignField::Tangents || field == DesignField::AxisLength) {
-        for (int k = 0; k < 6; ++k)
-            markCell(1 + k % 2, 1 + k / 2);
+        for (int r = 1; r <= Point2Row(); ++r) {
+            markCell(1, r);
+            markCell(2, r);
+        }
     }
     // R to Hmax, in the order of DesignField.
     QWidget* const fields[] = {f.promien,    f.Poszerzenie, f.Szerokosc, f.ParametrA1,

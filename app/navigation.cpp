@@ -90,7 +90,7 @@ void TWspPlan::rysMouseDown(Qt::MouseButton button, int x, int y) {
         n.dragCentreV = state_.view.centreV;
     } else if (button == Qt::LeftButton) {
         if (f.WlaczKlikanie->isChecked()) {
-            const int row = f.Punkt1->isChecked() ? 1 : f.PunktW->isChecked() ? 2 : 3;
+            const int row = f.Punkt1->isChecked() ? 1 : f.PunktW->isChecked() ? 2 : Point2Row();
             const ScreenMap map = CurrentMap();
             SetCell(2, row, SurveyText(map.ScreenXToPlanU(press.column), state_.origin.u));
             SetCell(1, row, SurveyText(map.ScreenYToPlanV(press.up), state_.origin.v));

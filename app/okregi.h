@@ -27,6 +27,7 @@ class QUrl;
 class QUndoStack;
 class QSettings;
 class QCloseEvent;
+class QKeyEvent;
 class QDragEnterEvent;
 class QDropEvent;
 
@@ -97,9 +98,20 @@ class TWspPlan : public QMainWindow {
     };
     const PipelineCounts& Counts() const { return counts_; }
 
-    // Grid Wsp cell text (column 0..2, row 0..3).
+    // Grid Wsp cell text (column 0..2; row 0 the headings, then Punkt 1, the vertices W1 …
+    // Wn and Punkt 2).
     QString Cell(int column, int row) const;
     void SetCell(int column, int row, const QString& text);
+    // The vertex table: "Wstaw W" inserts a vertex after the selected row, in the middle of
+    // the leg that follows it (of the leg before it for Punkt 2), with the R, A1, A2, arc
+    // cross-fall and widening of the selected vertex (of the nearest one for Punkt 1 or
+    // Punkt 2); "Usuń W" removes the selected vertex. Each is one step of the undo history;
+    // false when refused (removing the route's only vertex, a row that is no vertex, a leg
+    // whose ends do not read as numbers), nothing changed.
+    bool InsertVertexClick();
+    bool RemoveVertexClick();
+    // The grid's row of Punkt 2: the last one.
+    int Point2Row() const;
 
     // The pipeline: read the form, compute the design, draw the plan.
     void RedrawPlan();
@@ -302,6 +314,12 @@ class TWspPlan : public QMainWindow {
     // the commit of that very control: its text, caret and editor are left alone.
     bool BeingEdited(const QWidget* control) const;
     bool CellBeingEdited(int column, int row) const;
+    // The grid holds a row for Punkt 1, each of `vertexCount` vertices and Punkt 2, titled,
+    // and grows with them up to kMaxShownRows rows (then scrolls); the route's buttons follow.
+    void ShowVertexRows(std::size_t vertexCount);
+    // The buttons of the vertex table, and the grid's Insert and Delete keys (true: used).
+    void ConnectVertexTable();
+    bool VertexTableKey(QKeyEvent* key);
     // Ends a hand drag under way (a menu opened, the window lost focus).
     void EndPan();
     void BuildZoomMenu();

@@ -1,6 +1,7 @@
 // The redraw pipeline: read the form, compute the design, draw the plan, copy it to the screen.
 #include "app/okregi.h"
 
+#include <QKeyEvent>
 #include <QMetaObject>
 #include <QScrollArea>
 #include <QShowEvent>
@@ -32,6 +33,9 @@ bool TWspPlan::eventFilter(QObject* watched, QEvent* event) {
         windowHandle()->isExposed()) {
         FormPaint();
     }
+    if (watched == ui_->Wsp && event->type() == QEvent::KeyPress &&
+        VertexTableKey(static_cast<QKeyEvent*>(event)))
+        return true;
     if (event->type() == QEvent::Wheel) {
         // The panel has scrolled if it could; the wheel over it never reaches the plan.
         if (watched == panelScroll_) {
