@@ -95,6 +95,8 @@ bool TWspPlan::OpenDesign(const QString& path) {
     }
     gestures_->EndGesture();
     ApplyInputs(*opened.inputs);
+    // A design opened shows whole, wherever its coordinates lie.
+    FitViewToDesign();
     filePath_ = AbsolutePath(path);
     StartHistory();
     RecordFileStamp();
@@ -229,6 +231,7 @@ void TWspPlan::ImportLandXml() {
     const DesignInputs before = recorded_;
     gestures_->EndGesture();
     ApplyInputs(*imported);
+    FitViewToDesign();
     PushChange(before);
     gestures_->EndGesture();
 }

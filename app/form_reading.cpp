@@ -70,7 +70,7 @@ const DesignInputs& TWspPlan::ReadForm() {
             w.commandRevision_ = w.komendy_->TextRevision();
         }
     };
-    BindForm(*ui_, inputs_, Reader{*this, state_.sep});
+    BindForm(*ui_, inputs_, Reader{*this, state_.sep}, selectedVertex_);
     return inputs_;
 }
 

@@ -78,10 +78,12 @@ void TWspPlan::WriteForm(const DesignInputs& in, bool followBars) {
     };
     const QScopedValueRollback<bool> programWrites(settingCell_, true);
     ShowVertexRows(in.VertexCount());
-    BindForm(*ui_, in, Writer{*this, followBars});
-    // What the form has no control for, the route's vertices after the first, goes straight
-    // into the inputs the form is read into: a route opened, undone or saved again stays whole.
-    inputs_.moreVertices = in.moreVertices;
+    if (selectedVertex_ >= in.VertexCount()) selectedVertex_ = in.VertexCount() - 1;
+    // What the form has no control for goes straight into the inputs the form is read into:
+    // the values of the vertices not selected, so that a route opened, undone or saved again
+    // stays whole.
+    inputs_ = in;
+    BindForm(*ui_, in, Writer{*this, followBars}, selectedVertex_);
 }
 
 void TWspPlan::FollowWithScrollBar(QLineEdit* edit) {
@@ -103,7 +105,7 @@ void TWspPlan::FollowWithScrollBar(QLineEdit* edit) {
         void Commands(const std::string&) {}
     };
     Finder finder{edit, {}};
-    BindForm(*ui_, std::as_const(inputs_), finder);
+    BindForm(*ui_, std::as_const(inputs_), finder, selectedVertex_);
     Follow(finder.found, ReadControl(edit->text()));
 }
 

@@ -81,10 +81,15 @@ QString TWspPlan::StatusNotice() const {
     return statusNotice_->text();
 }
 
-void TWspPlan::ShowInputNotice(DesignField invalid, bool stale, const std::string& detail) {
+void TWspPlan::ShowInputNotice(DesignField invalid, bool stale, const std::string& detail,
+                               std::size_t vertex, DesignField vertexField) {
     // Runs on every redraw, a pan's mouse moves included: only a change touches a control.
-    if (invalid == noticeField_ && stale == noticeStale_ && detail == noticeDetail_) return;
+    if (invalid == noticeField_ && stale == noticeStale_ && detail == noticeDetail_ &&
+        vertex == noticeVertex_ && vertexField == noticeVertexField_)
+        return;
     MarkInput(noticeField_, noticeStale_, false);
+    noticeVertex_ = vertex;
+    noticeVertexField_ = vertexField;
     MarkInput(invalid, stale, true);
     noticeField_ = invalid;
     noticeStale_ = stale;
@@ -130,6 +135,17 @@ void TWspPlan::MarkInput(DesignField field, bool stale, bool marked) {
     QWidget* const fields[] = {f.promien,    f.Poszerzenie, f.Szerokosc, f.ParametrA1,
                                f.ParametrA2, f.VP_predkosc, f.param_k,   f.param_b,
                                f.Param_i,    f.Odsun_Hmin,  f.Odsun_Hmax};
+    // A vertex's input: its cell, or its curve's control while the vertex is selected.
+    if (field == DesignField::RouteVertex) {
+        const DesignField own = noticeVertexField_;
+        const int row = static_cast<int>(noticeVertex_) + 2;
+        if (own == DesignField::XW || own == DesignField::YW)
+            markCell(own == DesignField::XW ? 1 : 2, row);
+        if (noticeVertex_ == selectedVertex_) {
+            if (own == DesignField::None) MarkTextColour(f.E_SpLuk, marked);
+            field = own; // R, Poszerzenie, A1, A2 below
+        }
+    }
     const int edit = static_cast<int>(field) - static_cast<int>(DesignField::Radius);
     if (edit >= 0 && edit < static_cast<int>(std::size(fields)))
         MarkTextColour(fields[edit], marked);

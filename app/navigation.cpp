@@ -150,8 +150,31 @@ void TWspPlan::rysMouseUp(Qt::MouseButton, int x, int y) {
     }
 }
 
+void TWspPlan::FitViewToDesign() {
+    auto& f = *ui_;
+    if (!designCurrent_) return;
+    state_.extents = GridExtents(adopted_.design);
+    state_.view = FitView(state_.view, state_.extents, f.Rys->width(), f.Rys->height());
+    RedrawPlan();
+}
+
+bool TWspPlan::DesignOutOfView() const {
+    if (!designCurrent_) return false;
+    const PlanExtents e = GridExtents(adopted_.design);
+    const ScreenMap map = CurrentMap();
+    const long double left = map.ColumnToPlanU(0), right = map.ColumnToPlanU(map.Width());
+    const long double top = map.RowToPlanV(0), bottom = map.RowToPlanV(map.Height());
+    return e.maxU < left || e.minU > right || e.maxV < bottom || e.minV > top;
+}
+
 void TWspPlan::Wszystko1Click() {
     auto& f = *ui_;
+    // A route: every point of its polygon and every arc centre of the design as it stands.
+    if (inputs_.VertexCount() > 1) {
+        RedrawPlan();
+        FitViewToDesign();
+        return;
+    }
     // The grid is read without protection: a cell that is no number stops here with the
     // conversion message and leaves the view as it was.
     PlanPoint pts[3];

@@ -331,6 +331,8 @@ void TWspPlan::CommitCell(QTableWidgetItem* item) {
     if (settingCell_ || !item) return;
     const QScopedValueRollback<const QObject*> committed(committing_, ui_->Wsp);
     RecomputeSlopes();
+    // Points typed far from the view bring the design into view.
+    if (DesignOutOfView()) FitViewToDesign();
 }
 
 void TWspPlan::BuildZoomMenu() {

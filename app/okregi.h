@@ -110,6 +110,10 @@ class TWspPlan : public QMainWindow {
     // whose ends do not read as numbers), nothing changed.
     bool InsertVertexClick();
     bool RemoveVertexClick();
+    // Makes vertex `vertex` (0-based) the selected one: the controls of one curve, the
+    // criteria and the plan's report show its curve.
+    void SelectVertex(std::size_t vertex);
+    std::size_t SelectedVertex() const { return selectedVertex_; }
     // The grid's row of Punkt 2: the last one.
     int Point2Row() const;
 
@@ -294,7 +298,10 @@ class TWspPlan : public QMainWindow {
     // status bar and marks that field red; unchanged state touches no control.
     // `detail`: what the design says of its invalid input (the route's problem, the vertex or
     // the start station named), shown for the inputs of a route that the form has no field of.
-    void ShowInputNotice(DesignField invalid, bool stale, const std::string& detail);
+    // `vertex` and `vertexField`: of a RouteVertex fault, the vertex and its input as W1's is
+    // named; its cell, or its control while that vertex is selected, is marked.
+    void ShowInputNotice(DesignField invalid, bool stale, const std::string& detail,
+                         std::size_t vertex = 0, DesignField vertexField = DesignField::None);
     void MarkInput(DesignField field, bool stale, bool marked);
     void DeliverError(const QString& message);
     // The value of a control's text with either separator; nothing when it is no number.
@@ -320,6 +327,10 @@ class TWspPlan : public QMainWindow {
     // The buttons of the vertex table, and the grid's Insert and Delete keys (true: used).
     void ConnectVertexTable();
     bool VertexTableKey(QKeyEvent* key);
+    // The view framing the adopted design as "Wszystko" frames it (nothing while the design
+    // is not computed), and whether the design lies wholly beyond the paint box.
+    void FitViewToDesign();
+    bool DesignOutOfView() const;
     // Ends a hand drag under way (a menu opened, the window lost focus).
     void EndPan();
     void BuildZoomMenu();
@@ -336,6 +347,8 @@ class TWspPlan : public QMainWindow {
     DesignField noticeField_ = DesignField::None;
     bool noticeStale_ = false;
     std::string noticeDetail_;
+    std::size_t noticeVertex_ = 0;
+    DesignField noticeVertexField_ = DesignField::None;
     ComputedDesign adopted_;
     bool slopesBuilt_ = false;   // the first computation builds the slopes too
     bool designCurrent_ = false; // the last event's inputs computed the adopted design
@@ -353,7 +366,10 @@ class TWspPlan : public QMainWindow {
     bool redrawQueued_ = false;    // a merged redraw of the view is on its way
     long redrawCount_ = 0;
     PipelineCounts counts_;
-    DesignInputs inputs_;       // the form as last read
+    DesignInputs inputs_; // the form as last read
+    // The vertex (0-based) whose curve the controls of one curve, the criteria and the plan's
+    // report show.
+    std::size_t selectedVertex_ = 0;
     long commandRevision_ = -1; // the command text's revision copied into inputs_
     Canvas* drawObserver_ = nullptr;
     AfterRelease* afterRelease_ = nullptr;

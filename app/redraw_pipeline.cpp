@@ -65,7 +65,8 @@ Design TWspPlan::ComputeFromForm(const DesignInputs& in) {
 bool TWspPlan::AdoptDesign(const DesignInputs& in, Design d, std::optional<SlopeState> slopes) {
     ShowInputNotice(d.firstInvalid, d.geometryValid && !d.arcCrossFallReads,
                     d.firstInvalid == DesignField::None ? std::string()
-                                                        : InvalidDesignText(d, state_.sep));
+                                                        : InvalidDesignText(d, state_.sep),
+                    d.invalidVertex, d.invalidVertexField);
     state_.geometryValid = d.geometryValid;
     designCurrent_ = d.computed;
     if (d.computed) {
@@ -170,7 +171,8 @@ void TWspPlan::DrawDesign() {
             switches.commands ? &komendy_->Program(state_.sep) : nullptr;
         const DrawContext ctx{canvas, ScreenMap(state_.view, W, H), state_.glyphs, state_.sep,
                               d.origin};
-        DrawPlan(ctx, PlanScene{d, adopted_.slopes, commands, state_.extents}, switches);
+        DrawPlan(ctx, PlanScene{d, adopted_.slopes, commands, state_.extents, selectedVertex_},
+                 switches);
     }
     DrawAxisArrows(canvas, H);
     // One copy onto the paint box.

@@ -109,8 +109,25 @@ bool TWspPlan::RemoveVertexClick() {
     return true;
 }
 
+void TWspPlan::SelectVertex(std::size_t vertex) {
+    if (vertex == selectedVertex_) return;
+    const DesignInputs in = ReadForm();
+    if (vertex >= in.VertexCount()) return;
+    // The controls of one curve, and a vertex's red mark among them, move to the vertex;
+    // the design is the same, so no step of the undo history is made.
+    MarkInput(noticeField_, noticeStale_, false);
+    selectedVertex_ = vertex;
+    WriteForm(in);
+    MarkInput(noticeField_, noticeStale_, true);
+    RedrawPlan();
+}
+
 void TWspPlan::ConnectVertexTable() {
     auto& f = *ui_;
+    // A vertex's row selects its vertex; the rows of Punkt 1 and Punkt 2 leave it.
+    connect(f.Wsp, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
+        if (row >= 2 && row < Point2Row()) SelectVertex(static_cast<std::size_t>(row - 2));
+    });
     connect(f.B_WstawW, &QPushButton::clicked, this, [this] { InsertVertexClick(); });
     connect(f.B_UsunW, &QPushButton::clicked, this, [this] { RemoveVertexClick(); });
     f.Wsp->installEventFilter(this);

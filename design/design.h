@@ -22,7 +22,9 @@ struct Design {
     // Validation: geometryValid exactly when firstInvalid is None. A valid design whose arc
     // cross-fall does not read is held back (`computed` false): nothing below is laid out.
     DesignField firstInvalid = DesignField::Tangents;
-    std::string invalidName; // the failing input's name (InputFault::name), when it has one
+    std::string invalidName;       // the failing input's name (InputFault::name), when it has one
+    std::size_t invalidVertex = 0; // of a RouteVertex fault: the vertex
+    DesignField invalidVertexField = DesignField::None; // and its input as W1's is named
     bool geometryValid = false;
     bool arcCrossFallReads = false;
     bool computed = false; // geometryValid and arcCrossFallReads
@@ -60,6 +62,9 @@ struct Design {
     // (firstInvalid Route: its Problem() says why); everything above then holds its first
     // curve in the route's frame, `point2` being W2. None for a single vertex.
     std::shared_ptr<const RouteLayout> route;
+    // The element report of each of the route's curves, in their order (empty for a single
+    // vertex, whose report is `report`).
+    std::vector<ElementReport> curveReports;
 };
 
 // Why `design` is invalid beyond the field the form marks, numbers with the separator `sep`:
@@ -81,7 +86,7 @@ SlopeInputs SlopeInputsOf(const DesignInputs& in, double halfWidth, double widen
 SlopeState ComputeSlopes(const SlopeInputs& inputs, const Alignment& alignment);
 
 // The extents the 50 m grid covers: the three points as typed and the arc centre of the
-// design drawn (local frame).
+// design drawn; of a route every point of its polygon and every arc centre (local frame).
 PlanExtents GridExtents(const Design& design);
 
 // The one message for a deliverable asked of a design that is not computed.

@@ -1,6 +1,7 @@
 // The plan of a computed design: grid, commands, tangents, axis and report, roadside layers.
 #include "design/draw_plan.h"
 
+#include "design/draw_route.h"
 #include "render/plan_drawing.h"
 #include "render/report.h"
 #include "roadside/curbs.h"
@@ -31,11 +32,15 @@ void DrawPlan(const DrawContext& ctx, const PlanScene& scene, const DrawingSwitc
     const Alignment& a = d.alignment;
     if (switches.grid) DrawGrid(ctx, scene.gridExtents);
     if (switches.commands && scene.commands) DrawCommandProgram(ctx, *scene.commands);
-    DrawTangents(ctx, a);
-    DrawAlignmentCurve(ctx, a.layout, kAxisColour, kAxisColour);
-    DrawElementReport(ctx, a, d.report,
-                      ReportOptions{switches.pointCoordinates, switches.arcCoordinates,
-                                    switches.arcStations, d.stationBase});
+    const ReportOptions labels{switches.pointCoordinates, switches.arcCoordinates,
+                               switches.arcStations, d.stationBase};
+    if (d.route) {
+        DrawRouteAxis(ctx, *d.route, d.curveReports, scene.selectedVertex, labels);
+    } else {
+        DrawTangents(ctx, a);
+        DrawAlignmentCurve(ctx, a.layout, kAxisColour, kAxisColour);
+        DrawElementReport(ctx, a, d.report, labels);
+    }
     // Curbs, right side then left.
     if (switches.curbs) DrawCurbs(ctx, a, d.halfWidth, d.widening);
     if (switches.slopes && !scene.slopes.top.empty())
