@@ -17,6 +17,7 @@
 #include "design/design_inputs.h"
 #include "files/file_identity.h"
 
+class QAction;
 class QScrollBar;
 class QLineEdit;
 class QLabel;
@@ -110,6 +111,8 @@ class TWspPlan : public QMainWindow {
     // whose ends do not read as numbers), nothing changed.
     bool InsertVertexClick();
     bool RemoveVertexClick();
+    // Inserts `vertex` as vertex `at` (0-based) and selects it: one undo step.
+    void InsertVertex(DesignInputs in, std::size_t at, const VertexInput& vertex);
     // Makes vertex `vertex` (0-based) the selected one: the controls of one curve, the
     // criteria and the plan's report show its curve.
     void SelectVertex(std::size_t vertex);
@@ -331,6 +334,19 @@ class TWspPlan : public QMainWindow {
     // is not computed), and whether the design lies wholly beyond the paint box.
     void FitViewToDesign();
     bool DesignOutOfView() const;
+    // The "Edycja" menu's undo (or redo) action, named after the step it would take.
+    QAction* HistoryAction(const QString& caption, bool undo);
+    // A route on the plan: a press on a vertex starts dragging it, with Shift on a tangent
+    // inserts a vertex there (both with picking on), a click on a curve selects its vertex
+    // (picking off). True when the press was taken so.
+    bool RoutePress(ScreenSpot press);
+    // The vertex dragged ends its drag: the design is recomputed whole, one undo step.
+    void EndVertexDrag();
+    PlanPoint PlanPointAt(ScreenSpot spot) const;
+    // Sets the grid row's point to the survey coordinates of a pixel, as picking does.
+    void SetPickedPoint(int row, ScreenSpot spot);
+    // Inserts a vertex on `leg` at the pixel `spot`, selected; one undo step.
+    bool InsertVertexAt(std::size_t leg, ScreenSpot spot);
     // Ends a hand drag under way (a menu opened, the window lost focus).
     void EndPan();
     void BuildZoomMenu();
@@ -370,6 +386,7 @@ class TWspPlan : public QMainWindow {
     // The vertex (0-based) whose curve the controls of one curve, the criteria and the plan's
     // report show.
     std::size_t selectedVertex_ = 0;
+    std::optional<std::size_t> draggedVertex_; // the vertex a press on the plan drags
     long commandRevision_ = -1; // the command text's revision copied into inputs_
     Canvas* drawObserver_ = nullptr;
     AfterRelease* afterRelease_ = nullptr;

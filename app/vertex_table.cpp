@@ -87,12 +87,31 @@ bool TWspPlan::InsertVertexClick() {
                                 state_.sep);
     v.point.y = ReadNumberInput(Std(CoordinateText((*from.y.value + *to.y.value) / 2, state_.sep)),
                                 state_.sep);
-    in.InsertVertex(at, v);
+    InsertVertex(std::move(in), at, v);
+    return true;
+}
+
+void TWspPlan::InsertVertex(DesignInputs in, std::size_t at, const VertexInput& vertex) {
+    in.InsertVertex(at, vertex);
     gestures_->EndGesture();
     WriteForm(in);
     RecomputeSlopes();
     gestures_->EndGesture();
     ui_->Wsp->setCurrentCell(static_cast<int>(at) + 2, 1);
+}
+
+bool TWspPlan::InsertVertexAt(std::size_t leg, ScreenSpot spot) {
+    DesignInputs in = ReadForm();
+    const std::size_t n = in.VertexCount();
+    if (n >= kMaxRouteVertices || leg > n) return false;
+    // The values of the vertex the leg leaves (of W1 for the first leg), at the pixel picked.
+    VertexInput v = in.Vertex(leg == 0 ? 0 : leg - 1);
+    const ScreenMap map = CurrentMap();
+    v.point.y = ReadNumberInput(
+        Std(SurveyText(map.ScreenXToPlanU(spot.column), state_.origin.u)), state_.sep);
+    v.point.x =
+        ReadNumberInput(Std(SurveyText(map.ScreenYToPlanV(spot.up), state_.origin.v)), state_.sep);
+    InsertVertex(std::move(in), leg, v);
     return true;
 }
 
