@@ -86,6 +86,27 @@ void TWspPlan::WriteForm(const DesignInputs& in, bool followBars) {
     BindForm(*ui_, in, Writer{*this, followBars}, selectedVertex_);
 }
 
+std::vector<std::pair<QScrollBar*, int>> TWspPlan::BarPositions() {
+    struct Collector {
+        std::vector<std::pair<QScrollBar*, int>> bars;
+        void Cell(int, int, const NumberInput&) {}
+        void Edit(QLineEdit*, const NumberInput&, FollowingBar bar) {
+            if (bar.bar) bars.emplace_back(bar.bar, bar.bar->value());
+        }
+        void List(QComboBox*, const NumberInput&) {}
+        void Text(QLineEdit* e, const NumberInput& n, FollowingBar bar) { Edit(e, n, bar); }
+        void Caption(QLabel*, const NumberInput&) {}
+        void Station(QLineEdit*, const NumberInput&) {}
+        void Switch(QAbstractButton*, bool, QWidget*) {}
+        void Roof(QRadioButton*, QRadioButton*, bool) {}
+        void Shape(const std::array<QRadioButton*, 4>&, SlopeEnd) {}
+        void Commands(const std::string&) {}
+    };
+    Collector collector;
+    BindForm(*ui_, std::as_const(inputs_), collector, selectedVertex_);
+    return std::move(collector.bars);
+}
+
 void TWspPlan::FollowWithScrollBar(QLineEdit* edit) {
     // The edit's scroll bar, as the form's table pairs them.
     struct Finder {

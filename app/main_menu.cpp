@@ -59,6 +59,8 @@ void TWspPlan::BuildMainMenu() {
         [this] { ExportPdf(); });
     add(exportMenu_, "EksportPng", QStringLiteral("P&NG…"), QKeySequence::UnknownKey,
         [this] { ExportPng(); });
+    add(fileMenu_, "TabelaElementow", QStringLiteral("&Tabela elementów"), QKeySequence::UnknownKey,
+        [this] { ShowElementTable(); });
     add(fileMenu_, "Drukuj", QStringLiteral("&Drukuj…"), QKeySequence::Print, [this] { Print(); });
     fileMenu_->addSeparator();
     add(fileMenu_, "Zakoncz", QStringLiteral("Za&kończ"), QKeySequence::Quit, [this] { close(); });

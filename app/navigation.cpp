@@ -4,13 +4,12 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QRadioButton>
-#include <QGuiApplication>
 #include <QWheelEvent>
 
 #include "app/local_frame.h"
 #include "app/paint_box.h"
-#include "app/widget_text.h"
 #include "app/undo_history.h"
+#include "app/widget_text.h"
 #include "design/route_picking.h"
 #include "geometry/numtext.h"
 #include "render/draw_context.h"
@@ -86,7 +85,8 @@ void TWspPlan::changeEvent(QEvent* event) {
         EndPan();
         // A drag cut short (a message box took the mouse) keeps where the vertex got to.
         if (draggedVertex_)
-            QMetaObject::invokeMethod(this, [this] { EndVertexDrag(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { EndVertexDrag(); }, Qt::QueuedConnection);
     }
 }
 
@@ -147,7 +147,7 @@ bool TWspPlan::RoutePress(ScreenSpot press) {
     const double reach = kReachPixels * state_.view.scale / 1000;
     const PlanPoint p = PlanPointAt(press);
     const bool picking = ui_->WlaczKlikanie->isChecked();
-    if (picking && (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier)) {
+    if (picking && (ui_->Rys->PressModifiers() & Qt::ShiftModifier)) {
         const std::optional<LegPick> leg = LegNear(*d.route, p, reach);
         if (!leg) return false;
         return InsertVertexAt(leg->leg, ScreenSpot{press});

@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "app/zmienne.h"
 #include "design/computed_design.h"
@@ -116,7 +118,20 @@ class TWspPlan : public QMainWindow {
     // Makes vertex `vertex` (0-based) the selected one: the controls of one curve, the
     // criteria and the plan's report show its curve.
     void SelectVertex(std::size_t vertex);
+    // Makes `row` the grid's current row; a vertex's row selects its vertex.
+    void SelectRow(int row);
     std::size_t SelectedVertex() const { return selectedVertex_; }
+    // "Tabela elementów": the window listing every element of the axis, opened (and brought
+    // up to date) by its button and its menu entry; it follows every change while shown.
+    void ShowElementTable();
+    class ElementTableWindow* ElementTable() const {
+        return elementTable_;
+    }
+    // The view framing the adopted design as "Wszystko" frames it (nothing while the design
+    // is not computed), and whether the design lies wholly beyond the paint box.
+    void FitViewToDesign();
+    bool DesignOutOfView() const;
+
     // The grid's row of Punkt 2: the last one.
     int Point2Row() const;
 
@@ -317,6 +332,12 @@ class TWspPlan : public QMainWindow {
     // A typed value committed (Return, or leaving a changed edit): its scroll bar follows,
     // the text is normalised and the design recomputed as "Przerys" does.
     void CommitEdit(QLineEdit* edit);
+    // Runs `recompute` with the A scroll bars quiet, then lets them follow the A fields: a
+    // design restored, or a vertex inserted, removed or selected, keeps the A its vertices
+    // hold, one outside the narrowed range included.
+    void KeepingA(const std::function<void()>& recompute);
+    // Every scroll bar that follows an edit, with its position now.
+    std::vector<std::pair<QScrollBar*, int>> BarPositions();
     // The scroll bar beside `edit` moves to its value when that lies within its range.
     void FollowWithScrollBar(QLineEdit* edit);
     void CommitCell(QTableWidgetItem* item);
@@ -330,10 +351,6 @@ class TWspPlan : public QMainWindow {
     // The buttons of the vertex table, and the grid's Insert and Delete keys (true: used).
     void ConnectVertexTable();
     bool VertexTableKey(QKeyEvent* key);
-    // The view framing the adopted design as "Wszystko" frames it (nothing while the design
-    // is not computed), and whether the design lies wholly beyond the paint box.
-    void FitViewToDesign();
-    bool DesignOutOfView() const;
     // The "Edycja" menu's undo (or redo) action, named after the step it would take.
     QAction* HistoryAction(const QString& caption, bool undo);
     // A route on the plan: a press on a vertex starts dragging it, with Shift on a tangent
@@ -387,6 +404,7 @@ class TWspPlan : public QMainWindow {
     // report show.
     std::size_t selectedVertex_ = 0;
     std::optional<std::size_t> draggedVertex_; // the vertex a press on the plan drags
+    class ElementTableWindow* elementTable_ = nullptr;
     long commandRevision_ = -1; // the command text's revision copied into inputs_
     Canvas* drawObserver_ = nullptr;
     AfterRelease* afterRelease_ = nullptr;
@@ -408,6 +426,11 @@ class TWspPlan : public QMainWindow {
     QUndoStack* undoStack_ = nullptr;
     GestureCounter* gestures_ = nullptr;
     DesignInputs recorded_; // the inputs the undo history ends at
+    // The history's start and where the scroll bars stood then: undone back to it, the
+    // panel is as it was, the bars that did not stand at their values included.
+    DesignInputs historyStart_;
+    std::vector<std::pair<QScrollBar*, int>> startBars_;
+    std::size_t startSelected_ = 0; // the vertex whose curve the bars of R and A then showed
     bool historyStarted_ = false;
     bool applyingHistory_ = false;
     std::function<UnsavedChoice()> unsavedChoice_;

@@ -1,6 +1,8 @@
 // The redraw pipeline: read the form, compute the design, draw the plan, copy it to the screen.
 #include "app/okregi.h"
 
+#include "app/element_table_window.h"
+
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QScrollArea>
@@ -173,6 +175,7 @@ void TWspPlan::DrawDesign() {
                               d.origin};
         DrawPlan(ctx, PlanScene{d, adopted_.slopes, commands, state_.extents, selectedVertex_},
                  switches);
+        if (elementTable_ && elementTable_->isVisible()) elementTable_->Show(adopted_, state_.sep);
     }
     DrawAxisArrows(canvas, H);
     // One copy onto the paint box.

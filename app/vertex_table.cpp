@@ -6,6 +6,7 @@
 #include <QTableWidget>
 #include <cmath>
 
+#include "app/element_table_window.h"
 #include "app/okregi.h"
 #include "app/undo_history.h"
 #include "app/widget_text.h"
@@ -95,9 +96,9 @@ void TWspPlan::InsertVertex(DesignInputs in, std::size_t at, const VertexInput& 
     in.InsertVertex(at, vertex);
     gestures_->EndGesture();
     WriteForm(in);
-    RecomputeSlopes();
+    KeepingA([this] { RecomputeSlopes(); });
     gestures_->EndGesture();
-    ui_->Wsp->setCurrentCell(static_cast<int>(at) + 2, 1);
+    SelectRow(static_cast<int>(at) + 2);
 }
 
 bool TWspPlan::InsertVertexAt(std::size_t leg, ScreenSpot spot) {
@@ -107,8 +108,8 @@ bool TWspPlan::InsertVertexAt(std::size_t leg, ScreenSpot spot) {
     // The values of the vertex the leg leaves (of W1 for the first leg), at the pixel picked.
     VertexInput v = in.Vertex(leg == 0 ? 0 : leg - 1);
     const ScreenMap map = CurrentMap();
-    v.point.y = ReadNumberInput(
-        Std(SurveyText(map.ScreenXToPlanU(spot.column), state_.origin.u)), state_.sep);
+    v.point.y = ReadNumberInput(Std(SurveyText(map.ScreenXToPlanU(spot.column), state_.origin.u)),
+                                state_.sep);
     v.point.x =
         ReadNumberInput(Std(SurveyText(map.ScreenYToPlanV(spot.up), state_.origin.v)), state_.sep);
     InsertVertex(std::move(in), leg, v);
@@ -122,9 +123,9 @@ bool TWspPlan::RemoveVertexClick() {
     if (!in.RemoveVertex(static_cast<std::size_t>(row - 2))) return false;
     gestures_->EndGesture();
     WriteForm(in);
-    RecomputeSlopes();
+    KeepingA([this] { RecomputeSlopes(); });
     gestures_->EndGesture();
-    ui_->Wsp->setCurrentCell(std::min(row, Point2Row() - 1), 1);
+    SelectRow(std::min(row, Point2Row() - 1));
     return true;
 }
 
@@ -138,14 +139,30 @@ void TWspPlan::SelectVertex(std::size_t vertex) {
     selectedVertex_ = vertex;
     WriteForm(in);
     MarkInput(noticeField_, noticeStale_, true);
+    KeepingA([this] { RedrawPlan(); });
+}
+
+void TWspPlan::SelectRow(int row) {
+    if (ui_->Wsp->currentRow() != row) ui_->Wsp->setCurrentCell(row, 1);
+    if (row >= 2 && row < Point2Row()) SelectVertex(static_cast<std::size_t>(row - 2));
+}
+
+void TWspPlan::ShowElementTable() {
+    if (!elementTable_)
+        elementTable_ = new ElementTableWindow(this, [this](std::size_t v) { SelectVertex(v); });
     RedrawPlan();
+    if (designCurrent_) elementTable_->Show(adopted_, state_.sep);
+    elementTable_->show();
+    elementTable_->raise();
 }
 
 void TWspPlan::ConnectVertexTable() {
     auto& f = *ui_;
+    connect(f.B_TabElem, &QPushButton::clicked, this, [this] { ShowElementTable(); });
     // A vertex's row selects its vertex; the rows of Punkt 1 and Punkt 2 leave it.
+    // (Not while the program writes the grid: its rows change under the form being written.)
     connect(f.Wsp, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
-        if (row >= 2 && row < Point2Row()) SelectVertex(static_cast<std::size_t>(row - 2));
+        if (!settingCell_) SelectRow(row);
     });
     connect(f.B_WstawW, &QPushButton::clicked, this, [this] { InsertVertexClick(); });
     connect(f.B_UsunW, &QPushButton::clicked, this, [this] { RemoveVertexClick(); });

@@ -44,16 +44,15 @@ double CurveDistance(const RouteCurve& c, const PlanPoint& p) {
 // Route point k in the route's frame: 0 Punkt 1, 1 … n the vertices, n + 1 Punkt 2.
 PlanPoint RoutePointLocal(const RouteLayout& route, std::size_t k) {
     const RouteInput& in = route.Input();
-    const PlanPoint& s = k == 0                       ? in.start
+    const PlanPoint& s = k == 0                   ? in.start
                          : k > in.vertices.size() ? in.end
-                                                      : in.vertices[k - 1].point;
+                                                  : in.vertices[k - 1].point;
     return {s.u - route.Origin().u, s.v - route.Origin().v};
 }
 
 } // namespace
 
-std::optional<std::size_t> VertexNear(const RouteLayout& route, const PlanPoint& p,
-                                      double reach) {
+std::optional<std::size_t> VertexNear(const RouteLayout& route, const PlanPoint& p, double reach) {
     std::optional<std::size_t> found;
     double best = reach;
     for (std::size_t i = 0; i < route.Input().vertices.size(); ++i) {

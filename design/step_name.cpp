@@ -36,10 +36,8 @@ std::size_t FirstDifferentVertex(const DesignInputs& shorter, const DesignInputs
 
 std::string StepName(const DesignInputs& before, const DesignInputs& after) {
     const std::size_t was = before.VertexCount(), is = after.VertexCount();
-    if (is == was + 1)
-        return "wstawienie " + VertexName(FirstDifferentVertex(before, after), is);
-    if (is + 1 == was)
-        return "usunięcie " + VertexName(FirstDifferentVertex(after, before), was);
+    if (is == was + 1) return "wstawienie " + VertexName(FirstDifferentVertex(before, after), is);
+    if (is + 1 == was) return "usunięcie " + VertexName(FirstDifferentVertex(after, before), was);
     if (!(before.startStation == after.startStation)) return "pikieta początkowa";
     if (is == was && is > 1) return VertexStep(before, after);
     return {};
