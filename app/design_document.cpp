@@ -109,8 +109,8 @@ bool TWspPlan::OpenDesign(const QString& path) {
     }
     gestures_->EndGesture();
     ApplyInputs(*opened.inputs);
-    // A design opened shows whole, wherever its coordinates lie.
-    FitViewToDesign();
+    // A design opened far from the view (national-grid coordinates) is framed whole.
+    BringDesignIntoView();
     filePath_ = AbsolutePath(path);
     StartHistory();
     RecordFileStamp();
@@ -245,7 +245,7 @@ void TWspPlan::ImportLandXml() {
     const DesignInputs before = recorded_;
     gestures_->EndGesture();
     ApplyInputs(*imported);
-    FitViewToDesign();
+    BringDesignIntoView();
     PushChange(before);
     gestures_->EndGesture();
 }

@@ -229,13 +229,18 @@ void TWspPlan::FitViewToDesign() {
     RedrawPlan();
 }
 
-bool TWspPlan::DesignOutOfView() const {
-    if (!designCurrent_) return false;
+bool TWspPlan::DesignInView(bool wholly) const {
+    if (!designCurrent_) return true;
     const PlanExtents e = GridExtents(adopted_.design);
     const ScreenMap map = CurrentMap();
     const long double left = map.ColumnToPlanU(0), right = map.ColumnToPlanU(map.Width());
     const long double top = map.RowToPlanV(0), bottom = map.RowToPlanV(map.Height());
-    return e.maxU < left || e.minU > right || e.maxV < bottom || e.minV > top;
+    if (wholly) return e.minU >= left && e.maxU <= right && e.minV >= bottom && e.maxV <= top;
+    return !(e.maxU < left || e.minU > right || e.maxV < bottom || e.minV > top);
+}
+
+void TWspPlan::BringDesignIntoView() {
+    if (!DesignInView(false)) FitViewToDesign();
 }
 
 void TWspPlan::Wszystko1Click() {

@@ -332,7 +332,7 @@ void TWspPlan::CommitCell(QTableWidgetItem* item) {
     const QScopedValueRollback<const QObject*> committed(committing_, ui_->Wsp);
     RecomputeSlopes();
     // Points typed far from the view bring the design into view.
-    if (DesignOutOfView()) FitViewToDesign();
+    BringDesignIntoView();
 }
 
 void TWspPlan::BuildZoomMenu() {

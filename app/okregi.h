@@ -128,9 +128,12 @@ class TWspPlan : public QMainWindow {
         return elementTable_;
     }
     // The view framing the adopted design as "Wszystko" frames it (nothing while the design
-    // is not computed), and whether the design lies wholly beyond the paint box.
+    // is not computed); whether the design lies in the paint box, wholly or in part; the view
+    // framing it when no part of it lies in the paint box (a design opened, imported or typed
+    // far from the view).
     void FitViewToDesign();
-    bool DesignOutOfView() const;
+    bool DesignInView(bool wholly) const;
+    void BringDesignIntoView();
 
     // The grid's row of Punkt 2: the last one.
     int Point2Row() const;

@@ -443,7 +443,7 @@ void VertexTableTest::farPointsBringTheDesignIntoView() {
     fx.w().WriteForm(typedSoFar);
     fx.f().Wsp->item(1, 1)->setText(Q(far.point1.x.text));
     QVERIFY(fx.w().Adopted().Computed());
-    QVERIFY(!fx.w().DesignOutOfView());
+    QVERIFY(fx.w().DesignInView(true));
     const ScreenMap map = MapOf(fx);
     for (std::size_t i = 0; i < far.VertexCount(); ++i) {
         const QPoint p = PixelOf(fx, SurveyOf(far.Vertex(i).point));
