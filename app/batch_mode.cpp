@@ -19,6 +19,7 @@
 #include "design/factory_design.h"
 #include "document/design_file.h"
 #include "exports/dxf_design.h"
+#include "exports/element_table.h"
 #include "exports/export_files.h"
 #include "exports/landxml_import.h"
 #include "exports/setting_out.h"
@@ -442,47 +443,21 @@ std::string Padded(const std::string& text, std::size_t width) {
     return text + std::string(chars < width ? width - chars : 1, ' ');
 }
 
-std::string ElementName(ElementKind kind) {
-    switch (kind) {
-    case ElementKind::Line:
-        return "prosta";
-    case ElementKind::Clothoid:
-        return "klotoida";
-    case ElementKind::Arc:
-        return "łuk";
-    }
-    return {};
-}
-
 } // namespace
 
 std::string BatchElementTable(const ExactAlignment& axis, char sep) {
-    const auto number = [sep](double v, int decimals) { return FormatFixed(v, decimals, 15, sep); };
+    // The window's table of elements without the ends' coordinates, in aligned columns.
     const std::size_t widths[] = {4, 10, 12, 12, 12, 14, 16, 16};
-    const std::string header[] = {"Nr",      "Element", "Od",         "Do",
-                                  "Długość", "R / A",   "X początku", "Y początku"};
+    const std::size_t azimuth = kElementTableColumns - 1;
     std::string out = "Elementy osi:\n";
-    for (std::size_t k = 0; k < std::size(header); ++k)
-        out += Padded(header[k], widths[k]);
-    out += "Azymut [g]\n";
-    int n = 0;
-    for (const AlignmentElement& e : axis.Elements()) {
-        const std::string radiusOrA = e.kind == ElementKind::Arc ? "R " + number(e.startRadius, 3)
-                                      : e.kind == ElementKind::Clothoid ? "A " + number(e.A, 3)
-                                                                        : "-";
-        const double azimuth = AzimuthGrads(e.startDirection);
-        const std::string cells[] = {std::to_string(++n),
-                                     ElementName(e.kind),
-                                     PolishStation(e.startStation, sep),
-                                     PolishStation(e.EndStation(), sep),
-                                     number(e.length, 3),
-                                     radiusOrA,
-                                     number(e.start.v, 3),
-                                     number(e.start.u, 3)};
-        for (std::size_t k = 0; k < std::size(cells); ++k)
-            out += Padded(cells[k], widths[k]);
-        out += number(azimuth >= 399.99995 ? 0.0 : azimuth, 4) + "\n";
-    }
+    const auto line = [&](const ElementTableRow& row) {
+        for (std::size_t k = 0; k < std::size(widths); ++k)
+            out += Padded(row[k], widths[k]);
+        out += row[azimuth] + "\n";
+    };
+    line(ElementTableHeader());
+    for (const ElementTableRow& row : ElementTableRows(axis, sep))
+        line(row);
     return out;
 }
 

@@ -12,7 +12,12 @@ namespace vz {
 
 void TWspPlan::ShowCriteria(const Design& d) {
     auto& f = *ui_;
-    const CriteriaDisplay shown = DisplayCriteria(d, state_.sep);
+    // Of a route, the selected vertex's curve.
+    const bool routeCurve = d.route && selectedVertex_ < d.route->Curves().size();
+    const CriteriaDisplay shown =
+        routeCurve ? DisplayCriteria(d.route->Curves()[selectedVertex_].criteria,
+                                     d.route->Curves()[selectedVertex_].range, state_.sep)
+                   : DisplayCriteria(d, state_.sep);
     SetCaption(f.ZakresA, Q(shown.range));
     if (shown.admissible) {
         SetLabelColour(f.ZakresA, QColor(0, 0, 128));

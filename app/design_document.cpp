@@ -49,19 +49,30 @@ void TWspPlan::UpdateTitle() {
     if (filePath_.isEmpty() && !modified) setWindowTitle(name);
 }
 
-void TWspPlan::ApplyInputs(const DesignInputs& in) {
-    const QScopedValueRollback<bool> replaying(applyingHistory_, true);
-    WriteForm(in);
+void TWspPlan::KeepingA(const std::function<void()>& recompute) {
     {
         // The criteria narrow the A scroll bars as after any change, but a bar moved by the
-        // narrowing does not write over the A being restored: the design comes back exactly
-        // as it was saved or recorded, an A outside the range included (the solver limits it).
+        // narrowing does not write over the A the form holds.
         const QSignalBlocker quietA1(ui_->ScrollA1);
         const QSignalBlocker quietA2(ui_->ScrollA2);
-        RecomputeSlopes();
+        recompute();
     }
     FollowWithScrollBar(ui_->ParametrA1);
     FollowWithScrollBar(ui_->ParametrA2);
+}
+
+void TWspPlan::ApplyInputs(const DesignInputs& in) {
+    const QScopedValueRollback<bool> replaying(applyingHistory_, true);
+    WriteForm(in);
+    // The design comes back exactly as it was saved or recorded, an A outside the range
+    // included (the solver limits it).
+    KeepingA([this] { RecomputeSlopes(); });
+    if (historyStarted_ && inputs_ == historyStart_ && selectedVertex_ == startSelected_) {
+        for (const auto& [bar, position] : startBars_) {
+            const QSignalBlocker quiet(bar);
+            bar->setValue(position);
+        }
+    }
     // What the recompute made of the inputs (a narrowed A) is the state the history knows.
     recorded_ = inputs_;
 }
@@ -81,6 +92,9 @@ void TWspPlan::PushChange(const DesignInputs& before) {
 void TWspPlan::StartHistory() {
     // The inputs as the form shows them now are the clean start of the history.
     recorded_ = inputs_;
+    historyStart_ = inputs_;
+    startBars_ = BarPositions();
+    startSelected_ = selectedVertex_;
     historyStarted_ = true;
     undoStack_->clear();
     undoStack_->setClean();
@@ -95,6 +109,8 @@ bool TWspPlan::OpenDesign(const QString& path) {
     }
     gestures_->EndGesture();
     ApplyInputs(*opened.inputs);
+    // A design opened far from the view (national-grid coordinates) is framed whole.
+    BringDesignIntoView();
     filePath_ = AbsolutePath(path);
     StartHistory();
     RecordFileStamp();
@@ -229,6 +245,7 @@ void TWspPlan::ImportLandXml() {
     const DesignInputs before = recorded_;
     gestures_->EndGesture();
     ApplyInputs(*imported);
+    BringDesignIntoView();
     PushChange(before);
     gestures_->EndGesture();
 }

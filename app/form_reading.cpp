@@ -49,6 +49,11 @@ const DesignInputs& TWspPlan::ReadForm() {
             n = ReadNumberInput(Std(e->text()), sep);
         }
         void Caption(QLabel* l, NumberInput& n) { n = ReadNumberInput(Std(l->text()), sep); }
+        void Station(QLineEdit* e, NumberInput& n) {
+            n = ReadStationInput(Std(e->text()), sep);
+            const QString shown = Q(n.text);
+            if (shown != e->text() && !w.BeingEdited(e)) e->setText(shown);
+        }
         void Switch(QAbstractButton* box, bool& on, QWidget*) { on = box->isChecked(); }
         void Roof(QRadioButton* roof, QRadioButton*, bool& on) { on = roof->isChecked(); }
         void Shape(const std::array<QRadioButton*, 4>& buttons, SlopeEnd& shape) {
@@ -65,7 +70,7 @@ const DesignInputs& TWspPlan::ReadForm() {
             w.commandRevision_ = w.komendy_->TextRevision();
         }
     };
-    BindForm(*ui_, inputs_, Reader{*this, state_.sep});
+    BindForm(*ui_, inputs_, Reader{*this, state_.sep}, selectedVertex_);
     return inputs_;
 }
 

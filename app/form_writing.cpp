@@ -55,6 +55,7 @@ void TWspPlan::WriteForm(const DesignInputs& in, bool followBars) {
         }
         void Text(QLineEdit* e, const NumberInput& n, FollowingBar bar) { Edit(e, n, bar); }
         void Caption(QLabel* l, const NumberInput& n) { l->setText(Q(n.text)); }
+        void Station(QLineEdit* e, const NumberInput& n) { Edit(e, n, FollowingBar{}); }
         void Switch(QAbstractButton* box, bool on, QWidget* label) {
             const QSignalBlocker quiet(box);
             box->setChecked(on);
@@ -76,12 +77,34 @@ void TWspPlan::WriteForm(const DesignInputs& in, bool followBars) {
         }
     };
     const QScopedValueRollback<bool> programWrites(settingCell_, true);
-    BindForm(*ui_, in, Writer{*this, followBars});
-    // What the form has no control for, the route's vertices after the first and its start
-    // station, goes straight into the inputs the form is read into: a route opened, undone or
-    // saved again stays whole.
-    inputs_.moreVertices = in.moreVertices;
-    inputs_.startStation = in.startStation;
+    ShowVertexRows(in.VertexCount());
+    if (selectedVertex_ >= in.VertexCount()) selectedVertex_ = in.VertexCount() - 1;
+    // What the form has no control for goes straight into the inputs the form is read into:
+    // the values of the vertices not selected, so that a route opened, undone or saved again
+    // stays whole.
+    inputs_ = in;
+    BindForm(*ui_, in, Writer{*this, followBars}, selectedVertex_);
+}
+
+std::vector<std::pair<QScrollBar*, int>> TWspPlan::BarPositions() {
+    struct Collector {
+        std::vector<std::pair<QScrollBar*, int>> bars;
+        void Cell(int, int, const NumberInput&) {}
+        void Edit(QLineEdit*, const NumberInput&, FollowingBar bar) {
+            if (bar.bar) bars.emplace_back(bar.bar, bar.bar->value());
+        }
+        void List(QComboBox*, const NumberInput&) {}
+        void Text(QLineEdit* e, const NumberInput& n, FollowingBar bar) { Edit(e, n, bar); }
+        void Caption(QLabel*, const NumberInput&) {}
+        void Station(QLineEdit*, const NumberInput&) {}
+        void Switch(QAbstractButton*, bool, QWidget*) {}
+        void Roof(QRadioButton*, QRadioButton*, bool) {}
+        void Shape(const std::array<QRadioButton*, 4>&, SlopeEnd) {}
+        void Commands(const std::string&) {}
+    };
+    Collector collector;
+    BindForm(*ui_, std::as_const(inputs_), collector, selectedVertex_);
+    return std::move(collector.bars);
 }
 
 void TWspPlan::FollowWithScrollBar(QLineEdit* edit) {
@@ -96,13 +119,14 @@ void TWspPlan::FollowWithScrollBar(QLineEdit* edit) {
         void List(QComboBox*, const NumberInput&) {}
         void Text(QLineEdit* e, const NumberInput& n, FollowingBar bar) { Edit(e, n, bar); }
         void Caption(QLabel*, const NumberInput&) {}
+        void Station(QLineEdit*, const NumberInput&) {}
         void Switch(QAbstractButton*, bool, QWidget*) {}
         void Roof(QRadioButton*, QRadioButton*, bool) {}
         void Shape(const std::array<QRadioButton*, 4>&, SlopeEnd) {}
         void Commands(const std::string&) {}
     };
     Finder finder{edit, {}};
-    BindForm(*ui_, std::as_const(inputs_), finder);
+    BindForm(*ui_, std::as_const(inputs_), finder, selectedVertex_);
     Follow(finder.found, ReadControl(edit->text()));
 }
 

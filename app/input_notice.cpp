@@ -82,11 +82,13 @@ QString TWspPlan::StatusNotice() const {
 }
 
 void TWspPlan::ShowInputNotice(DesignField invalid, bool stale, const std::string& detail,
-                               const LimitedA& limited) {
+                               const LimitedA& limited, std::size_t vertex,
+                               DesignField vertexField) {
     // Runs on every redraw, a pan's mouse moves included: only a change touches a control.
     if (invalid == noticeField_ && stale == noticeStale_ && detail == noticeDetail_ &&
         limited.text == noticeLimited_.text && limited.a1 == noticeLimited_.a1 &&
-        limited.a2 == noticeLimited_.a2)
+        limited.a2 == noticeLimited_.a2 && vertex == noticeVertex_ &&
+        vertexField == noticeVertexField_)
         return;
     const auto markLimited = [this](const LimitedA& l, bool marked) {
         if (l.a1) MarkInput(DesignField::A1, false, marked);
@@ -94,6 +96,8 @@ void TWspPlan::ShowInputNotice(DesignField invalid, bool stale, const std::strin
     };
     markLimited(noticeLimited_, false);
     MarkInput(noticeField_, noticeStale_, false);
+    noticeVertex_ = vertex;
+    noticeVertexField_ = vertexField;
     MarkInput(invalid, stale, true);
     markLimited(limited, true);
     noticeField_ = invalid;
@@ -133,20 +137,36 @@ void TWspPlan::MarkInput(DesignField field, bool stale, bool marked) {
             item->setForeground(marked ? QBrush(kMarkColour) : QBrush());
         }
     };
-    // X1, Y1, XW, YW, X2, Y2 follow each other: X in column 1, Y in column 2, rows 1 to 3.
+    // X1, Y1, XW, YW, X2, Y2 follow each other: X in column 1, Y in column 2, in the rows of
+    // Punkt 1, W (W1) and Punkt 2 (the last).
     const int cell = static_cast<int>(field) - static_cast<int>(DesignField::X1);
-    if (cell >= 0 && cell < 6) markCell(1 + cell % 2, 1 + cell / 2);
+    const int rows[] = {1, 2, Point2Row()};
+    if (cell >= 0 && cell < 6) markCell(1 + cell % 2, rows[cell / 2]);
     if (field == DesignField::Tangents || field == DesignField::AxisLength) {
-        for (int k = 0; k < 6; ++k)
-            markCell(1 + k % 2, 1 + k / 2);
+        for (int r = 1; r <= Point2Row(); ++r) {
+            markCell(1, r);
+            markCell(2, r);
+        }
     }
     // R to Hmax, in the order of DesignField.
     QWidget* const fields[] = {f.promien,    f.Poszerzenie, f.Szerokosc, f.ParametrA1,
                                f.ParametrA2, f.VP_predkosc, f.param_k,   f.param_b,
                                f.Param_i,    f.Odsun_Hmin,  f.Odsun_Hmax};
+    // A vertex's input: its cell, or its curve's control while the vertex is selected.
+    if (field == DesignField::RouteVertex) {
+        const DesignField own = noticeVertexField_;
+        const int row = static_cast<int>(noticeVertex_) + 2;
+        if (own == DesignField::XW || own == DesignField::YW)
+            markCell(own == DesignField::XW ? 1 : 2, row);
+        if (noticeVertex_ == selectedVertex_) {
+            if (own == DesignField::None) MarkTextColour(f.E_SpLuk, marked);
+            field = own; // R, Poszerzenie, A1, A2 below
+        }
+    }
     const int edit = static_cast<int>(field) - static_cast<int>(DesignField::Radius);
     if (edit >= 0 && edit < static_cast<int>(std::size(fields)))
         MarkTextColour(fields[edit], marked);
+    if (field == DesignField::StartStation) MarkTextColour(f.E_PikPocz, marked);
 }
 
 } // namespace vz

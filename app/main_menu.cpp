@@ -59,21 +59,50 @@ void TWspPlan::BuildMainMenu() {
         [this] { ExportPdf(); });
     add(exportMenu_, "EksportPng", QStringLiteral("P&NG…"), QKeySequence::UnknownKey,
         [this] { ExportPng(); });
+    add(fileMenu_, "TabelaElementow", QStringLiteral("&Tabela elementów"), QKeySequence::UnknownKey,
+        [this] { ShowElementTable(); });
     add(fileMenu_, "Drukuj", QStringLiteral("&Drukuj…"), QKeySequence::Print, [this] { Print(); });
     fileMenu_->addSeparator();
     add(fileMenu_, "Zakoncz", QStringLiteral("Za&kończ"), QKeySequence::Quit, [this] { close(); });
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edycja"));
     edit->setObjectName(QStringLiteral("MenuEdycja"));
-    QAction* undo = undoStack_->createUndoAction(this, QStringLiteral("&Cofnij"));
+    QAction* undo = HistoryAction(QStringLiteral("&Cofnij"), true);
     undo->setObjectName(QStringLiteral("Cofnij"));
     undo->setShortcuts(QKeySequence::Undo);
-    QAction* redo = undoStack_->createRedoAction(this, QStringLiteral("&Ponów"));
+    QAction* redo = HistoryAction(QStringLiteral("&Ponów"), false);
     redo->setObjectName(QStringLiteral("Ponow"));
-    redo->setShortcuts(QKeySequence::Redo);
+    // Ctrl+Y redoes too, beside the platform's own shortcut.
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    if (!redoKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
+        redoKeys.append(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    redo->setShortcuts(redoKeys);
     edit->addAction(undo);
     edit->addAction(redo);
     connect(undoStack_, &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
+}
+
+QAction* TWspPlan::HistoryAction(const QString& caption, bool undo) {
+    // The step's name follows the caption after a colon ("Cofnij: przesunięcie W2"); an
+    // unnamed step leaves the caption alone.
+    auto* action = new QAction(caption, this);
+    auto show = [action, caption](const QString& step) {
+        action->setText(step.isEmpty() ? caption : caption + QStringLiteral(": ") + step);
+    };
+    if (undo) {
+        action->setEnabled(undoStack_->canUndo());
+        show(undoStack_->undoText());
+        connect(action, &QAction::triggered, undoStack_, &QUndoStack::undo);
+        connect(undoStack_, &QUndoStack::canUndoChanged, action, &QAction::setEnabled);
+        connect(undoStack_, &QUndoStack::undoTextChanged, action, show);
+    } else {
+        action->setEnabled(undoStack_->canRedo());
+        show(undoStack_->redoText());
+        connect(action, &QAction::triggered, undoStack_, &QUndoStack::redo);
+        connect(undoStack_, &QUndoStack::canRedoChanged, action, &QAction::setEnabled);
+        connect(undoStack_, &QUndoStack::redoTextChanged, action, show);
+    }
+    return action;
 }
 
 // Every export and the print take the adopted design: none computes it again.

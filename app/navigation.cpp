@@ -8,7 +8,9 @@
 
 #include "app/local_frame.h"
 #include "app/paint_box.h"
+#include "app/undo_history.h"
 #include "app/widget_text.h"
+#include "design/route_picking.h"
 #include "geometry/numtext.h"
 #include "render/draw_context.h"
 #include "ui_okregi.h"
@@ -62,6 +64,14 @@ QString TWspPlan::SurveyText(float local, double origin) const {
     return Q(FormatFixed(SurveyCoordinate(local, origin), 2, 10, state_.sep));
 }
 
+void TWspPlan::EndVertexDrag() {
+    if (!draggedVertex_) return;
+    draggedVertex_.reset();
+    gestures_->EndGesture();
+    RecomputeSlopes();
+    gestures_->EndGesture();
+}
+
 void TWspPlan::EndPan() {
     NavigationState& n = state_.navigation;
     if (n.pan != PanMode::Dragging) return;
@@ -71,7 +81,13 @@ void TWspPlan::EndPan() {
 
 void TWspPlan::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) EndPan();
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
+        EndPan();
+        // A drag cut short (a message box took the mouse) keeps where the vertex got to.
+        if (draggedVertex_)
+            QMetaObject::invokeMethod(
+                this, [this] { EndVertexDrag(); }, Qt::QueuedConnection);
+    }
 }
 
 void TWspPlan::rysMouseDown(Qt::MouseButton button, int x, int y) {
@@ -89,8 +105,13 @@ void TWspPlan::rysMouseDown(Qt::MouseButton button, int x, int y) {
         n.dragCentreU = state_.view.centreU;
         n.dragCentreV = state_.view.centreV;
     } else if (button == Qt::LeftButton) {
+        // A route: a press on a vertex drags it, Shift on a tangent inserts one, a click on a
+        // curve selects its vertex.
+        if (RoutePress(press)) return;
         if (f.WlaczKlikanie->isChecked()) {
-            const int row = f.Punkt1->isChecked() ? 1 : f.PunktW->isChecked() ? 2 : 3;
+            const int row = f.Punkt1->isChecked()   ? 1
+                            : f.PunktW->isChecked() ? static_cast<int>(selectedVertex_) + 2
+                                                    : Point2Row();
             const ScreenMap map = CurrentMap();
             SetCell(2, row, SurveyText(map.ScreenXToPlanU(press.column), state_.origin.u));
             SetCell(1, row, SurveyText(map.ScreenYToPlanV(press.up), state_.origin.v));
@@ -105,6 +126,46 @@ void TWspPlan::rysMouseDown(Qt::MouseButton button, int x, int y) {
     }
 }
 
+PlanPoint TWspPlan::PlanPointAt(ScreenSpot spot) const {
+    const ScreenMap map = CurrentMap();
+    return {map.ScreenXToPlanU(spot.column), map.ScreenYToPlanV(spot.up)};
+}
+
+void TWspPlan::SetPickedPoint(int row, ScreenSpot spot) {
+    const ScreenMap map = CurrentMap();
+    SetCell(2, row, SurveyText(map.ScreenXToPlanU(spot.column), state_.origin.u));
+    SetCell(1, row, SurveyText(map.ScreenYToPlanV(spot.up), state_.origin.v));
+}
+
+bool TWspPlan::RoutePress(ScreenSpot press) {
+    const Design& d = adopted_.design;
+    if (!designCurrent_ || !d.route || d.origin.u != state_.origin.u ||
+        d.origin.v != state_.origin.v)
+        return false;
+    // Within this many pixels of a vertex, a curve or a tangent.
+    constexpr double kReachPixels = 8;
+    const double reach = kReachPixels * state_.view.scale / 1000;
+    const PlanPoint p = PlanPointAt(press);
+    const bool picking = ui_->WlaczKlikanie->isChecked();
+    if (picking && (ui_->Rys->PressModifiers() & Qt::ShiftModifier)) {
+        const std::optional<LegPick> leg = LegNear(*d.route, p, reach);
+        if (!leg) return false;
+        return InsertVertexAt(leg->leg, ScreenSpot{press});
+    }
+    if (picking) {
+        const std::optional<std::size_t> vertex = VertexNear(*d.route, p, reach);
+        if (!vertex) return false;
+        SelectVertex(*vertex);
+        draggedVertex_ = *vertex;
+        return true;
+    }
+    if (const std::optional<std::size_t> curve = CurveNear(*d.route, p, reach)) {
+        SelectVertex(*curve);
+        return true;
+    }
+    return false;
+}
+
 void TWspPlan::rysMouseMove(int x, int y) {
     auto& f = *ui_;
     NavigationState& n = state_.navigation;
@@ -114,6 +175,11 @@ void TWspPlan::rysMouseMove(int x, int y) {
     statusPanel1_->setText(
         QStringLiteral("Y=") + SurveyText(map.ScreenXToPlanU(mouse.column), state_.origin.u) +
         QStringLiteral(" X=") + SurveyText(map.ScreenYToPlanV(mouse.up), state_.origin.v));
+    if (draggedVertex_) {
+        // The route follows the vertex live; moves queued meanwhile are drawn together.
+        SetPickedPoint(static_cast<int>(*draggedVertex_) + 2, mouse);
+        RedrawView();
+    }
     if (n.pan == PanMode::Dragging) {
         state_.view = PannedView(state_.view, n.dragCentreU, n.dragCentreV, n.dragStart, mouse);
         // The rubber band of a window zoom armed as well is drawn over this very picture.
@@ -136,6 +202,11 @@ void TWspPlan::rysMouseUp(Qt::MouseButton, int x, int y) {
     auto& f = *ui_;
     NavigationState& n = state_.navigation;
     const ScreenSpot release{x, f.Rys->height() - y};
+    if (draggedVertex_) {
+        // The drag ends where the mouse left the vertex: one step of the undo history.
+        SetPickedPoint(static_cast<int>(*draggedVertex_) + 2, release);
+        EndVertexDrag();
+    }
     // With both armed the release pans first and then zooms the panned view.
     if (n.pan != PanMode::Idle) {
         state_.view = PannedView(state_.view, n.dragCentreU, n.dragCentreV, n.dragStart, release);
@@ -150,8 +221,36 @@ void TWspPlan::rysMouseUp(Qt::MouseButton, int x, int y) {
     }
 }
 
+void TWspPlan::FitViewToDesign() {
+    auto& f = *ui_;
+    if (!designCurrent_) return;
+    state_.extents = GridExtents(adopted_.design);
+    state_.view = FitView(state_.view, state_.extents, f.Rys->width(), f.Rys->height());
+    RedrawPlan();
+}
+
+bool TWspPlan::DesignInView(bool wholly) const {
+    if (!designCurrent_) return true;
+    const PlanExtents e = GridExtents(adopted_.design);
+    const ScreenMap map = CurrentMap();
+    const long double left = map.ColumnToPlanU(0), right = map.ColumnToPlanU(map.Width());
+    const long double top = map.RowToPlanV(0), bottom = map.RowToPlanV(map.Height());
+    if (wholly) return e.minU >= left && e.maxU <= right && e.minV >= bottom && e.maxV <= top;
+    return !(e.maxU < left || e.minU > right || e.maxV < bottom || e.minV > top);
+}
+
+void TWspPlan::BringDesignIntoView() {
+    if (!DesignInView(false)) FitViewToDesign();
+}
+
 void TWspPlan::Wszystko1Click() {
     auto& f = *ui_;
+    // A route: every point of its polygon and every arc centre of the design as it stands.
+    if (inputs_.VertexCount() > 1) {
+        RedrawPlan();
+        FitViewToDesign();
+        return;
+    }
     // The grid is read without protection: a cell that is no number stops here with the
     // conversion message and leaves the view as it was.
     PlanPoint pts[3];

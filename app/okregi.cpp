@@ -92,6 +92,7 @@ TWspPlan::TWspPlan(QWidget* parent, const QString& fontPath)
     BuildZoomMenu();
     ConnectHandlers();
     ConnectCommits();
+    ConnectVertexTable();
     setAcceptDrops(true);
     // The form as it opens is the start of the history.
     ReadForm();
@@ -130,21 +131,11 @@ void TWspPlan::FormCreate(const QString& fontPath) {
     // 3. The grid's headings and row titles, then the factory design in every control (the
     // grid's points X = northing, Y = easting); the scroll bars keep their own factory
     // positions, which are not always where their edits' values lie.
+    // The row titles follow the design's vertices (Punkt 1, Punkt W, Punkt 2 for one).
     SetCell(0, 0, QString());
     SetCell(1, 0, QStringLiteral("   X"));
     SetCell(2, 0, QStringLiteral("   Y"));
-    SetCell(0, 1, QStringLiteral("Punkt 1"));
-    SetCell(0, 2, QStringLiteral("Punkt W"));
-    SetCell(0, 3, QStringLiteral("Punkt 2"));
     WriteForm(FactoryDesignInputs(state_.sep), false);
-    for (int c = 0; c < 3; ++c) {
-        for (int r = 0; r < 4; ++r) {
-            if (c > 0 && r > 0) continue;
-            QTableWidgetItem* item = ui_->Wsp->item(r, c);
-            item->setFlags(item->flags() & ~Qt::ItemIsEditable & ~Qt::ItemIsSelectable);
-            item->setBackground(palette().button());
-        }
-    }
     // 4. The stroke font; a failure ends the creation here (the window then opens at its
     // design size with an empty status panel).
     // The path stays in the file system's bytes from the executable's folder on.
@@ -311,10 +302,10 @@ void TWspPlan::ConnectCommits() {
         });
     }
     // A typed value applies on Return, or when the edit loses the focus with a changed text.
-    std::vector<QLineEdit*> edits = {f.promien,     f.ParametrA1, f.ParametrA2, f.Szerokosc,
-                                     f.Poszerzenie, f.Param_i,    f.E_OdlOs,    f.E_SzerS,
-                                     f.E_OdlKres,   f.E_SkosS,    f.E_SkosK,    f.E_SpLuk,
-                                     f.E_Dasz1,     f.E_Jedn1,    f.E_Dasz2,    f.E_Jedn2};
+    std::vector<QLineEdit*> edits = {
+        f.promien, f.ParametrA1, f.ParametrA2, f.Szerokosc, f.Poszerzenie, f.Param_i,
+        f.E_OdlOs, f.E_SzerS,    f.E_OdlKres,  f.E_SkosS,   f.E_SkosK,     f.E_SpLuk,
+        f.E_Dasz1, f.E_Jedn1,    f.E_Dasz2,    f.E_Jedn2,   f.E_PikPocz};
     for (QComboBox* c : {f.param_k, f.param_b, f.Odsun_Hmin, f.Odsun_Hmax})
         edits.push_back(c->lineEdit());
     for (QLineEdit* e : edits) {
@@ -340,6 +331,8 @@ void TWspPlan::CommitCell(QTableWidgetItem* item) {
     if (settingCell_ || !item) return;
     const QScopedValueRollback<const QObject*> committed(committing_, ui_->Wsp);
     RecomputeSlopes();
+    // Points typed far from the view bring the design into view.
+    BringDesignIntoView();
 }
 
 void TWspPlan::BuildZoomMenu() {

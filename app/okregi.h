@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "app/zmienne.h"
 #include "design/computed_design.h"
@@ -18,6 +20,7 @@
 #include "design/limited_a.h"
 #include "files/file_identity.h"
 
+class QAction;
 class QScrollBar;
 class QLineEdit;
 class QLabel;
@@ -28,6 +31,7 @@ class QUrl;
 class QUndoStack;
 class QSettings;
 class QCloseEvent;
+class QKeyEvent;
 class QDragEnterEvent;
 class QDropEvent;
 
@@ -98,9 +102,42 @@ class TWspPlan : public QMainWindow {
     };
     const PipelineCounts& Counts() const { return counts_; }
 
-    // Grid Wsp cell text (column 0..2, row 0..3).
+    // Grid Wsp cell text (column 0..2; row 0 the headings, then Punkt 1, the vertices W1 …
+    // Wn and Punkt 2).
     QString Cell(int column, int row) const;
     void SetCell(int column, int row, const QString& text);
+    // The vertex table: "Wstaw W" inserts a vertex after the selected row, in the middle of
+    // the leg that follows it (of the leg before it for Punkt 2), with the R, A1, A2, arc
+    // cross-fall and widening of the selected vertex (of the nearest one for Punkt 1 or
+    // Punkt 2); "Usuń W" removes the selected vertex. Each is one step of the undo history;
+    // false when refused (removing the route's only vertex, a row that is no vertex, a leg
+    // whose ends do not read as numbers), nothing changed.
+    bool InsertVertexClick();
+    bool RemoveVertexClick();
+    // Inserts `vertex` as vertex `at` (0-based) and selects it: one undo step.
+    void InsertVertex(DesignInputs in, std::size_t at, const VertexInput& vertex);
+    // Makes vertex `vertex` (0-based) the selected one: the controls of one curve, the
+    // criteria and the plan's report show its curve.
+    void SelectVertex(std::size_t vertex);
+    // Makes `row` the grid's current row; a vertex's row selects its vertex.
+    void SelectRow(int row);
+    std::size_t SelectedVertex() const { return selectedVertex_; }
+    // "Tabela elementów": the window listing every element of the axis, opened (and brought
+    // up to date) by its button and its menu entry; it follows every change while shown.
+    void ShowElementTable();
+    class ElementTableWindow* ElementTable() const {
+        return elementTable_;
+    }
+    // The view framing the adopted design as "Wszystko" frames it (nothing while the design
+    // is not computed); whether the design lies in the paint box, wholly or in part; the view
+    // framing it when no part of it lies in the paint box (a design opened, imported or typed
+    // far from the view).
+    void FitViewToDesign();
+    bool DesignInView(bool wholly) const;
+    void BringDesignIntoView();
+
+    // The grid's row of Punkt 2: the last one.
+    int Point2Row() const;
 
     // The pipeline: read the form, compute the design, draw the plan.
     void RedrawPlan();
@@ -284,9 +321,12 @@ class TWspPlan : public QMainWindow {
     // `detail`: what the design says of its invalid input (the route's problem, the vertex or
     // the start station named), shown for the inputs of a route that the form has no field of.
     // `limited`: the A values the plan uses in place of those typed, named when no input holds
-    // the plan back, their fields marked.
+    // the plan back, their fields marked. `vertex` and `vertexField`: of a RouteVertex fault,
+    // the vertex and its input as W1's is named; its cell, or its control while that vertex is
+    // selected, is marked.
     void ShowInputNotice(DesignField invalid, bool stale, const std::string& detail,
-                         const LimitedA& limited = {});
+                         const LimitedA& limited = {}, std::size_t vertex = 0,
+                         DesignField vertexField = DesignField::None);
     void MarkInput(DesignField field, bool stale, bool marked);
     void DeliverError(const QString& message);
     // The value of a control's text with either separator; nothing when it is no number.
@@ -299,6 +339,12 @@ class TWspPlan : public QMainWindow {
     // A typed value committed (Return, or leaving a changed edit): its scroll bar follows,
     // the text is normalised and the design recomputed as "Przerys" does.
     void CommitEdit(QLineEdit* edit);
+    // Runs `recompute` with the A scroll bars quiet, then lets them follow the A fields: a
+    // design restored, or a vertex inserted, removed or selected, keeps the A its vertices
+    // hold, one outside the narrowed range included.
+    void KeepingA(const std::function<void()>& recompute);
+    // Every scroll bar that follows an edit, with its position now.
+    std::vector<std::pair<QScrollBar*, int>> BarPositions();
     // The scroll bar beside `edit` moves to its value when that lies within its range.
     void FollowWithScrollBar(QLineEdit* edit);
     void CommitCell(QTableWidgetItem* item);
@@ -306,6 +352,25 @@ class TWspPlan : public QMainWindow {
     // the commit of that very control: its text, caret and editor are left alone.
     bool BeingEdited(const QWidget* control) const;
     bool CellBeingEdited(int column, int row) const;
+    // The grid holds a row for Punkt 1, each of `vertexCount` vertices and Punkt 2, titled,
+    // and grows with them up to kMaxShownRows rows (then scrolls); the route's buttons follow.
+    void ShowVertexRows(std::size_t vertexCount);
+    // The buttons of the vertex table, and the grid's Insert and Delete keys (true: used).
+    void ConnectVertexTable();
+    bool VertexTableKey(QKeyEvent* key);
+    // The "Edycja" menu's undo (or redo) action, named after the step it would take.
+    QAction* HistoryAction(const QString& caption, bool undo);
+    // A route on the plan: a press on a vertex starts dragging it, with Shift on a tangent
+    // inserts a vertex there (both with picking on), a click on a curve selects its vertex
+    // (picking off). True when the press was taken so.
+    bool RoutePress(ScreenSpot press);
+    // The vertex dragged ends its drag: the design is recomputed whole, one undo step.
+    void EndVertexDrag();
+    PlanPoint PlanPointAt(ScreenSpot spot) const;
+    // Sets the grid row's point to the survey coordinates of a pixel, as picking does.
+    void SetPickedPoint(int row, ScreenSpot spot);
+    // Inserts a vertex on `leg` at the pixel `spot`, selected; one undo step.
+    bool InsertVertexAt(std::size_t leg, ScreenSpot spot);
     // Ends a hand drag under way (a menu opened, the window lost focus).
     void EndPan();
     void BuildZoomMenu();
@@ -323,6 +388,8 @@ class TWspPlan : public QMainWindow {
     bool noticeStale_ = false;
     std::string noticeDetail_;
     LimitedA noticeLimited_;
+    std::size_t noticeVertex_ = 0;
+    DesignField noticeVertexField_ = DesignField::None;
     ComputedDesign adopted_;
     bool slopesBuilt_ = false;   // the first computation builds the slopes too
     bool designCurrent_ = false; // the last event's inputs computed the adopted design
@@ -340,7 +407,12 @@ class TWspPlan : public QMainWindow {
     bool redrawQueued_ = false;    // a merged redraw of the view is on its way
     long redrawCount_ = 0;
     PipelineCounts counts_;
-    DesignInputs inputs_;       // the form as last read
+    DesignInputs inputs_; // the form as last read
+    // The vertex (0-based) whose curve the controls of one curve, the criteria and the plan's
+    // report show.
+    std::size_t selectedVertex_ = 0;
+    std::optional<std::size_t> draggedVertex_; // the vertex a press on the plan drags
+    class ElementTableWindow* elementTable_ = nullptr;
     long commandRevision_ = -1; // the command text's revision copied into inputs_
     Canvas* drawObserver_ = nullptr;
     AfterRelease* afterRelease_ = nullptr;
@@ -362,6 +434,11 @@ class TWspPlan : public QMainWindow {
     QUndoStack* undoStack_ = nullptr;
     GestureCounter* gestures_ = nullptr;
     DesignInputs recorded_; // the inputs the undo history ends at
+    // The history's start and where the scroll bars stood then: undone back to it, the
+    // panel is as it was, the bars that did not stand at their values included.
+    DesignInputs historyStart_;
+    std::vector<std::pair<QScrollBar*, int>> startBars_;
+    std::size_t startSelected_ = 0; // the vertex whose curve the bars of R and A then showed
     bool historyStarted_ = false;
     bool applyingHistory_ = false;
     std::function<UnsavedChoice()> unsavedChoice_;

@@ -114,6 +114,7 @@ void PaintBox::paintEvent(QPaintEvent* event) {
 
 void PaintBox::mousePressEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
+    pressModifiers_ = event->modifiers();
     emit mouseDown(event->button(), pos.x(), pos.y());
 }
 

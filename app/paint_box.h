@@ -35,6 +35,8 @@ class PaintBox : public QWidget {
     // Copies the bitmap and shows `overlay` over it.
     void CopyBitmapWithOverlay(const PaintBoxOverlay& overlay);
     const PaintBoxOverlay& Overlay() const { return overlay_; }
+    // The keyboard modifiers held at the last press of a mouse button.
+    Qt::KeyboardModifiers PressModifiers() const { return pressModifiers_; }
 
   signals:
     void mouseDown(Qt::MouseButton button, int x, int y);
@@ -50,6 +52,7 @@ class PaintBox : public QWidget {
   private:
     const QImage* image_ = nullptr;
     PaintBoxOverlay overlay_;
+    Qt::KeyboardModifiers pressModifiers_;
 };
 
 } // namespace vz

@@ -1,6 +1,9 @@
 // The redraw pipeline: read the form, compute the design, draw the plan, copy it to the screen.
 #include "app/okregi.h"
 
+#include "app/element_table_window.h"
+
+#include <QKeyEvent>
 #include <QMetaObject>
 #include <QScrollArea>
 #include <QShowEvent>
@@ -33,6 +36,9 @@ bool TWspPlan::eventFilter(QObject* watched, QEvent* event) {
         windowHandle()->isExposed()) {
         FormPaint();
     }
+    if (watched == ui_->Wsp && event->type() == QEvent::KeyPress &&
+        VertexTableKey(static_cast<QKeyEvent*>(event)))
+        return true;
     if (event->type() == QEvent::Wheel) {
         // The panel has scrolled if it could; the wheel over it never reaches the plan.
         if (watched == panelScroll_) {
@@ -64,7 +70,7 @@ bool TWspPlan::AdoptDesign(const DesignInputs& in, Design d, std::optional<Slope
     ShowInputNotice(d.firstInvalid, d.geometryValid && !d.arcCrossFallReads,
                     d.firstInvalid == DesignField::None ? DesignWarningText(d, state_.sep)
                                                         : InvalidDesignText(d, state_.sep),
-                    FindLimitedA(d, in, state_.sep));
+                    FindLimitedA(d, in, state_.sep), d.invalidVertex, d.invalidVertexField);
     state_.geometryValid = d.geometryValid;
     designCurrent_ = d.computed;
     if (d.computed) {
@@ -168,7 +174,9 @@ void TWspPlan::DrawDesign() {
             switches.commands ? &komendy_->Program(state_.sep) : nullptr;
         const DrawContext ctx{canvas, ScreenMap(state_.view, W, H), state_.glyphs, state_.sep,
                               d.origin};
-        DrawPlan(ctx, PlanScene{d, adopted_.slopes, commands, state_.extents}, switches);
+        DrawPlan(ctx, PlanScene{d, adopted_.slopes, commands, state_.extents, selectedVertex_},
+                 switches);
+        if (elementTable_ && elementTable_->isVisible()) elementTable_->Show(adopted_, state_.sep);
     }
     DrawAxisArrows(canvas, H);
     // One copy onto the paint box.

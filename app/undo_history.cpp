@@ -1,17 +1,22 @@
 // One step of the design's undo history: merging the changes of one gesture, undo and redo.
 #include "app/undo_history.h"
 
+#include "design/step_name.h"
+
 namespace vz {
 
 DesignChange::DesignChange(DesignInputs before, DesignInputs after, long gesture,
                            std::function<void(const DesignInputs&)> apply)
     : before_(std::move(before)), after_(std::move(after)), gesture_(gesture),
-      apply_(std::move(apply)) {}
+      apply_(std::move(apply)) {
+    setText(QString::fromStdString(StepName(before_, after_)));
+}
 
 bool DesignChange::mergeWith(const QUndoCommand* other) {
     const auto* next = static_cast<const DesignChange*>(other);
     if (next->gesture_ != gesture_) return false;
     after_ = next->after_;
+    setText(QString::fromStdString(StepName(before_, after_)));
     // A drag that ends where it began changed nothing: the step goes.
     setObsolete(after_ == before_);
     return true;

@@ -12,6 +12,7 @@
 #include <QWindow>
 #include <array>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 #include "app/plan_print.h"
 #include "bench/bench_support.h"
 #include "commands/TKomendy.h"
+#include "design/design_validation.h"
 #include "exports/dxf_design.h"
 #include "ui_okregi.h"
 #include <QPlainTextEdit>
@@ -194,6 +196,64 @@ void BM_CommandCircles(benchmark::State& state) {
     bench::ReportRatio(state, turns, "circles_ms", "plain_ms", allInView ? 3.0 : 4.0);
 }
 
+// A zigzag route of `vertices` vertices on 400 m legs turning 0.5 rad left and right in turn,
+// R 300 and A 150 at every vertex: the factory design's other inputs.
+DesignInputs ZigzagRoute(TWspPlan& w, int vertices) {
+    DesignInputs in = w.Adopted().inputs;
+    const char sep = w.State().sep;
+    auto typed = [sep](double v) {
+        QString text = QString::number(v, 'f', 3);
+        if (sep != '.') text.replace('.', QLatin1Char(sep));
+        return ReadNumberInput(text.toStdString(), sep);
+    };
+    double x = 0, y = 0, heading = 0.9; // from north (X) towards east (Y)
+    auto point = [&] { return SurveyPointInput{typed(x), typed(y)}; };
+    in.point1 = point();
+    in.moreVertices.clear();
+    for (int k = 0; k <= vertices; ++k) {
+        x += 400 * std::cos(heading);
+        y += 400 * std::sin(heading);
+        heading += k % 2 ? 0.5 : -0.5;
+        if (k == vertices) break;
+        VertexInput v{point(), typed(300), typed(150), typed(150), in.arcCrossFall, in.widening};
+        if (k == 0) {
+            in.vertex = v.point;
+            in.radius = v.radius;
+            in.a1 = v.a1;
+            in.a2 = v.a2;
+        } else {
+            in.moreVertices.push_back(v);
+        }
+    }
+    in.point2 = point();
+    return in;
+}
+
+// The redraw of a 50-vertex route framed whole, with every layer on, against the factory
+// design's redraw at the same window size, in turns (goal 2 ×).
+void BM_RouteRedraw(benchmark::State& state) {
+    auto single = MakeWindow(state, 1920, 1080, true);
+    auto w = single ? MakeWindow(state, 1920, 1080, true) : nullptr;
+    if (!w) return;
+    w->WriteForm(ZigzagRoute(*w, 50));
+    w->RecomputeSlopes();
+    w->FitViewToDesign();
+    const RouteLayout* route = w->Adopted().design.route.get();
+    if (!bench::Check(state, route && route->Valid() && route->Curves().size() == 50,
+                      "the 50-vertex route is not laid out"))
+        return;
+    const long before = w->RedrawCount();
+    bench::Turns turns;
+    for (auto _ : state) {
+        turns.denominator.push_back(
+            bench::CpuSecondsPerCall(kCallsPerTurn, [&] { RedrawStep(*single); }));
+        turns.numerator.push_back(bench::CpuSecondsPerCall(kCallsPerTurn, [&] { RedrawStep(*w); }));
+    }
+    if (!CheckRedraws(state, *w, before, turns.numerator.size())) return;
+    state.counters["vertices"] = 50;
+    bench::ReportRatio(state, turns, "route_ms", "single_ms", 2.0);
+}
+
 void BM_RunsPerEvent(benchmark::State& state) {
     auto w = MakeWindow(state, 781, 908, true);
     if (!w) return;
@@ -297,6 +357,7 @@ BENCHMARK(BM_RedrawAgainstFloor)
     ->Args({1920, 1080})
     ->Args({2560, 1440})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RouteRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CommandCircles)
     ->Args({10000, 2000})
     ->Args({10000, 500})

@@ -96,6 +96,9 @@ bool LayOutRoute(const DesignInputs& in, Design& d) {
     d.range = first.range;
     d.messages = first.messages;
     d.report = BuildElementReport(d.alignment.layout);
+    d.curveReports.reserve(route->Curves().size());
+    for (const RouteCurve& c : route->Curves())
+        d.curveReports.push_back(BuildElementReport(c.alignment.layout));
     return true;
 }
 
@@ -145,6 +148,8 @@ Design ComputeAxis(const DesignInputs& in, bool withRamps) {
     InputFault fault = FirstInvalid(in);
     d.firstInvalid = fault.field;
     d.invalidName = std::move(fault.name);
+    d.invalidVertex = fault.vertex;
+    d.invalidVertexField = fault.vertexField;
     d.geometryValid = d.firstInvalid == DesignField::None;
     if (!d.geometryValid) return d;
     ReadValues(in, d);
@@ -216,20 +221,26 @@ std::string InvalidDesignText(const Design& d, char sep) {
 }
 
 PlanExtents GridExtents(const Design& d) {
+    if (d.route && !d.route->Curves().empty()) {
+        const RouteInput& r = d.route->Input();
+        const ArcBlock& first = d.route->Curves().front().alignment.layout.ArcBlock;
+        PlanExtents e = ComputeExtents({LocalPoint(r.start, d.origin), LocalPoint(r.end, d.origin),
+                                        LocalPoint(r.vertices.front().point, d.origin)},
+                                       PlanPoint{first.CentreU, first.CentreV});
+        for (const RouteVertex& v : r.vertices)
+            IncludeInExtents(e, LocalPoint(v.point, d.origin));
+        // Punkt 1 and Punkt 2 moved out to reach a curve longer than their tangent.
+        IncludeInExtents(e, d.route->Curves().front().alignment.p1);
+        IncludeInExtents(e, d.route->Curves().back().alignment.p2);
+        for (const RouteCurve& c : d.route->Curves())
+            if (c.laid)
+                IncludeInExtents(e, PlanPoint{c.alignment.layout.ArcBlock.CentreU,
+                                              c.alignment.layout.ArcBlock.CentreV});
+        return e;
+    }
     const ArcBlock& arc = d.alignment.layout.ArcBlock;
     PlanExtents e =
         ComputeExtents({d.point1, d.vertex, d.point2}, PlanPoint{arc.CentreU, arc.CentreV});
-    if (!d.computed || !d.route) return e;
-    // A route's grid covers every curve: its three points and its arc's centre.
-    for (const RouteCurve& c : d.route->Curves()) {
-        const Alignment& a = c.alignment;
-        const ArcBlock& b = a.layout.ArcBlock;
-        const PlanExtents more = ComputeExtents({a.p1, a.w, a.p2}, PlanPoint{b.CentreU, b.CentreV});
-        e.maxU = std::max(e.maxU, more.maxU);
-        e.maxV = std::max(e.maxV, more.maxV);
-        e.minU = std::min(e.minU, more.minU);
-        e.minV = std::min(e.minV, more.minV);
-    }
     return e;
 }
 

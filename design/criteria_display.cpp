@@ -21,14 +21,16 @@ int TruncBound(float v) {
 } // namespace
 
 CriteriaDisplay DisplayCriteria(const Design& design, char sep) {
+    return DisplayCriteria(design.criteria, design.range, sep);
+}
+
+CriteriaDisplay DisplayCriteria(const CriteriaInput& c, const CriteriaRange& range, char sep) {
     CriteriaDisplay out;
-    const CriteriaRange& range = design.range;
     out.range = FormatMask(range.Amin, "###########0.00", sep) + " < " +
                 FormatMask(range.Amax, "###########0.00", sep);
     out.admissible = range.Amin < range.Amax;
     out.scrollMax = TruncBound(range.Amax) + 1;
     out.scrollMin = TruncBound(range.Amin) - 1;
-    const CriteriaInput& c = design.criteria;
     out.gamma = FormatMask(c.gamma, "####0.00###", sep);
     out.gammaGrads = FormatMask(static_cast<long double>(c.gamma) * kGradsPerRadianShortDecimal,
                                 "####0.00###", sep);

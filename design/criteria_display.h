@@ -20,5 +20,8 @@ struct CriteriaDisplay {
 // The panel's texts with the locale's separator `sep`. W6 is computed from the angle as the
 // panel shows it (rounded to five decimals), as the engineer would recompute it by hand.
 CriteriaDisplay DisplayCriteria(const Design& design, char sep);
+// The same of one curve: its criteria (gamma its deflection angle) and their range.
+CriteriaDisplay DisplayCriteria(const CriteriaInput& criteria, const CriteriaRange& range,
+                                char sep);
 
 } // namespace vz

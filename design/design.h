@@ -23,7 +23,9 @@ struct Design {
     // Validation: geometryValid exactly when firstInvalid is None. A valid design whose arc
     // cross-fall does not read is held back (`computed` false): nothing below is laid out.
     DesignField firstInvalid = DesignField::Tangents;
-    std::string invalidName; // the failing input's name (InputFault::name), when it has one
+    std::string invalidName;       // the failing input's name (InputFault::name), when it has one
+    std::size_t invalidVertex = 0; // of a RouteVertex fault: the vertex
+    DesignField invalidVertexField = DesignField::None; // and its input as W1's is named
     bool geometryValid = false;
     bool arcCrossFallReads = false;
     bool computed = false; // geometryValid and arcCrossFallReads
@@ -71,6 +73,9 @@ struct Design {
         RampRecord ramps;
     };
     std::vector<CurveRoadside> routeRoadside;
+    // The element report of each of the route's curves, in their order (empty for a single
+    // vertex, whose report is `report`).
+    std::vector<ElementReport> curveReports;
 };
 
 // The curves the roadside of a computed design runs along: the design's one curve, or every
@@ -102,7 +107,8 @@ SlopeState ComputeSlopes(const SlopeInputs& inputs, const Alignment& alignment);
 SlopeState ComputeSlopes(const DesignInputs& in, const Design& design);
 
 // The extents the 50 m grid covers: the three points as typed and the arc centre of the
-// design drawn (local frame); of a computed route, those of every curve as well.
+// design drawn (local frame); of a route every point of its polygon, every curve's ends and
+// every arc centre.
 PlanExtents GridExtents(const Design& design);
 
 // The one message for a deliverable asked of a design that is not computed.

@@ -37,4 +37,34 @@ VertexInput DesignInputs::Vertex(std::size_t i) const {
     return VertexInput{vertex, radius, a1, a2, arcCrossFall, widening};
 }
 
+void DesignInputs::SetVertex(std::size_t i, const VertexInput& v) {
+    if (i > 0) {
+        moreVertices[i - 1] = v;
+        return;
+    }
+    vertex = v.point;
+    radius = v.radius;
+    a1 = v.a1;
+    a2 = v.a2;
+    arcCrossFall = v.arcCrossFall;
+    widening = v.widening;
+}
+
+void DesignInputs::InsertVertex(std::size_t i, const VertexInput& v) {
+    if (i > 0) {
+        moreVertices.insert(moreVertices.begin() + static_cast<std::ptrdiff_t>(i - 1), v);
+        return;
+    }
+    // The new first vertex takes the single curve's fields; the old W1 becomes W2.
+    moreVertices.insert(moreVertices.begin(), Vertex(0));
+    SetVertex(0, v);
+}
+
+bool DesignInputs::RemoveVertex(std::size_t i) {
+    if (VertexCount() < 2 || i >= VertexCount()) return false;
+    if (i == 0) SetVertex(0, moreVertices.front());
+    moreVertices.erase(moreVertices.begin() + static_cast<std::ptrdiff_t>(i == 0 ? 0 : i - 1));
+    return true;
+}
+
 } // namespace vz

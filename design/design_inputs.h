@@ -110,6 +110,14 @@ struct DesignInputs {
     std::size_t VertexCount() const { return 1 + moreVertices.size(); }
     // Vertex i (0-based) of the route: W1 from the single curve's fields.
     VertexInput Vertex(std::size_t i) const;
+    // Sets vertex i (0-based, below VertexCount()).
+    void SetVertex(std::size_t i, const VertexInput& v);
+    // Inserts `v` as vertex i (0-based, at most VertexCount()): the vertices from i on move
+    // one place along the route.
+    void InsertVertex(std::size_t i, const VertexInput& v);
+    // Removes vertex i (0-based, below VertexCount()); a route keeps at least one vertex, so
+    // removing the only one is refused (false, nothing changed).
+    bool RemoveVertex(std::size_t i);
 
     bool operator==(const DesignInputs&) const = default;
 };

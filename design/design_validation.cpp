@@ -94,11 +94,11 @@ InputFault VertexFault(const DesignInputs& in, std::size_t i) {
     for (const auto& [input, field, name] : fields) {
         if (i == 0 && field == DesignField::None) continue;
         if (!Acceptable(*input, field))
-            return {i == 0 ? field : DesignField::RouteVertex, name + where};
+            return {i == 0 ? field : DesignField::RouteVertex, name + where, i, field};
     }
     const DesignField overflow = OverflowingCriterion(in, v.radius);
     if (overflow == DesignField::Radius)
-        return {i == 0 ? overflow : DesignField::RouteVertex, "R" + where};
+        return {i == 0 ? overflow : DesignField::RouteVertex, "R" + where, i, overflow};
     if (overflow != DesignField::None) return {overflow, {}};
     return {};
 }

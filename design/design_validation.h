@@ -44,6 +44,10 @@ enum class DesignField {
 struct InputFault {
     DesignField field = DesignField::None;
     std::string name;
+    // A RouteVertex fault: the vertex (0-based) and its input as W1's would be named (XW, YW,
+    // Radius, Widening, A1, A2; None for its arc cross-fall).
+    std::size_t vertex = 0;
+    DesignField vertexField = DesignField::None;
 };
 
 // The text of an input that the validation normalises: every "." and "," becomes `sep` (the

@@ -1,6 +1,7 @@
 // The plan of a computed design: grid, commands, tangents, axis and report, roadside layers.
 #include "design/draw_plan.h"
 
+#include "design/draw_route.h"
 #include "render/plan_drawing.h"
 #include "render/report.h"
 #include "roadside/curbs.h"
@@ -33,15 +34,15 @@ void DrawPlan(const DrawContext& ctx, const PlanScene& scene, const DrawingSwitc
     const std::vector<RoadsideCurve> curves = RoadsideCurves(d);
     if (switches.grid) DrawGrid(ctx, scene.gridExtents);
     if (switches.commands && scene.commands) DrawCommandProgram(ctx, *scene.commands);
-    // Of a route every curve with its tangents (each from the joint before it over its vertex
-    // to the joint after it); the report and labels are of the first curve.
-    for (const RoadsideCurve& c : curves)
-        DrawTangents(ctx, *c.alignment);
-    for (const RoadsideCurve& c : curves)
-        DrawAlignmentCurve(ctx, c.alignment->layout, kAxisColour, kAxisColour);
-    DrawElementReport(ctx, a, d.report,
-                      ReportOptions{switches.pointCoordinates, switches.arcCoordinates,
-                                    switches.arcStations, d.stationBase});
+    const ReportOptions labels{switches.pointCoordinates, switches.arcCoordinates,
+                               switches.arcStations, d.stationBase};
+    if (d.route) {
+        DrawRouteAxis(ctx, *d.route, d.curveReports, scene.selectedVertex, labels);
+    } else {
+        DrawTangents(ctx, a);
+        DrawAlignmentCurve(ctx, a.layout, kAxisColour, kAxisColour);
+        DrawElementReport(ctx, a, d.report, labels);
+    }
     // Curbs, right side then left.
     if (switches.curbs) DrawRouteCurbs(ctx, curves, d.halfWidth);
     if (switches.slopes && !scene.slopes.top.empty())

@@ -16,6 +16,8 @@ struct PlanScene {
     const SlopeState& slopes;
     const CommandProgram* commands = nullptr;
     PlanExtents gridExtents;
+    // The vertex (0-based) whose curve's report the plan shows, of a route.
+    std::size_t selectedVertex = 0;
 };
 
 // Draws the layers of a computed design in their fixed order, each under the next: the 50 m

@@ -108,18 +108,24 @@ void DrawCentreMark(const DrawContext& ctx, const vz::ArcBlock& arc) {
 }
 
 // Coordinates of Punkt 1, W and Punkt 2, each label at its point, turned by the axis
-// direction at the start, the middle of the arc and the end.
-void DrawPointCoordinates(const DrawContext& ctx, const Alignment& a, std::string& t1,
-                          std::string& t2) {
+// direction at the start, the middle of the arc and the end. A curve of a route labels its
+// vertex with its number, and its ends only where they are Punkt 1 or Punkt 2.
+void DrawPointCoordinates(const DrawContext& ctx, const Alignment& a, const CurveNames& o,
+                          std::string& t1, std::string& t2) {
     struct Item {
         const PlanPoint& point;
         double station;
         std::string_view x, y;
+        bool shown;
     };
-    const Item items[] = {{a.p1, a.startStation, "x1 = ", "y1 = "},
-                          {a.w, a.layout.ArcMidStation, "xw = ", "yw = "},
-                          {a.p2, a.endStation, "x2 = ", "y2 = "}};
+    std::string xw = "xw", yw = "yw";
+    xw.append(o.vertexNumber).append(" = ");
+    yw.append(o.vertexNumber).append(" = ");
+    const Item items[] = {{a.p1, a.startStation, "x1 = ", "y1 = ", o.startsAtPoint1},
+                          {a.w, a.layout.ArcMidStation, xw, yw, true},
+                          {a.p2, a.endStation, "x2 = ", "y2 = ", o.endsAtPoint2}};
     for (const Item& item : items) {
+        if (!item.shown) continue;
         Compose(t1, item.x, ctx.SurveyV(item.point.v), kPointMask, ctx.sep);
         Compose(t2, item.y, ctx.SurveyU(item.point.u), kPointMask, ctx.sep);
         DrawLabelLeft(ctx, t1, t2, item.point, kPointLeader, DirectionAtStation(a, item.station),
@@ -169,29 +175,35 @@ void DrawMainPointCoordinates(const DrawContext& ctx, const Alignment& a, std::s
 // Stations print as the start station plus the alignment's float station, summed in extended
 // precision so that a start station of hundreds of kilometres keeps its centimetres.
 void DrawMainPointStations(const DrawContext& ctx, const Alignment& a, double base,
-                           std::string& t2) {
+                           std::string_view number, std::string& t2) {
     struct Item {
         std::string_view name;
         float station;
     };
     const CurveLayout& l = a.layout;
-    const Item items[] = {{"PLK ", l.ArcStartStation},
-                          {"SLK ", l.ArcMidStation},
-                          {"KLK ", l.ArcEndStation},
-                          {"PK1 ", l.Clothoid1StartStation},
-                          {"KK2 ", l.Clothoid2StartStation}};
+    // A route's curve names its points with its vertex number: PLK3, SLK3, KLK3, PK3, KK3.
+    const bool single = number.empty();
+    const Item items[] = {{"PLK", l.ArcStartStation},
+                          {"SLK", l.ArcMidStation},
+                          {"KLK", l.ArcEndStation},
+                          {single ? "PK1" : "PK", l.Clothoid1StartStation},
+                          {single ? "KK2" : "KK", l.Clothoid2StartStation}};
     const int count = l.HasClothoids ? 5 : 3;
+    std::string name;
     for (int k = 0; k < count; ++k) {
         const Item& item = items[k];
+        name.assign(item.name).append(number).append(" ");
         Compose(t2, "Pik=", static_cast<long double>(base) + item.station, kStationMask, ctx.sep);
-        DrawLabelLeft(ctx, item.name, t2, PointAtStation(a, item.station), kStationLeader,
+        DrawLabelLeft(ctx, name, t2, PointAtStation(a, item.station), kStationLeader,
                       DirectionAtStation(a, item.station), kRed);
     }
 }
 
 // The report's lines at fixed pixel positions in the top left corner: the plain arc's column
 // from (10, 10), the two clothoid columns from (10, 185) and (80, 185), a line every 15 pixels.
-void WriteReport(Canvas& canvas, const ElementReport& report, char sep) {
+} // namespace
+
+void WriteElementReport(Canvas& canvas, const ElementReport& report, char sep) {
     const Pixel top = report.transitionCurves ? 185 : 10;
     Pixel x = 10;
     for (const std::vector<ReportLine>& column : report.columns) {
@@ -204,8 +216,6 @@ void WriteReport(Canvas& canvas, const ElementReport& report, char sep) {
     }
 }
 
-} // namespace
-
 void DrawLabelLeft(const DrawContext& ctx, std::string_view text1, std::string_view text2,
                    const PlanPoint& P, float d, float theta, Colour colour) {
     DrawLabel(ctx, text1, text2, P, d, theta, colour, -1, 3.5f);
@@ -216,19 +226,24 @@ void DrawLabelRight(const DrawContext& ctx, std::string_view text1, std::string_
     DrawLabel(ctx, text1, text2, P, d, theta, colour, +1, 3.0f);
 }
 
-void DrawElementReport(const DrawContext& ctx, const Alignment& alignment,
-                       const ElementReport& report, const ReportOptions& options) {
+void DrawCurveLabels(const DrawContext& ctx, const Alignment& alignment,
+                     const ReportOptions& options, const CurveNames& names) {
     const CurveLayout& layout = alignment.layout;
     DrawCentreMark(ctx, layout.ArcBlock);
 
     std::string text1, text2;
     text1.reserve(48);
     text2.reserve(48);
-    if (options.pointCoordinates) DrawPointCoordinates(ctx, alignment, text1, text2);
+    if (options.pointCoordinates) DrawPointCoordinates(ctx, alignment, names, text1, text2);
     if (options.arcCoordinates) DrawMainPointCoordinates(ctx, alignment, text1, text2);
-    if (options.arcStations) DrawMainPointStations(ctx, alignment, options.stationBase, text2);
+    if (options.arcStations)
+        DrawMainPointStations(ctx, alignment, options.stationBase, names.vertexNumber, text2);
+}
 
-    WriteReport(ctx.canvas, report, ctx.sep);
+void DrawElementReport(const DrawContext& ctx, const Alignment& alignment,
+                       const ElementReport& report, const ReportOptions& options) {
+    DrawCurveLabels(ctx, alignment, options, CurveNames{});
+    WriteElementReport(ctx.canvas, report, ctx.sep);
 }
 
 } // namespace vz

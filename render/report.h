@@ -31,6 +31,15 @@ struct ReportOptions {
     double stationBase = 0;        // station of the alignment's local 0 (the start station), m
 };
 
+// How a curve of a route names its points: the vertex number its names carry ("PK3",
+// "KLK3", "xw3 = "), empty for the single curve's names; and whether the curve's ends are
+// Punkt 1 and Punkt 2 (the coordinates of a joint between two curves are not labelled).
+struct CurveNames {
+    std::string_view vertexNumber;
+    bool startsAtPoint1 = true;
+    bool endsAtPoint2 = true;
+};
+
 // The arc centre mark with its "0(X;Y)" note, the label sets chosen in `options`, and the
 // lines of `report` (the alignment's) at fixed pixel positions in the top left corner: the
 // arc's column from (10, 10) without transition curves, the two clothoid columns from
@@ -39,5 +48,12 @@ struct ReportOptions {
 // Leaves the pen in the colour of the last label drawn, black when there is none.
 void DrawElementReport(const DrawContext& ctx, const Alignment& alignment,
                        const ElementReport& report, const ReportOptions& options);
+
+// The same without the report's lines: one curve of a route with its centre mark and labels.
+void DrawCurveLabels(const DrawContext& ctx, const Alignment& alignment,
+                     const ReportOptions& options, const CurveNames& names);
+
+// The report's lines alone, at their fixed pixel positions.
+void WriteElementReport(Canvas& canvas, const ElementReport& report, char sep);
 
 } // namespace vz

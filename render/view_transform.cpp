@@ -151,4 +151,12 @@ PlanExtents ComputeExtents(const PlanPoint (&gridPoints)[3], const PlanPoint& ar
     return e;
 }
 
+void IncludeInExtents(PlanExtents& e, const PlanPoint& p) {
+    const float u = static_cast<float>(p.u), v = static_cast<float>(p.v);
+    if (u > e.maxU) e.maxU = u;
+    if (v > e.maxV) e.maxV = v;
+    if (u < e.minU) e.minU = u;
+    if (v < e.minV) e.minV = v;
+}
+
 } // namespace vz

@@ -110,4 +110,7 @@ ViewTransform FitView(const ViewTransform& view, const PlanExtents& extents, int
 // starts at row 1 and takes a later value only when it is strictly beyond.
 PlanExtents ComputeExtents(const PlanPoint (&gridPoints)[3], const PlanPoint& arcCentre);
 
+// Widens `e` to hold `p` (rounded to 32 bits as ComputeExtents takes its points).
+void IncludeInExtents(PlanExtents& e, const PlanPoint& p);
+
 } // namespace vz

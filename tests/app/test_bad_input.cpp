@@ -177,6 +177,8 @@ class BadInputTest : public QObject {
     void eitherSeparator();
     void criteriaBeyond32Bits_data();
     void criteriaBeyond32Bits();
+    void startStationField_data();
+    void startStationField();
 };
 
 void BadInputTest::everyField_data() {
@@ -319,6 +321,64 @@ void BadInputTest::eitherSeparator() {
         logs[k] = fx.Record().Log();
     }
     QCOMPARE(logs[1], logs[0]);
+}
+
+void BadInputTest::startStationField_data() {
+    QTest::addColumn<char>("sep");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("station"); // -1: the field holds the plan back
+    for (char sep : {',', '.'}) {
+        const char* name = sep == ',' ? "comma" : "point";
+        auto row = [&](const char* text, double station) {
+            QTest::addRow("%s \"%s\"", name, text) << sep << QString::fromUtf8(text) << station;
+        };
+        row("0", 0);
+        row("1+250,00", 1250);
+        row("1+250.5", 1250.5);
+        row("300+000,01", 300000.01);
+        row("1250,25", 1250.25);
+        row("10000000", 1e7);
+        row("", -1);
+        row("abc", -1);
+        row("-5", -1);
+        row("1+50", -1);
+        row("1+2500", -1);
+        row("+250", -1);
+        row("10000000,01", -1);
+        row("nan", -1);
+        row("1e308", -1);
+    }
+}
+
+void BadInputTest::startStationField() {
+    // The station of Punkt 1 as typed into "Pikieta początkowa": metres or kilometres and
+    // metres with either separator; a text that is no station, negative or beyond 10 000 km
+    // holds the plan back, marked red and named.
+    QFETCH(char, sep);
+    QFETCH(QString, text);
+    QFETCH(double, station);
+    WindowFixture fx(sep);
+    const QColor plain = fx.f().E_PikPocz->palette().color(QPalette::Text);
+    fx.f().E_PikPocz->setText(text);
+    fx.w().RecomputeSlopes();
+    fx.Settle();
+    QVERIFY(fx.errors.isEmpty());
+    // The text stays as typed but for its separators, which become the locale's.
+    QString shown = text;
+    shown.replace(QLatin1Char(sep == ',' ? '.' : ','), QLatin1Char(sep));
+    QCOMPARE(fx.f().E_PikPocz->text(), shown);
+    if (station < 0) {
+        QVERIFY(!fx.w().State().geometryValid);
+        QCOMPARE(fx.w().StatusNotice(), QStringLiteral("Błędna wartość: Pikieta początkowa"));
+        QCOMPARE(fx.f().E_PikPocz->palette().color(QPalette::Text), QColor(200, 0, 0));
+    } else {
+        QVERIFY(fx.w().State().geometryValid);
+        QCOMPARE(fx.w().StatusNotice(), QString());
+        QCOMPARE(fx.f().E_PikPocz->palette().color(QPalette::Text), plain);
+        QCOMPARE(fx.w().Adopted().design.stationBase, station);
+        QCOMPARE(fx.w().Adopted().ExactAxis()->StartStation(), station);
+    }
+    VerifyNoNonNumbers(fx);
 }
 
 void BadInputTest::criteriaBeyond32Bits_data() {

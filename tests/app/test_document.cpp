@@ -86,8 +86,9 @@ void DocumentTest::menus() {
     QStringList texts;
     for (const QAction* a : file->actions())
         if (!a->isSeparator()) texts << a->text();
-    QCOMPARE(texts, QStringList({"&Nowy", "&Otwórz…", "&Zapisz", "Zapisz &jako…", "Ostatnie &pliki",
-                                 "&Import", "&Eksport", "&Drukuj…", "Za&kończ"}));
+    QCOMPARE(texts,
+             QStringList({"&Nowy", "&Otwórz…", "&Zapisz", "Zapisz &jako…", "Ostatnie &pliki",
+                          "&Import", "&Eksport", "&Tabela elementów", "&Drukuj…", "Za&kończ"}));
     auto texts_of = [](const QMenu* menu) {
         QStringList l;
         for (const QAction* a : menu->actions())
@@ -126,6 +127,8 @@ void DocumentTest::randomDesignsSaveAndOpen() {
         saved.w().Komendy()->Polecenia()->setPlainText(
             QStringLiteral("K(zielony)\nO(%1;%2),%3\n").arg(k).arg(-k).arg(k + 5));
         saved.w().RecomputeSlopes();
+        // Opened far from the view, a design is framed: the window it was typed in alike.
+        saved.w().BringDesignIntoView();
         const QString path = dir.filePath(QStringLiteral("p%1.vzp").arg(k));
         QVERIFY2(saved.w().SaveDesign(path), qPrintable(saved.errors.join('\n')));
         const DesignInputs before = saved.w().ReadForm();

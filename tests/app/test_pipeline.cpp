@@ -552,6 +552,7 @@ void PipelineTest::bindingTableRoundTripsEveryControl() {
     other.after = {false, n("1,5"), n("4")};
     other.switches = {false, true, true, true, true, false, false, false};
     other.commands = "L(0,0)-(10,10)\n";
+    other.startStation = ReadStationInput("1+250,50", ',');
     const DesignInputs factory = FactoryDesignInputs(',');
     // Unlike the factory design in every field (the W switches are off, the factory's on).
     QVERIFY(!other.useW2 && factory.useW2 && other.speed != factory.speed);
@@ -570,6 +571,7 @@ void PipelineTest::bindingTableRoundTripsEveryControl() {
         void List(QComboBox* c, const NumberInput&) { controls.insert(c); }
         void Text(QLineEdit* e, const NumberInput&, FollowingBar) { controls.insert(e); }
         void Caption(QLabel* l, const NumberInput&) { controls.insert(l); }
+        void Station(QLineEdit* e, const NumberInput&) { controls.insert(e); }
         void Switch(QAbstractButton* b, bool, QWidget*) { controls.insert(b); }
         void Roof(QRadioButton* a, QRadioButton* b, bool) { controls.insert({a, b}); }
         void Shape(const std::array<QRadioButton*, 4>& b, SlopeEnd) {

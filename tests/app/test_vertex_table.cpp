@@ -1,0 +1,519 @@
+// The grid "Wskazanie" as the route's vertex table: vertices inserted and removed by button and
+// key, the window's design against the same inputs computed on their own, undo and redo.
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QUndoStack>
+#include <QtTest>
+
+#include "app/element_table_window.h"
+#include "app/widget_text.h"
+#include "design/computed_design.h"
+#include "design/factory_design.h"
+#include "exports/setting_out.h"
+#include "geometry/numtext.h"
+#include "tests/support/route_designs.h"
+#include "tests/support/route_inputs.h"
+#include "window_fixture.h"
+#include <QAction>
+#include <QClipboard>
+#include <QScrollBar>
+
+using namespace vz;
+using vz::test::WindowFixture;
+
+namespace {
+
+QStringList RowTitles(WindowFixture& fx) {
+    QStringList titles;
+    for (int r = 1; r < fx.f().Wsp->rowCount(); ++r)
+        titles << fx.w().Cell(0, r);
+    return titles;
+}
+
+// The window shows what its inputs compute on their own: the same axis, element for element,
+// or, when they compute none (a vertex inserted on a straight has no deflection), a named
+// problem and the last design kept.
+void VerifyAdoptedMatchesInputs(WindowFixture& fx, bool mustCompute = false) {
+    const DesignInputs in = fx.w().ReadForm();
+    const ComputedDesign own = ComputeDesign(in);
+    QVERIFY(own.Computed() || !mustCompute);
+    QVERIFY(fx.w().Adopted().Computed());
+    QCOMPARE(fx.w().Adopted().inputs == in, own.Computed());
+    if (!own.Computed()) {
+        QVERIFY(!fx.w().StatusNotice().isEmpty());
+        return;
+    }
+    QCOMPARE(fx.w().StatusNotice(), QString());
+    const ExactAlignment* shown = fx.w().Adopted().ExactAxis();
+    const ExactAlignment* expected = own.ExactAxis();
+    QVERIFY(shown && expected);
+    QCOMPARE(shown->Curves().size(), in.VertexCount());
+    QCOMPARE(shown->Elements().size(), expected->Elements().size());
+    for (std::size_t k = 0; k < expected->Elements().size(); ++k) {
+        const AlignmentElement& a = shown->Elements()[k];
+        const AlignmentElement& b = expected->Elements()[k];
+        QCOMPARE(a.kind, b.kind);
+        QCOMPARE(a.startStation, b.startStation);
+        QCOMPARE(a.length, b.length);
+        QCOMPARE(a.start, b.start);
+        QCOMPARE(a.A, b.A);
+    }
+    QCOMPARE(fx.w().Adopted().design.route != nullptr, in.VertexCount() > 1);
+}
+
+double Value(const NumberInput& n) {
+    return n.value.value_or(std::nan(""));
+}
+
+} // namespace
+
+class VertexTableTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void insertAfterEachRow_data();
+    void insertAfterEachRow();
+    void removeBackToOneVertex_data();
+    void removeBackToOneVertex();
+    void refusals_data();
+    void refusals();
+    void keysOfTheGrid_data();
+    void keysOfTheGrid();
+    void selectedVertexDrivesItsCurve();
+    void dragMovesAVertexInOneStep();
+    void shiftClickInsertsOnATangent();
+    void farPointsBringTheDesignIntoView();
+    void elementTableFollowsTheRoute();
+    void undoneToTheStartThePanelIsAsItWas();
+};
+
+void VertexTableTest::insertAfterEachRow_data() {
+    QTest::addColumn<char>("sep");
+    QTest::addColumn<int>("row");    // the selected row; 0: none
+    QTest::addColumn<int>("vertex"); // the new vertex's index
+    QTest::addColumn<int>("from");   // the leg's ends: route points (0 Punkt 1 … 2 Punkt 2)
+    for (char sep : {',', '.'}) {
+        const char* name = sep == ',' ? "comma" : "point";
+        QTest::addRow("%s Punkt 1", name) << sep << 1 << 0 << 0;
+        QTest::addRow("%s Punkt W", name) << sep << 2 << 1 << 1;
+        QTest::addRow("%s Punkt 2", name) << sep << 3 << 1 << 1;
+        QTest::addRow("%s no row", name) << sep << 0 << 1 << 1;
+    }
+}
+
+void VertexTableTest::insertAfterEachRow() {
+    // A vertex inserted after the selected row lies in the middle of the leg after it (before
+    // it for Punkt 2) and takes the values of the vertex it was made from; the rows are named
+    // W1, W2; one undo step takes it back to the factory design, redo brings it again.
+    QFETCH(char, sep);
+    QFETCH(int, row);
+    QFETCH(int, vertex);
+    QFETCH(int, from);
+    WindowFixture fx(sep);
+    fx.w().RecomputeSlopes();
+    const DesignInputs factory = fx.w().ReadForm();
+    const auto& routePoint = [&](int k) {
+        return k == 0 ? factory.point1 : k == 1 ? factory.vertex : factory.point2;
+    };
+    QCOMPARE(RowTitles(fx), QStringList({"Punkt 1", "Punkt W", "Punkt 2"}));
+    QVERIFY(!fx.f().B_UsunW->isEnabled());
+    if (row > 0) fx.f().Wsp->setCurrentCell(row, 1);
+    QUndoStack* undo = fx.w().UndoStack();
+    const int steps = undo->count();
+    const std::vector<std::string> factoryPlan = fx.Record().Log();
+
+    fx.f().B_WstawW->click();
+    const DesignInputs in = fx.w().ReadForm();
+    QCOMPARE(in.VertexCount(), std::size_t(2));
+    QCOMPARE(RowTitles(fx), QStringList({"Punkt 1", "Punkt W1", "Punkt W2", "Punkt 2"}));
+    QVERIFY(fx.f().B_UsunW->isEnabled());
+    const VertexInput added = in.Vertex(std::size_t(vertex));
+    const SurveyPointInput a = routePoint(from), b = routePoint(from + 1);
+    QCOMPARE(Value(added.point.x), (Value(a.x) + Value(b.x)) / 2);
+    QCOMPARE(Value(added.point.y), (Value(a.y) + Value(b.y)) / 2);
+    QVERIFY(added.point.x.text.find(sep == ',' ? '.' : ',') == std::string::npos);
+    QCOMPARE(added.radius, factory.radius);
+    QCOMPARE(added.a1, factory.a1);
+    QCOMPARE(added.a2, factory.a2);
+    // The vertex it was made from keeps its place in the route.
+    QCOMPARE(in.Vertex(std::size_t(1 - vertex)).point, factory.vertex);
+    QCOMPARE(in.point1, factory.point1);
+    QCOMPARE(in.point2, factory.point2);
+    QCOMPARE(fx.f().Wsp->currentRow(), vertex + 2); // the new vertex is selected
+    QCOMPARE(fx.w().Cell(1, vertex + 2), QString::fromStdString(added.point.x.text));
+    VerifyAdoptedMatchesInputs(fx);
+
+    QCOMPARE(undo->count(), steps + 1);
+    undo->undo();
+    QVERIFY(fx.w().ReadForm() == factory);
+    QCOMPARE(RowTitles(fx), QStringList({"Punkt 1", "Punkt W", "Punkt 2"}));
+    QVERIFY(!fx.w().Adopted().design.route);
+    VerifyAdoptedMatchesInputs(fx, true);
+    QCOMPARE(fx.Record().Log(), factoryPlan);
+    undo->redo();
+    QVERIFY(fx.w().ReadForm() == in);
+    VerifyAdoptedMatchesInputs(fx);
+
+    // The long first leg takes a curve at the new vertex once it is moved off the straight.
+    if (from != 0) return;
+    fx.w().SetCell(2, 2, sep == ',' ? "-60,5" : "-60.5");
+    fx.w().Button3Click();
+    VerifyAdoptedMatchesInputs(fx, true);
+    QCOMPARE(fx.w().Adopted().design.route->Curves().size(), std::size_t(2));
+}
+
+void VertexTableTest::removeBackToOneVertex_data() {
+    QTest::addColumn<char>("sep");
+    QTest::addColumn<int>("removed"); // the vertex removed of three
+    for (char sep : {',', '.'})
+        for (int k = 0; k < 3; ++k)
+            QTest::addRow("%s W%d", sep == ',' ? "comma" : "point", k + 1) << sep << k;
+}
+
+void VertexTableTest::removeBackToOneVertex() {
+    // Three vertices, one removed: the other two stay in order with their own values. Removing
+    // down to the factory's vertex gives the factory form and the factory plan, drawn alike.
+    QFETCH(char, sep);
+    QFETCH(int, removed);
+    WindowFixture fx(sep);
+    fx.w().RecomputeSlopes();
+    const DesignInputs factory = fx.w().ReadForm();
+    const std::vector<std::string> factoryPlan = fx.Record().Log();
+    fx.f().Wsp->setCurrentCell(1, 1); // after Punkt 1
+    QVERIFY(fx.w().InsertVertexClick());
+    fx.f().Wsp->setCurrentCell(3, 1); // after W2, the factory's vertex
+    QVERIFY(fx.w().InsertVertexClick());
+    // Each vertex its own R: the values go with their vertex (W1's typed with W1 selected).
+    fx.f().Wsp->setCurrentCell(2, 1);
+    fx.f().promien->setText("150");
+    fx.w().Button3Click();
+    const DesignInputs three = fx.w().ReadForm();
+    QCOMPARE(three.VertexCount(), std::size_t(3));
+    QCOMPARE(three.Vertex(1).point, factory.vertex);
+    QCOMPARE(three.radius.text, std::string("150"));
+    QCOMPARE(three.Vertex(2).radius, factory.radius);
+    VerifyAdoptedMatchesInputs(fx);
+
+    QUndoStack* undo = fx.w().UndoStack();
+    const int steps = undo->count();
+    fx.f().Wsp->setCurrentCell(removed + 2, 2);
+    fx.f().B_UsunW->click();
+    const DesignInputs two = fx.w().ReadForm();
+    QCOMPARE(two.VertexCount(), std::size_t(2));
+    for (std::size_t k = 0, j = 0; k < 3; ++k) {
+        if (int(k) == removed) continue;
+        QCOMPARE(two.Vertex(j++), three.Vertex(k));
+    }
+    QCOMPARE(fx.f().Wsp->currentRow(), std::min(removed, 1) + 2);
+    VerifyAdoptedMatchesInputs(fx);
+    QCOMPARE(undo->count(), steps + 1);
+    undo->undo();
+    QVERIFY(fx.w().ReadForm() == three);
+    VerifyAdoptedMatchesInputs(fx);
+    undo->redo();
+    QVERIFY(fx.w().ReadForm() == two);
+
+    // Down to the factory's vertex: the single design's form and plan again.
+    if (removed != 0) return; // once is enough
+    fx.w().WriteForm(three);
+    fx.w().RecomputeSlopes();
+    for (int k : {2, 0}) {
+        fx.f().Wsp->setCurrentCell(k + 2, 1);
+        QVERIFY(fx.w().RemoveVertexClick());
+    }
+    QVERIFY(fx.w().ReadForm() == factory);
+    QCOMPARE(RowTitles(fx), QStringList({"Punkt 1", "Punkt W", "Punkt 2"}));
+    QCOMPARE(fx.f().Wsp->height(), 80);
+    QCOMPARE(fx.f().GroupBox5->height(), 130);
+    VerifyAdoptedMatchesInputs(fx, true);
+    QCOMPARE(fx.Record().Log(), factoryPlan);
+}
+
+void VertexTableTest::refusals_data() {
+    QTest::addColumn<int>("vertices");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("badCell"); // "" or the text of Punkt 1's X
+    QTest::newRow("remove the only vertex") << 1 << 2 << QString();
+    QTest::newRow("remove Punkt 1") << 2 << 1 << QString();
+    QTest::newRow("remove Punkt 2") << 2 << 4 << QString();
+    QTest::newRow("insert on a leg without its end") << 1 << 1 << QString("abc");
+}
+
+void VertexTableTest::refusals() {
+    // A refused insert or removal changes nothing and adds no undo step.
+    QFETCH(int, vertices);
+    QFETCH(int, row);
+    QFETCH(QString, badCell);
+    WindowFixture fx(',');
+    fx.w().RecomputeSlopes();
+    for (int k = 1; k < vertices; ++k)
+        QVERIFY(fx.w().InsertVertexClick());
+    if (!badCell.isEmpty()) {
+        fx.w().SetCell(1, 1, badCell);
+        fx.w().RecomputeSlopes();
+    }
+    const DesignInputs before = fx.w().ReadForm();
+    const int steps = fx.w().UndoStack()->count();
+    fx.f().Wsp->setCurrentCell(row, 1);
+    const bool done = badCell.isEmpty() ? fx.w().RemoveVertexClick() : fx.w().InsertVertexClick();
+    QVERIFY(!done);
+    QVERIFY(fx.w().ReadForm() == before);
+    QCOMPARE(fx.w().UndoStack()->count(), steps);
+}
+
+void VertexTableTest::keysOfTheGrid_data() {
+    QTest::addColumn<char>("sep");
+    QTest::newRow("comma") << ',';
+    QTest::newRow("point") << '.';
+}
+
+void VertexTableTest::keysOfTheGrid() {
+    // Insert and Delete on the grid insert after and remove the selected row's vertex; while a
+    // cell is being typed in, they belong to its editor.
+    QFETCH(char, sep);
+    WindowFixture fx(sep);
+    fx.w().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fx.w()));
+    fx.w().RecomputeSlopes();
+    QTableWidget* grid = fx.f().Wsp;
+    grid->setFocus();
+    grid->setCurrentCell(2, 1);
+    QTest::keyClick(grid, Qt::Key_Insert);
+    QCOMPARE(fx.w().ReadForm().VertexCount(), std::size_t(2));
+    QCOMPARE(grid->currentRow(), 3);
+    VerifyAdoptedMatchesInputs(fx);
+    // A cell being typed in: Delete is its editor's, and reaches the grid only unused.
+    grid->editItem(grid->item(3, 1));
+    auto* editor = grid->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    editor->setFocus();
+    QKeyEvent unused(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QVERIFY(!QApplication::sendEvent(grid, &unused) || fx.w().ReadForm().VertexCount() == 2);
+    QCOMPARE(fx.w().ReadForm().VertexCount(), std::size_t(2));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    grid->setFocus();
+    grid->setCurrentCell(2, 1);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QCOMPARE(fx.w().ReadForm().VertexCount(), std::size_t(1));
+    QCOMPARE(RowTitles(fx), QStringList({"Punkt 1", "Punkt W", "Punkt 2"}));
+    VerifyAdoptedMatchesInputs(fx);
+}
+
+namespace {
+
+// Three vertices, right, left, right, with their own R and A (the last a plain arc), at
+// national-grid coordinates when `far`.
+DesignInputs ThreeVertices(char sep, bool far = false) {
+    const PlanPoint from = far ? PlanPoint{6500000, 5800000} : PlanPoint{-300, -200};
+    RouteInput route = test::RouteThrough(
+        test::Legs(from, 0.9, {500, 600, 550, 450}, {-0.6, 0.7, -0.5}), 300, 150, 150);
+    route.vertices[1].radius = 250;
+    route.vertices[1].a1 = route.vertices[1].a2 = 120;
+    route.vertices[2].radius = 400;
+    route.vertices[2].a1 = route.vertices[2].a2 = 0;
+    return test::RouteInputs(route, sep);
+}
+
+// A window showing `in` framed whole, its history started there.
+void ShowRoute(WindowFixture& fx, const DesignInputs& in) {
+    fx.w().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fx.w()));
+    fx.w().WriteForm(in);
+    fx.w().RecomputeSlopes();
+    fx.w().FitViewToDesign();
+    fx.w().UndoStack()->clear();
+}
+
+ScreenMap MapOf(WindowFixture& fx) {
+    return ScreenMap(fx.w().State().view, fx.f().Rys->width(), fx.f().Rys->height());
+}
+
+// The pixel (x, y as a widget counts them) of a survey point.
+QPoint PixelOf(WindowFixture& fx, const PlanPoint& survey) {
+    const PlanPoint origin = fx.w().State().origin;
+    const PixelPoint p = MapOf(fx).ToScreen(PlanPoint{survey.u - origin.u, survey.v - origin.v});
+    return {int(p.x), int(p.y)};
+}
+
+PlanPoint SurveyOf(const SurveyPointInput& p) {
+    return {*p.y.value, *p.x.value};
+}
+
+} // namespace
+
+void VertexTableTest::selectedVertexDrivesItsCurve() {
+    // Selecting W2's row puts its R, A1, A2 into the curve's controls and its range into the
+    // criteria; a value typed there is W2's alone.
+    WindowFixture fx(',');
+    ShowRoute(fx, ThreeVertices(','));
+    auto& f = fx.f();
+    f.Wsp->setCurrentCell(3, 1);
+    QCOMPARE(fx.w().SelectedVertex(), std::size_t(1));
+    QCOMPARE(f.promien->text(), QString("250"));
+    QCOMPARE(f.ParametrA1->text(), QString("120"));
+    const RouteCurve& w2 = fx.w().Adopted().design.route->Curves()[1];
+    QCOMPARE(f.ZakresA->text(), Q(FormatMask(w2.range.Amin, "###########0.00", ',') + " < " +
+                                  FormatMask(w2.range.Amax, "###########0.00", ',')));
+    f.promien->setText("270");
+    QTest::keyClick(f.promien, Qt::Key_Return);
+    const DesignInputs in = fx.w().ReadForm();
+    QCOMPARE(Value(in.Vertex(1).radius), 270.0);
+    QCOMPARE(Value(in.Vertex(0).radius), 300.0);
+    QCOMPARE(Value(in.Vertex(2).radius), 400.0);
+    QCOMPARE(fx.w().Adopted().design.route->Curves()[1].alignment.layout.ArcBlock.Radius, 270.0f);
+    VerifyAdoptedMatchesInputs(fx, true);
+    // Back on W1: its own values; the rows of Punkt 1 and Punkt 2 leave the selection.
+    f.Wsp->setCurrentCell(2, 2);
+    QCOMPARE(f.promien->text(), QString("300"));
+    f.Wsp->setCurrentCell(5, 2);
+    QCOMPARE(fx.w().SelectedVertex(), std::size_t(0));
+    // A bad R of W3 is named and, once W3 is selected, marked in its control.
+    f.Wsp->setCurrentCell(4, 1);
+    f.promien->setText("-5");
+    QTest::keyClick(f.promien, Qt::Key_Return);
+    QCOMPARE(fx.w().StatusNotice(), QString("Błędna wartość: R w wierzchołku W3"));
+    QCOMPARE(f.promien->palette().color(QPalette::Text), kMarkColour);
+    f.Wsp->setCurrentCell(2, 1);
+    QVERIFY(f.promien->palette().color(QPalette::Text) != kMarkColour);
+}
+
+void VertexTableTest::dragMovesAVertexInOneStep() {
+    // With picking on, a press on W2 and a drag move it; the route follows every move, the
+    // release makes one named step, and undo brings the vertex back.
+    WindowFixture fx('.');
+    ShowRoute(fx, ThreeVertices('.'));
+    const DesignInputs start = fx.w().ReadForm();
+    fx.f().WlaczKlikanie->setChecked(true);
+    const QPoint press = PixelOf(fx, SurveyOf(start.Vertex(1).point));
+    fx.w().rysMouseDown(Qt::LeftButton, press.x() + 2, press.y() - 2);
+    QCOMPARE(fx.w().SelectedVertex(), std::size_t(1));
+    const QPoint moves[] = {press + QPoint(10, 4), press + QPoint(25, 12)};
+    for (const QPoint& m : moves) {
+        fx.w().rysMouseMove(m.x(), m.y());
+        const PlanPoint at = SurveyOf(fx.w().ReadForm().Vertex(1).point);
+        const RouteInput& laid = fx.w().Adopted().design.route->Input();
+        QCOMPARE(laid.vertices[1].point.u, at.u);
+        QCOMPARE(laid.vertices[1].point.v, at.v);
+    }
+    const QPoint release = press + QPoint(30, 15);
+    fx.w().rysMouseUp(Qt::LeftButton, release.x(), release.y());
+    const DesignInputs moved = fx.w().ReadForm();
+    QVERIFY((PixelOf(fx, SurveyOf(moved.Vertex(1).point)) - release).manhattanLength() <= 2);
+    QVERIFY(moved.Vertex(0) == start.Vertex(0) && moved.Vertex(2) == start.Vertex(2));
+    QCOMPARE(fx.w().UndoStack()->count(), 1);
+    auto* undo = fx.w().findChild<QAction*>("Cofnij");
+    QVERIFY(undo);
+    QCOMPARE(undo->text(), QString("&Cofnij: przesunięcie W2"));
+    VerifyAdoptedMatchesInputs(fx);
+    fx.w().UndoStack()->undo();
+    QVERIFY(fx.w().ReadForm().Vertex(1) == start.Vertex(1));
+    QCOMPARE(undo->text(), QString("&Cofnij"));
+    auto* redo = fx.w().findChild<QAction*>("Ponow");
+    QVERIFY(redo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Y)));
+}
+
+void VertexTableTest::shiftClickInsertsOnATangent() {
+    // Shift and a click on the tangent between W2 and W3 insert a vertex there, W3 after it.
+    WindowFixture fx('.');
+    const DesignInputs start = ThreeVertices('.');
+    ShowRoute(fx, start);
+    fx.f().WlaczKlikanie->setChecked(true);
+    const PlanPoint a = SurveyOf(start.Vertex(1).point), b = SurveyOf(start.Vertex(2).point);
+    const QPoint at = PixelOf(fx, PlanPoint{(a.u + b.u) / 2, (a.v + b.v) / 2});
+    QTest::mousePress(fx.w().Rys(), Qt::LeftButton, Qt::ShiftModifier, at);
+    QTest::mouseRelease(fx.w().Rys(), Qt::LeftButton, Qt::ShiftModifier, at);
+    const DesignInputs in = fx.w().ReadForm();
+    QCOMPARE(in.VertexCount(), std::size_t(4));
+    // Picked coordinates keep centimetres: back on screen within a pixel.
+    QVERIFY((PixelOf(fx, SurveyOf(in.Vertex(2).point)) - at).manhattanLength() <= 2);
+    QVERIFY(in.Vertex(3) == start.Vertex(2));
+    QCOMPARE(fx.w().SelectedVertex(), std::size_t(2));
+    QCOMPARE(fx.w().UndoStack()->undoText(), QString("wstawienie W3"));
+}
+
+void VertexTableTest::farPointsBringTheDesignIntoView() {
+    // A route typed at national-grid coordinates, far from the view, is framed whole.
+    WindowFixture fx(',');
+    fx.w().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fx.w()));
+    fx.w().RecomputeSlopes();
+    const DesignInputs far = ThreeVertices(',', true);
+    // Every point but Punkt 1's X in the form, then that one typed (the commit of a cell).
+    DesignInputs typedSoFar = far;
+    typedSoFar.point1.x = ReadNumberInput("0", ',');
+    fx.w().WriteForm(typedSoFar);
+    fx.f().Wsp->item(1, 1)->setText(Q(far.point1.x.text));
+    QVERIFY(fx.w().Adopted().Computed());
+    QVERIFY(fx.w().DesignInView(true));
+    const ScreenMap map = MapOf(fx);
+    for (std::size_t i = 0; i < far.VertexCount(); ++i) {
+        const QPoint p = PixelOf(fx, SurveyOf(far.Vertex(i).point));
+        QVERIFY(p.x() >= 0 && p.x() < map.Width() && p.y() >= 0 && p.y() < map.Height());
+    }
+}
+
+void VertexTableTest::elementTableFollowsTheRoute() {
+    // "Tabela elementów" lists every element in station order, its rows meeting end to start,
+    // follows a change of R, copies a selection in the Polish dialect and selects the vertex
+    // of an element double-clicked.
+    WindowFixture fx(',');
+    ShowRoute(fx, ThreeVertices(','));
+    fx.w().ShowElementTable();
+    QTableWidget* table = fx.w().ElementTable()->Table();
+    const QStringList kinds = {"prosta", "klotoida", "łuk",    "klotoida", "prosta", "klotoida",
+                               "łuk",    "klotoida", "prosta", "łuk",      "prosta"};
+    QCOMPARE(table->rowCount(), int(kinds.size()));
+    for (int r = 0; r < table->rowCount(); ++r) {
+        QCOMPARE(table->item(r, 0)->text(), QString::number(r + 1));
+        QCOMPARE(table->item(r, 1)->text(), kinds[r]);
+        if (r > 0) QCOMPARE(table->item(r, 2)->text(), table->item(r - 1, 3)->text());
+    }
+    const RouteLayout& route = *fx.w().Adopted().design.route;
+    QCOMPARE(table->item(0, 2)->text(), QString("0+000,00"));
+    QCOMPARE(table->item(table->rowCount() - 1, 3)->text(),
+             Q(PolishStation(route.EndStation(), ',')));
+    QCOMPARE(table->item(6, 5)->text(), QString("R 250,000"));
+    // R of W2 changed: the table follows.
+    fx.f().Wsp->setCurrentCell(3, 1);
+    fx.f().promien->setText("280");
+    QTest::keyClick(fx.f().promien, Qt::Key_Return);
+    QCOMPARE(table->item(6, 5)->text(), QString("R 280,000"));
+    // Rows 2 and 3 copied: the header and two lines, ";" and decimal commas.
+    table->clearSelection();
+    table->selectRow(1);
+    table->setRangeSelected(QTableWidgetSelectionRange(2, 0, 2, 10), true);
+    fx.w().ElementTable()->CopySelection();
+    const QStringList lines = QApplication::clipboard()->text().split("\r\n", Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines[0].startsWith("Nr;Element;Od;Do;"));
+    QVERIFY(lines[1].startsWith("2;klotoida;0+"));
+    QCOMPARE(lines[2].split(';').size(), 11);
+    QVERIFY(lines[2].split(';')[4].contains(','));
+    // The arc of W3 double-clicked: W3 selected.
+    emit table->cellDoubleClicked(9, 0);
+    QCOMPARE(fx.w().SelectedVertex(), std::size_t(2));
+}
+
+void VertexTableTest::undoneToTheStartThePanelIsAsItWas() {
+    // The factory panel's bars stand where the form put them, not all at their values: a
+    // change undone to the start brings every bar back there.
+    WindowFixture fx(',');
+    fx.w().RecomputeSlopes();
+    QList<int> before;
+    const QList<QScrollBar*> bars = fx.w().ControlPanel()->findChildren<QScrollBar*>();
+    for (QScrollBar* bar : bars)
+        before << bar->value();
+    fx.f().E_SzerS->setText("6");
+    QTest::keyClick(fx.f().E_SzerS, Qt::Key_Return);
+    fx.f().promien->setText("150");
+    QTest::keyClick(fx.f().promien, Qt::Key_Return);
+    QVERIFY(fx.w().UndoStack()->count() >= 1);
+    while (fx.w().UndoStack()->canUndo())
+        fx.w().UndoStack()->undo();
+    QList<int> after;
+    for (QScrollBar* bar : bars)
+        after << bar->value();
+    QCOMPARE(after, before);
+}
+
+QTEST_MAIN(VertexTableTest)
+#include "test_vertex_table.moc"
