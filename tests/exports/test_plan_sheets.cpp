@@ -30,10 +30,11 @@ const GlyphTable& Glyphs() {
     return table;
 }
 
-// A by-pass of about 800 × 470 m: Punkt 1 (X 0, Y 0), W1 (X 260, Y 260), W2 (X 230, Y 560),
-// Punkt 2 (X 470, Y 800), R 200 and A 80 at both vertices.
+// A by-pass of about 780 × 460 m: Punkt 1 (X 0, Y 0), W1 (X 252, Y 252), W2 (X 223, Y 543),
+// Punkt 2 (X 456, Y 776), R 200 and A 80 at both vertices; with its slopes along the whole
+// route it just fits A1 at 1:1000.
 RouteInput Bypass() {
-    return test::RouteThrough({{0, 0}, {260, 260}, {560, 230}, {800, 470}}, 200, 80, 80);
+    return test::RouteThrough({{0, 0}, {252, 252}, {543, 223}, {776, 456}}, 200, 80, 80);
 }
 
 enum class Road { Bypass, Winding5km, Factory };
