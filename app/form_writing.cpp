@@ -86,13 +86,12 @@ void TWspPlan::WriteForm(const DesignInputs& in, bool followBars) {
     BindForm(*ui_, in, Writer{*this, followBars}, selectedVertex_);
 }
 
-std::vector<std::pair<QScrollBar*, int>> TWspPlan::BarPositions() {
-    struct Collector {
-        std::vector<std::pair<QScrollBar*, int>> bars;
+void TWspPlan::ForEachFollowingBar(const std::function<void(QLineEdit*, FollowingBar)>& visit) {
+    // Every edit with its scroll bar, as the form's table pairs them.
+    struct Visitor {
+        const std::function<void(QLineEdit*, FollowingBar)>& visit;
         void Cell(int, int, const NumberInput&) {}
-        void Edit(QLineEdit*, const NumberInput&, FollowingBar bar) {
-            if (bar.bar) bars.emplace_back(bar.bar, bar.bar->value());
-        }
+        void Edit(QLineEdit* e, const NumberInput&, FollowingBar bar) { visit(e, bar); }
         void List(QComboBox*, const NumberInput&) {}
         void Text(QLineEdit* e, const NumberInput& n, FollowingBar bar) { Edit(e, n, bar); }
         void Caption(QLabel*, const NumberInput&) {}
@@ -102,32 +101,23 @@ std::vector<std::pair<QScrollBar*, int>> TWspPlan::BarPositions() {
         void Shape(const std::array<QRadioButton*, 4>&, SlopeEnd) {}
         void Commands(const std::string&) {}
     };
-    Collector collector;
-    BindForm(*ui_, std::as_const(inputs_), collector, selectedVertex_);
-    return std::move(collector.bars);
+    BindForm(*ui_, std::as_const(inputs_), Visitor{visit}, selectedVertex_);
+}
+
+std::vector<std::pair<QScrollBar*, int>> TWspPlan::BarPositions() {
+    std::vector<std::pair<QScrollBar*, int>> bars;
+    ForEachFollowingBar([&bars](QLineEdit*, FollowingBar bar) {
+        if (bar.bar) bars.emplace_back(bar.bar, bar.bar->value());
+    });
+    return bars;
 }
 
 void TWspPlan::FollowWithScrollBar(QLineEdit* edit) {
-    // The edit's scroll bar, as the form's table pairs them.
-    struct Finder {
-        QLineEdit* edit;
-        FollowingBar found;
-        void Cell(int, int, const NumberInput&) {}
-        void Edit(QLineEdit* e, const NumberInput&, FollowingBar bar) {
-            if (e == edit) found = bar;
-        }
-        void List(QComboBox*, const NumberInput&) {}
-        void Text(QLineEdit* e, const NumberInput& n, FollowingBar bar) { Edit(e, n, bar); }
-        void Caption(QLabel*, const NumberInput&) {}
-        void Station(QLineEdit*, const NumberInput&) {}
-        void Switch(QAbstractButton*, bool, QWidget*) {}
-        void Roof(QRadioButton*, QRadioButton*, bool) {}
-        void Shape(const std::array<QRadioButton*, 4>&, SlopeEnd) {}
-        void Commands(const std::string&) {}
-    };
-    Finder finder{edit, {}};
-    BindForm(*ui_, std::as_const(inputs_), finder, selectedVertex_);
-    Follow(finder.found, ReadControl(edit->text()));
+    FollowingBar found;
+    ForEachFollowingBar([&](QLineEdit* e, FollowingBar bar) {
+        if (e == edit) found = bar;
+    });
+    Follow(found, ReadControl(edit->text()));
 }
 
 } // namespace vz

@@ -44,6 +44,7 @@ namespace vz {
 class PaintBox;
 class AfterRelease;
 class GestureCounter;
+struct FollowingBar;
 
 class TWspPlan : public QMainWindow {
     Q_OBJECT
@@ -343,6 +344,8 @@ class TWspPlan : public QMainWindow {
     // design restored, or a vertex inserted, removed or selected, keeps the A its vertices
     // hold, one outside the narrowed range included.
     void KeepingA(const std::function<void()>& recompute);
+    // Hands `visit` every edit of the form that a scroll bar may follow, with that bar.
+    void ForEachFollowingBar(const std::function<void(QLineEdit*, FollowingBar)>& visit);
     // Every scroll bar that follows an edit, with its position now.
     std::vector<std::pair<QScrollBar*, int>> BarPositions();
     // The scroll bar beside `edit` moves to its value when that lies within its range.
