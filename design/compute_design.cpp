@@ -123,7 +123,9 @@ void LayOutRouteRoadside(const DesignInputs& in, Design& d, bool withRamps) {
     d.routeRoadside.assign(n, {});
     const float e = static_cast<float>(0.5 * d.halfWidth);
     for (std::size_t k = 0; k < n; ++k) {
-        Design::CurveRoadside& c = d.routeRoadside[k];
+        RoadsideCurve& c = d.routeRoadside[k];
+        c.alignment = &curves[k].alignment;
+        c.stationBase = curves[k].stationBase;
         const VertexInput v = in.Vertex(k);
         c.widening = v.widening.value.value_or(0.0);
         if (!withRamps) continue;
@@ -139,6 +141,7 @@ void LayOutRouteRoadside(const DesignInputs& in, Design& d, bool withRamps) {
         c.ramps = ComputeRamps(layout, e, e, c.before.left, c.before.right, c.arcCrossFall,
                                c.after.left, c.after.right);
     }
+    d.rampOverlaps = OverlappingRamps(d.routeRoadside);
 }
 
 } // namespace
@@ -194,24 +197,22 @@ SlopeState ComputeSlopes(const DesignInputs& in, const Design& d) {
     return slopes;
 }
 
+std::span<const RoadsideCurve> RoadsideCurves(const Design& d, RoadsideCurve& single) {
+    if (d.route && d.routeRoadside.size() == d.route->Curves().size()) return d.routeRoadside;
+    single = RoadsideCurve{&d.alignment, d.stationBase, d.widening, d.arcCrossFall,
+                           d.before,     d.after,       d.ramps};
+    return {&single, 1};
+}
+
 std::vector<RoadsideCurve> RoadsideCurves(const Design& d) {
-    if (!d.route || d.routeRoadside.size() != d.route->Curves().size())
-        return {RoadsideCurve{&d.alignment, d.stationBase, d.widening, d.arcCrossFall, d.before,
-                              d.after, d.ramps}};
-    std::vector<RoadsideCurve> out;
-    out.reserve(d.routeRoadside.size());
-    for (std::size_t k = 0; k < d.routeRoadside.size(); ++k) {
-        const RouteCurve& curve = d.route->Curves()[k];
-        const Design::CurveRoadside& c = d.routeRoadside[k];
-        out.push_back({&curve.alignment, curve.stationBase, c.widening, c.arcCrossFall, c.before,
-                       c.after, c.ramps});
-    }
-    return out;
+    RoadsideCurve single;
+    const std::span<const RoadsideCurve> curves = RoadsideCurves(d, single);
+    return {curves.begin(), curves.end()};
 }
 
 std::string DesignWarningText(const Design& d, char sep) {
-    if (!d.computed || !d.route) return {};
-    return RampOverlapText(RoadsideCurves(d), sep);
+    if (!d.computed || !d.route || d.rampOverlaps.empty()) return {};
+    return RampOverlapText(d.rampOverlaps.front(), d.route->Curves().size(), sep);
 }
 
 std::string InvalidDesignText(const Design& d, char sep) {

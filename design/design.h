@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -63,23 +64,21 @@ struct Design {
     // (firstInvalid Route: its Problem() says why); everything above then holds its first
     // curve in the route's frame, `point2` being W2. None for a single vertex.
     std::shared_ptr<const RouteLayout> route;
-    // Of a computed route, per curve in its order: the widening on the arc and the
-    // superelevation (the cross-falls and ramps only when the plan shows them); the first
-    // curve's are also the fields above.
-    struct CurveRoadside {
-        double widening = 0;
-        float arcCrossFall = 0;
-        CrossSection before, after;
-        RampRecord ramps;
-    };
-    std::vector<CurveRoadside> routeRoadside;
+    // Of a computed route, per curve in its order (pointing into `route`): the widening on the
+    // arc and the superelevation (the cross-falls and ramps only when the plan shows them); the
+    // first curve's are also the fields above. And the ramps of neighbouring curves that
+    // overlap, found once here rather than on every redraw.
+    std::vector<RoadsideCurve> routeRoadside;
+    std::vector<RampOverlap> rampOverlaps;
     // The element report of each of the route's curves, in their order (empty for a single
     // vertex, whose report is `report`).
     std::vector<ElementReport> curveReports;
 };
 
 // The curves the roadside of a computed design runs along: the design's one curve, or every
-// curve of its route with its own widening and ramps. Points into `design` (and its route).
+// curve of its route with its own widening and ramps. Points into `design` (and its route);
+// the one curve is written into `single`, so that a redraw takes them without allocating.
+std::span<const RoadsideCurve> RoadsideCurves(const Design& design, RoadsideCurve& single);
 std::vector<RoadsideCurve> RoadsideCurves(const Design& design);
 
 // The status bar's warning about a computed design that the plan still draws: ramps of two

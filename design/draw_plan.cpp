@@ -31,7 +31,8 @@ void DrawTangents(const DrawContext& ctx, const Alignment& a) {
 void DrawPlan(const DrawContext& ctx, const PlanScene& scene, const DrawingSwitches& switches) {
     const Design& d = scene.design;
     const Alignment& a = d.alignment;
-    const std::vector<RoadsideCurve> curves = RoadsideCurves(d);
+    RoadsideCurve single;
+    const std::span<const RoadsideCurve> curves = RoadsideCurves(d, single);
     if (switches.grid) DrawGrid(ctx, scene.gridExtents);
     if (switches.commands && scene.commands) DrawCommandProgram(ctx, *scene.commands);
     const ReportOptions labels{switches.pointCoordinates, switches.arcCoordinates,

@@ -81,8 +81,10 @@ std::vector<RampOverlap> OverlappingRamps(std::span<const RoadsideCurve> curves)
 std::string RampOverlapText(std::span<const RoadsideCurve> curves, char sep) {
     const std::vector<RampOverlap> overlaps = OverlappingRamps(curves);
     if (overlaps.empty()) return {};
-    const RampOverlap& o = overlaps.front();
-    const std::size_t n = curves.size();
+    return RampOverlapText(overlaps.front(), curves.size(), sep);
+}
+
+std::string RampOverlapText(const RampOverlap& o, std::size_t n, char sep) {
     // Whole centimetres upwards, as the overlap of two curves is given.
     const long double cm = std::ceil(static_cast<long double>(o.overlap) * 100 - 1e-6L);
     return "Rampy łuków " + VertexName(o.first, n) + " i " + VertexName(o.first + 1, n) +

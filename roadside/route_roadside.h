@@ -42,6 +42,8 @@ std::vector<RampOverlap> OverlappingRamps(std::span<const RoadsideCurve> curves)
 // The status bar's warning for the first overlap ("Rampy łuków W1 i W2 zachodzą na siebie o
 // 12,34 m", the overlap rounded up to centimetres); empty without one.
 std::string RampOverlapText(std::span<const RoadsideCurve> curves, char sep);
+// The same of one overlap on a route of `vertexCount` vertices.
+std::string RampOverlapText(const RampOverlap& overlap, std::size_t vertexCount, char sep);
 
 // Both curbs of the route: each curve's, every curve's arc with its own widening; the tangent
 // between two curves is drawn once, by the curve after it.
