@@ -55,7 +55,9 @@ bool TWspPlan::eventFilter(QObject* watched, QEvent* event) {
 }
 
 Design TWspPlan::ComputeFromForm(const DesignInputs& in) {
-    Design d = ComputeAxis(in, in.switches.ramps);
+    // A route is brought up to date from the adopted one: an edit lays again only the curves
+    // it changed.
+    Design d = ComputeAxis(in, in.switches.ramps, adopted_.design.route.get());
     // A computed design was solved once and its criteria range evaluated once (by the solver
     // when it limited A, otherwise beside it); an invalid or held-back one neither.
     if (d.computed) {
@@ -107,6 +109,11 @@ bool TWspPlan::AdoptDesign(const DesignInputs& in, Design d, std::optional<Slope
 void TWspPlan::RedrawPlan() {
     if (inRedraw_) return; // a paint arriving while a redraw runs adds nothing
     const DesignInputs& in = ReadForm();
+    // A route's design follows from its inputs alone: a view change redraws the adopted one.
+    if (designCurrent_ && adopted_.design.route && in == adopted_.inputs) {
+        DrawDesign();
+        return;
+    }
     // The slopes are those of the last recompute.
     if (!AdoptDesign(in, ComputeFromForm(in), std::nullopt)) return; // held back: nothing new
     DrawDesign();

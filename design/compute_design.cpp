@@ -77,9 +77,17 @@ RouteInput RouteInputOf(const DesignInputs& in, const CriteriaInput& criteria) {
     return r;
 }
 
-// A route of several vertices: laid out whole; the design holds its first curve.
-bool LayOutRoute(const DesignInputs& in, Design& d) {
-    auto route = std::make_shared<RouteLayout>(RouteInputOf(in, d.criteria));
+// A route of several vertices: laid out whole, or updated from the previous one; the design
+// holds its first curve.
+bool LayOutRoute(const DesignInputs& in, Design& d, const RouteLayout* previous) {
+    RouteInput input = RouteInputOf(in, d.criteria);
+    std::shared_ptr<RouteLayout> route;
+    if (previous) {
+        route = std::make_shared<RouteLayout>(*previous);
+        route->Update(input);
+    } else {
+        route = std::make_shared<RouteLayout>(std::move(input));
+    }
     d.route = route;
     if (!route->Valid()) {
         d.firstInvalid = DesignField::Route;
@@ -128,6 +136,7 @@ void LayOutRouteRoadside(const DesignInputs& in, Design& d, bool withRamps) {
         c.stationBase = curves[k].stationBase;
         const VertexInput v = in.Vertex(k);
         c.widening = v.widening.value.value_or(0.0);
+        KeepCurbs(c, d.halfWidth);
         if (!withRamps) continue;
         const CurveLayout& layout = curves[k].alignment.layout;
         const auto between = [&](std::size_t a, std::size_t b) {
@@ -146,7 +155,7 @@ void LayOutRouteRoadside(const DesignInputs& in, Design& d, bool withRamps) {
 
 } // namespace
 
-Design ComputeAxis(const DesignInputs& in, bool withRamps) {
+Design ComputeAxis(const DesignInputs& in, bool withRamps, const RouteLayout* previous) {
     Design d;
     InputFault fault = FirstInvalid(in);
     d.firstInvalid = fault.field;
@@ -159,7 +168,7 @@ Design ComputeAxis(const DesignInputs& in, bool withRamps) {
     d.stationBase = in.startStation.value.value_or(0.0);
     d.arcCrossFallReads = in.arcCrossFall.value.has_value();
     if (in.VertexCount() > 1) {
-        if (!LayOutRoute(in, d) || !d.arcCrossFallReads) return d;
+        if (!LayOutRoute(in, d, previous) || !d.arcCrossFallReads) return d;
     } else {
         if (!d.arcCrossFallReads) return d;
         LayOutAxis(d);
@@ -199,8 +208,8 @@ SlopeState ComputeSlopes(const DesignInputs& in, const Design& d) {
 
 std::span<const RoadsideCurve> RoadsideCurves(const Design& d, RoadsideCurve& single) {
     if (d.route && d.routeRoadside.size() == d.route->Curves().size()) return d.routeRoadside;
-    single = RoadsideCurve{&d.alignment, d.stationBase, d.widening, d.arcCrossFall,
-                           d.before,     d.after,       d.ramps};
+    single = RoadsideCurve{&d.alignment, d.stationBase, d.widening, d.arcCrossFall, d.before,
+                           d.after,      d.ramps,       {},         std::nullopt};
     return {&single, 1};
 }
 

@@ -93,8 +93,9 @@ std::string InvalidDesignText(const Design& design, char sep);
 // Validation, the solver, stations, tangent-end extension, the criteria range and (when
 // `withRamps`) the ramps: everything of the design but its slopes, which a redraw of the view
 // takes from the last recompute. The criteria are evaluated once: by the solver when it limits
-// A, otherwise here.
-Design ComputeAxis(const DesignInputs& in, bool withRamps);
+// A, otherwise here. With the `previous` route of an earlier compute, a route of several
+// vertices is brought up to date from it: only the curves the edit changed are laid again.
+Design ComputeAxis(const DesignInputs& in, bool withRamps, const RouteLayout* previous = nullptr);
 
 // The slope inputs of `in` for a carriageway of `halfWidth` and `widening` (those of the
 // design the slopes are built along).

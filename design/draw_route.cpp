@@ -6,6 +6,7 @@
 
 #include "geometry/route.h"
 #include "render/plan_drawing.h"
+#include "render/report.h"
 
 namespace vz {
 
@@ -48,10 +49,12 @@ void DrawRouteAxis(const DrawContext& ctx, const RouteLayout& route,
         ctx.LineTo(c.alignment.p2);
     }
     std::string number;
+    const bool labelled = RouteLabelsLegible(ctx);
     for (std::size_t i = 0; i < curves.size(); ++i) {
         const RouteCurve& c = curves[i];
         if (!c.laid) continue;
-        DrawAlignmentCurve(ctx, c.alignment.layout, kAxisColour, kAxisColour);
+        DrawAlignmentCurve(ctx, c.alignment.layout, kAxisColour, kAxisColour, &c.chords);
+        if (!labelled) continue;
         number = i == selected ? std::string() : std::to_string(i + 1);
         options.stationBase = c.stationBase;
         DrawCurveLabels(ctx, c.alignment, options,

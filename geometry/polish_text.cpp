@@ -136,15 +136,20 @@ char32_t UnicodeFromCp1250(unsigned char code) {
 }
 
 std::vector<unsigned char> Utf8ToCp1250(std::string_view utf8) {
-    std::vector<unsigned char> out;
-    out.reserve(utf8.size());
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        int code = Cp1250FromUnicode(DecodeUtf8(utf8, i));
-        out.push_back(code < 0 ? static_cast<unsigned char>('?')
-                               : static_cast<unsigned char>(code));
-    }
+    // A character takes at least one byte, so the text's length bounds the codes.
+    std::vector<unsigned char> out(utf8.size());
+    out.resize(Utf8ToCp1250(utf8, out));
     return out;
+}
+
+std::size_t Utf8ToCp1250(std::string_view utf8, std::span<unsigned char> out) {
+    std::size_t n = 0;
+    std::size_t i = 0;
+    while (i < utf8.size() && n < out.size()) {
+        const int code = Cp1250FromUnicode(DecodeUtf8(utf8, i));
+        out[n++] = code < 0 ? static_cast<unsigned char>('?') : static_cast<unsigned char>(code);
+    }
+    return n;
 }
 
 } // namespace vz

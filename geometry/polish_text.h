@@ -1,6 +1,7 @@
 // Polish text helpers: upper-casing and the Windows-1250 codes the stroke font is indexed by.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,5 +29,7 @@ char32_t UnicodeFromCp1250(unsigned char code);
 // The Windows-1250 codes of a UTF-8 text, one per character; characters without a
 // code, and invalid bytes, become '?' (63).
 std::vector<unsigned char> Utf8ToCp1250(std::string_view utf8);
+// The same codes written into `out`, as many as it holds; returns how many were written.
+std::size_t Utf8ToCp1250(std::string_view utf8, std::span<unsigned char> out);
 
 } // namespace vz

@@ -170,22 +170,52 @@ void DrawArcCounterClockwise(const DrawContext& ctx, float cu, float cv, float r
     ctx.LineTo(p.u, p.v);
 }
 
+PlanPoint ClothoidChordPoint(float ou, float ov, float theta, float R, float A, bool mirrored,
+                             int n, int k) {
+    if (k == 0) return {ou, ov};
+    const float length = ToSingle(static_cast<long double>(A) * A / R);
+    const float step = ToSingle(static_cast<long double>(length) / n);
+    const float l = ToSingle(static_cast<long double>(k) * step);
+    return mirrored ? ClothoidPointMirrored(ou, ov, theta, A, l)
+                    : ClothoidPoint(ou, ov, theta, A, l);
+}
+
 void DrawClothoidPolyline(const DrawContext& ctx, int n, float ou, float ov, float theta, float R,
                           float A, bool mirrored) {
     ctx.MoveTo(ou, ov);
-    if (n < 1) return;
-    const float length = ToSingle(static_cast<long double>(A) * A / R);
-    const float step = ToSingle(static_cast<long double>(length) / n);
-    for (int k = 1; k <= n; ++k) {
-        const float l = ToSingle(static_cast<long double>(k) * step);
-        const PlanPoint p = mirrored ? ClothoidPointMirrored(ou, ov, theta, A, l)
-                                     : ClothoidPoint(ou, ov, theta, A, l);
-        ctx.LineTo(p);
+    for (int k = 1; k <= n; ++k)
+        ctx.LineTo(ClothoidChordPoint(ou, ov, theta, R, A, mirrored, n, k));
+}
+
+namespace {
+
+// The arguments the plan draws clothoid 1 (which = 0) or 2 of a layout with.
+template <typename Visit> auto WithClothoid(const CurveLayout& layout, int which, Visit visit) {
+    const auto f = [](double v) { return ToSingle(v); };
+    return which == 0 ? visit(f(layout.Clothoid1StartU), f(layout.Clothoid1StartV),
+                              f(layout.Tangent1Direction), f(layout.Clothoid1.R),
+                              f(layout.Clothoid1.A), layout.Clothoid1Mirrored)
+                      : visit(f(layout.Clothoid2StartU), f(layout.Clothoid2StartV),
+                              f(layout.Tangent2Direction), f(layout.Clothoid2.R),
+                              f(layout.Clothoid2.A), layout.Clothoid2Mirrored);
+}
+
+} // namespace
+
+std::array<ClothoidChords, 2> AlignmentClothoidChords(const CurveLayout& layout) {
+    std::array<ClothoidChords, 2> chords;
+    for (int which = 0; which < 2; ++which) {
+        WithClothoid(layout, which, [&](float ou, float ov, float theta, float R, float A, bool m) {
+            for (int k = 0; k <= kClothoidChords; ++k)
+                chords[static_cast<std::size_t>(which)][static_cast<std::size_t>(k)] =
+                    ClothoidChordPoint(ou, ov, theta, R, A, m, kClothoidChords, k);
+        });
     }
+    return chords;
 }
 
 void DrawAlignmentCurve(const DrawContext& ctx, const CurveLayout& layout, Colour clothoidColour,
-                        Colour arcColour) {
+                        Colour arcColour, const std::array<ClothoidChords, 2>* chords) {
     const auto f = [](double v) { return ToSingle(v); };
     const vz::ArcBlock& arc = layout.ArcBlock;
     const auto drawArc = [&] {
@@ -210,12 +240,19 @@ void DrawAlignmentCurve(const DrawContext& ctx, const CurveLayout& layout, Colou
     }
     if (!arcDrawn || clothoidColour != arcColour) ctx.canvas.SetPenColour(clothoidColour);
     // Clothoid 1 from PK1 on tangent 1 to PLK; clothoid 2 from KK2 on tangent 2 back to KLK.
-    DrawClothoidPolyline(ctx, 50, f(layout.Clothoid1StartU), f(layout.Clothoid1StartV),
-                         f(layout.Tangent1Direction), f(layout.Clothoid1.R), f(layout.Clothoid1.A),
-                         layout.Clothoid1Mirrored);
-    DrawClothoidPolyline(ctx, 50, f(layout.Clothoid2StartU), f(layout.Clothoid2StartV),
-                         f(layout.Tangent2Direction), f(layout.Clothoid2.R), f(layout.Clothoid2.A),
-                         layout.Clothoid2Mirrored);
+    for (int which = 0; which < 2; ++which) {
+        if (chords) {
+            const ClothoidChords& c = (*chords)[static_cast<std::size_t>(which)];
+            ctx.MoveTo(c[0]);
+            for (std::size_t k = 1; k < c.size(); ++k)
+                ctx.LineTo(c[k]);
+        } else {
+            WithClothoid(layout, which,
+                         [&](float ou, float ov, float theta, float R, float A, bool m) {
+                             DrawClothoidPolyline(ctx, kClothoidChords, ou, ov, theta, R, A, m);
+                         });
+        }
+    }
 }
 
 void DrawGridCrosses(const DrawContext& ctx, double minU, double maxU, double minV, double maxV,

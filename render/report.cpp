@@ -240,6 +240,11 @@ void DrawCurveLabels(const DrawContext& ctx, const Alignment& alignment,
         DrawMainPointStations(ctx, alignment, options.stationBase, names.vertexNumber, text2);
 }
 
+bool RouteLabelsLegible(const DrawContext& ctx) {
+    // The cap height in pixels: kLabelCapHeight metres at 1000 pixels per `scale` metres.
+    return ctx.labels || kLabelCapHeight * 1000 >= ctx.map.View().scale;
+}
+
 void DrawElementReport(const DrawContext& ctx, const Alignment& alignment,
                        const ElementReport& report, const ReportOptions& options) {
     DrawCurveLabels(ctx, alignment, options, CurveNames{});

@@ -23,6 +23,11 @@ void DrawLabelLeft(const DrawContext& ctx, std::string_view text1, std::string_v
 void DrawLabelRight(const DrawContext& ctx, std::string_view text1, std::string_view text2,
                     const PlanPoint& P, float d, float theta, Colour colour);
 
+// Whether a route's labels are drawn on the screen: their letters, 2 m tall on the plan, are a
+// pixel tall or more. A zoomed-out route would otherwise carry thousands of labels shrunk to
+// specks. Labels on paper (ctx.labels) are always placed.
+bool RouteLabelsLegible(const DrawContext& ctx);
+
 // The label sets of the group "Opcje rysunkowe".
 struct ReportOptions {
     bool pointCoordinates = false; // coordinates of Punkt 1, W and Punkt 2

@@ -136,24 +136,48 @@ class LabelTurn {
             const double u = static_cast<double>(px) - x0_, w = static_cast<double>(py) - y0_;
             const double reach = std::fabs(u) + std::fabs(w);
             PixelPoint p;
-            if (u > 0 && reach < 0x1p22 && SurePixel(x0_ + (u * sin_ + w * cos_), reach, p.x) &&
-                SurePixel(y0_ + (u * cos_ - w * sin_), reach, p.y)) {
+            const double tx = x0_ + (u * sin_ + w * cos_), ty = y0_ + (u * cos_ - w * sin_);
+            if (u > 0 && reach < 0x1p22 && SurePixel(tx, tx, reach, p.x) &&
+                SurePixel(ty, ty, reach, p.y)) {
                 return p;
             }
         }
         return TurnAboutOrigin(x0_, y0_, theta_, px, py);
     }
 
+    // The one pixel that every point of the box [xl, xh] × [yl, yh] turns into, when that is
+    // certain. The turn is affine, so over the box each turned coordinate spans the range of
+    // its four corners; when that whole range lies farther than the error bound of its
+    // farthest point from every whole number, each point of the box has that same pixel.
+    bool SureCell(float xl, float xh, float yl, float yh, PixelPoint& cell) const {
+        if (!quick_ || !(xl > x0_) || !(xh >= xl) || !(yh >= yl)) return false;
+        const double u[2] = {static_cast<double>(xl) - x0_, static_cast<double>(xh) - x0_};
+        const double w[2] = {static_cast<double>(yl) - y0_, static_cast<double>(yh) - y0_};
+        const double reach = u[1] + std::max(std::fabs(w[0]), std::fabs(w[1]));
+        if (!(reach < 0x1p22)) return false;
+        double tx[2] = {HUGE_VAL, -HUGE_VAL}, ty[2] = {HUGE_VAL, -HUGE_VAL};
+        for (const double a : u) {
+            for (const double b : w) {
+                const double x = x0_ + (a * sin_ + b * cos_), y = y0_ + (a * cos_ - b * sin_);
+                tx[0] = std::min(tx[0], x), tx[1] = std::max(tx[1], x);
+                ty[0] = std::min(ty[0], y), ty[1] = std::max(ty[1], y);
+            }
+        }
+        return SurePixel(tx[0], tx[1], reach, cell.x) && SurePixel(ty[0], ty[1], reach, cell.y);
+    }
+
   private:
-    // The pixel of a turned coordinate t, true when it is certain: t lies farther than the
-    // error bound plus the 32-bit rounding from every whole number.
-    bool SurePixel(double t, double reach, Pixel& pixel) const {
+    // The pixel of the turned coordinates [lo, hi], true when it is one and certain: both
+    // lie farther than the error bound plus the 32-bit rounding from every whole number, on
+    // the same side of it. The last term covers the rounding of the range's own ends.
+    bool SurePixel(double lo, double hi, double reach, Pixel& pixel) const {
+        const double t = std::max(std::fabs(lo), std::fabs(hi));
         const double error =
             reach * perPixel_ + (std::fabs(x0_) + std::fabs(y0_) + reach) * 0x1p-50;
-        const double margin = error + 0x1p-24 * (std::fabs(t) + error + 1.0);
-        const double below = std::floor(t);
-        if (!(t - below > margin && below + 1.0 - t > margin)) return false;
-        pixel = static_cast<Pixel>(std::trunc(t));
+        const double margin = error + 0x1p-24 * (t + error + 1.0) + (t + reach) * 0x1p-44;
+        const double below = std::floor(lo);
+        if (!(lo - below > margin && below + 1.0 - hi > margin)) return false;
+        pixel = static_cast<Pixel>(std::trunc(lo));
         return true;
     }
 
@@ -178,6 +202,16 @@ const std::array<long double, 256>& FactorsOfUnits() {
         return q;
     }();
     return factors;
+}
+
+// The smallest and largest font unit among the first `used` starts and ends of a glyph's
+// strokes (abscissae or ordinates).
+std::pair<std::uint8_t, std::uint8_t>
+UnitRange(const std::array<std::uint8_t, kMaxGlyphStrokes>& starts,
+          const std::array<std::uint8_t, kMaxGlyphStrokes>& ends, std::size_t used) {
+    const auto [s1, s2] = std::minmax_element(starts.begin(), starts.begin() + used);
+    const auto [e1, e2] = std::minmax_element(ends.begin(), ends.begin() + used);
+    return {std::min(*s1, *e1), std::max(*s2, *e2)};
 }
 
 // Font units c at factor f from the pen position: pen + c / 50 * f, rounded to 32 bits.
@@ -287,26 +321,24 @@ void DrawVectorText(Canvas& canvas, const GlyphTable& glyphs, int paintBoxWidth,
     const Pixel base = TruncToPixel(y0) + 1;
 
     const LabelTurn turn(x0, y0, theta, canvas.ComputesEveryPointExactly());
-    const std::vector<unsigned char> codes = Utf8ToCp1250(utf8Text);
-    const std::size_t count = std::min(codes.size(), kMaxVectorTextLength);
+    std::array<unsigned char, kMaxVectorTextLength> codes;
+    const std::size_t count = Utf8ToCp1250(utf8Text, codes);
+
+    // The pen of each glyph, and the box of every stroke point before the turn. Place grows
+    // with its font unit for a factor of 0 or more, so each glyph's extreme units bound it.
+    std::array<Pixel, kMaxVectorTextLength> pens;
+    float xl = HUGE_VALF, xh = -HUGE_VALF, yl = HUGE_VALF, yh = -HUGE_VALF;
+    bool strokes = false;
     for (std::size_t i = 0; i < count; ++i) {
+        pens[i] = pen;
         const GlyphRecord& g = glyphs[codes[i]];
-        const int strokes = g.UsedStrokes();
-        // A stroke that starts where the previous one ended (the strokes of a polyline)
-        // reuses that end's turned point: the same inputs give the same pixel.
-        int lastX = -1, lastY = -1;
-        PixelPoint lastEnd{};
-        for (int k = 0; k < strokes; ++k) {
-            const auto s = static_cast<std::size_t>(k);
-            const PixelPoint start =
-                g.startX[s] == lastX && g.startY[s] == lastY
-                    ? lastEnd
-                    : turn(Place(pen, g.startX[s], sx), Place(base, g.startY[s], sy));
-            lastEnd = turn(Place(pen, g.endX[s], sx), Place(base, g.endY[s], sy));
-            lastX = g.endX[s];
-            lastY = g.endY[s];
-            canvas.MoveTo(start);
-            canvas.LineTo(lastEnd);
+        const auto used = static_cast<std::size_t>(g.UsedStrokes());
+        if (used > 0) {
+            strokes = true;
+            const auto [x1, x2] = UnitRange(g.startX, g.endX, used);
+            const auto [y1, y2] = UnitRange(g.startY, g.endY, used);
+            xl = std::min(xl, Place(pen, x1, sx)), xh = std::max(xh, Place(pen, x2, sx));
+            yl = std::min(yl, Place(base, y1, sy)), yh = std::max(yh, Place(base, y2, sy));
         }
         // Scaled width and the gap of one fiftieth of sx, each truncated on its own. Each
         // step is within +-2 * kPixelLimit, and the pen is held within +-kPixelLimit, far
@@ -315,6 +347,37 @@ void DrawVectorText(Canvas& canvas, const GlyphTable& glyphs, int paintBoxWidth,
             static_cast<long double>(sx) * g.UsedAdvance() / kFontUnitsPerFactor;
         const long double gap = static_cast<long double>(sx) / kFontUnitsPerFactor;
         pen = std::clamp(pen + PenStep(width) + PenStep(gap), -kPixelLimit, kPixelLimit);
+    }
+    if (!strokes) return;
+
+    // A text far too small to read, whose every stroke would start and end in one pixel, is
+    // that pixel: every one of its strokes would paint it alone.
+    PixelPoint cell;
+    if (std::isfinite(sx) && std::isfinite(sy) && sx >= 0 && sy >= 0 &&
+        turn.SureCell(xl, xh, yl, yh, cell)) {
+        canvas.MoveTo(cell);
+        canvas.LineTo(cell);
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const GlyphRecord& g = glyphs[codes[i]];
+        const int used = g.UsedStrokes();
+        // A stroke that starts where the previous one ended (the strokes of a polyline)
+        // reuses that end's turned point: the same inputs give the same pixel.
+        int lastX = -1, lastY = -1;
+        PixelPoint lastEnd{};
+        for (int k = 0; k < used; ++k) {
+            const auto s = static_cast<std::size_t>(k);
+            const PixelPoint start =
+                g.startX[s] == lastX && g.startY[s] == lastY
+                    ? lastEnd
+                    : turn(Place(pens[i], g.startX[s], sx), Place(base, g.startY[s], sy));
+            lastEnd = turn(Place(pens[i], g.endX[s], sx), Place(base, g.endY[s], sy));
+            lastX = g.endX[s];
+            lastY = g.endY[s];
+            canvas.MoveTo(start);
+            canvas.LineTo(lastEnd);
+        }
     }
 }
 

@@ -10,16 +10,28 @@
 
 namespace vz {
 
+Pixel ScreenMap::Map(long double half, float value, float centre, bool down) const {
+    // The double way: the difference of two floats, times 1000/scale rounded once, plus the
+    // half size; each of its three roundings and the extended way's own keep it within
+    // 2^-51·(|q| + |x|) of the exact value. Where x lies farther than 2^-49·(|q| + |x|) from
+    // every whole number, both ways truncate to the same pixel (truncation is constant
+    // between two whole numbers); nearer, and for anything unusual, the extended way decides.
+    const double q = (static_cast<double>(value) - centre) * pixelsPerMetre_;
+    const double x = static_cast<double>(half) + (down ? -q : q);
+    const double margin = (std::fabs(q) + std::fabs(x)) * 0x1p-49;
+    const double below = std::floor(x);
+    if (std::fabs(x) < 0x1p51 && x - below > margin && below + 1.0 - x > margin)
+        return static_cast<Pixel>(std::trunc(x));
+    const long double offset = (static_cast<long double>(value) - centre) * 1000.0L / view_.scale;
+    return TruncToPixel(down ? half - offset : half + offset);
+}
+
 Pixel ScreenMap::PlanUToScreenX(float u) const {
-    long double x = static_cast<long double>(width_) * 0.5L +
-                    (static_cast<long double>(u) - view_.centreU) * 1000.0L / view_.scale;
-    return TruncToPixel(x);
+    return Map(static_cast<long double>(width_) * 0.5L, u, view_.centreU, false);
 }
 
 Pixel ScreenMap::PlanVToScreenY(float v) const {
-    long double y = static_cast<long double>(height_) * 0.5L -
-                    (static_cast<long double>(v) - view_.centreV) * 1000.0L / view_.scale;
-    return TruncToPixel(y);
+    return Map(static_cast<long double>(height_) * 0.5L, v, view_.centreV, true);
 }
 
 float ScreenMap::ScreenXToPlanU(long long column) const {

@@ -29,7 +29,8 @@ struct PlanExtents {
 class ScreenMap {
   public:
     ScreenMap(const ViewTransform& view, int width, int height)
-        : view_(view), width_(width), height_(height) {}
+        : view_(view), width_(width), height_(height),
+          pixelsPerMetre_(1000.0 / static_cast<double>(view.scale)) {}
 
     // column = trunc(W·0.5 + (u − centreU)·1000/scale)
     Pixel PlanUToScreenX(float u) const;
@@ -62,9 +63,14 @@ class ScreenMap {
     int Height() const { return height_; }
 
   private:
+    // trunc(half + offset·1000/scale) taken in doubles when that is certain to be the
+    // extended result's pixel, otherwise in extended precision.
+    Pixel Map(long double half, float offsetFrom, float centre, bool down) const;
+
     ViewTransform view_;
     int width_;
     int height_;
+    double pixelsPerMetre_; // 1000/scale, rounded to a double
 };
 
 // A pixel of the paint box as navigation counts it: the column and the height above the

@@ -107,19 +107,20 @@ std::vector<PlanPoint> OffsetClothoidPoints(int n, const PlanPoint& start, doubl
     return points;
 }
 
-void DrawOffsetClothoid(const DrawContext& ctx, int n, const PlanPoint& start,
-                        double placementAngle, double R, double A, bool mirrored,
-                        const std::array<float, 2>& shift) {
-    const std::vector<PlanPoint> points =
-        OffsetClothoidPoints(n, start, placementAngle, R, A, mirrored, shift);
-    ctx.MoveTo(points.front());
-    for (std::size_t k = 1; k < points.size(); ++k)
-        ctx.LineTo(points[k]);
+std::array<std::vector<PlanPoint>, 2> CurbClothoidPoints(const CurveLayout& layout,
+                                                         const CurbSide& side) {
+    return {OffsetClothoidPoints(kClothoidChords, side.start1, layout.Tangent1Direction,
+                                 layout.Clothoid1.R, layout.Clothoid1.A, layout.Clothoid1Mirrored,
+                                 side.shift1),
+            OffsetClothoidPoints(kClothoidChords, side.start2, layout.Tangent2Direction,
+                                 layout.Clothoid2.R, layout.Clothoid2.A, layout.Clothoid2Mirrored,
+                                 side.shift2)};
 }
 
 void DrawCurbSide(const DrawContext& ctx, const CurveLayout& layout, const CurbSide& side,
                   Colour tangentColour, Colour arcColour, Colour clothoidColour,
-                  const PlanPoint& q1, const PlanPoint& q2, const PlanPoint& w) {
+                  const PlanPoint& q1, const PlanPoint& q2, const PlanPoint& w,
+                  const std::array<std::vector<PlanPoint>, 2>* clothoids) {
     const ArcBlock& arc = side.offsetArc;
     const PlanPoint arcStart{arc.ArcStartU, arc.ArcStartV};
     const PlanPoint arcEnd{arc.ArcEndU, arc.ArcEndV};
@@ -144,10 +145,18 @@ void DrawCurbSide(const DrawContext& ctx, const CurveLayout& layout, const CurbS
     if (side.hasClothoids) {
         // The clothoids are those of the axis; only their starts and blends differ.
         ctx.canvas.SetPenColour(clothoidColour);
-        DrawOffsetClothoid(ctx, 50, side.start1, layout.Tangent1Direction, layout.Clothoid1.R,
-                           layout.Clothoid1.A, layout.Clothoid1Mirrored, side.shift1);
-        DrawOffsetClothoid(ctx, 50, side.start2, layout.Tangent2Direction, layout.Clothoid2.R,
-                           layout.Clothoid2.A, layout.Clothoid2Mirrored, side.shift2);
+        const auto draw = [&](const std::array<std::vector<PlanPoint>, 2>& points) {
+            for (const std::vector<PlanPoint>& line : points) {
+                ctx.MoveTo(line.front());
+                for (std::size_t k = 1; k < line.size(); ++k)
+                    ctx.LineTo(line[k]);
+            }
+        };
+        if (clothoids) {
+            draw(*clothoids);
+        } else {
+            draw(CurbClothoidPoints(layout, side));
+        }
     }
     ctx.canvas.SetPenColour(tangentColour);
     ctx.MoveTo(q2);

@@ -8,6 +8,7 @@
 #include "geometry/plane.h"
 #include "geometry/stationing.h"
 #include "render/canvas.h"
+#include "render/clothoid_chords.h"
 #include "render/draw_context.h"
 #include "roadside/offset_segment.h"
 
@@ -44,19 +45,20 @@ std::vector<PlanPoint> OffsetClothoidPoints(int n, const PlanPoint& start, doubl
                                             double R, double A, bool mirrored,
                                             const std::array<float, 2>& shift);
 
-// Draws the offset clothoid as an n-segment polyline from `start` with the current pen.
-void DrawOffsetClothoid(const DrawContext& ctx, int n, const PlanPoint& start,
-                        double placementAngle, double R, double A, bool mirrored,
-                        const std::array<float, 2>& shift);
-
 // Draws one curb of `layout` (whose clothoid elements and directions it takes): the straight
 // piece from q1 along tangent 1, the offset arc, both offset clothoids (50 segments each), the
 // straight piece from q2 along tangent 2. Without clothoids the straight pieces
 // end on the offset arc, without an arc at Punkt W (w). An offset arc whose radius is zero or
-// below (the inner curb of a radius smaller than the half width) is not drawn.
+// below (the inner curb of a radius smaller than the half width) is not drawn. `clothoids`,
+// when given, are the side's CurbClothoidPoints kept from an earlier drawing.
 void DrawCurbSide(const DrawContext& ctx, const CurveLayout& layout, const CurbSide& side,
                   Colour tangentColour, Colour arcColour, Colour clothoidColour,
-                  const PlanPoint& q1, const PlanPoint& q2, const PlanPoint& w);
+                  const PlanPoint& q1, const PlanPoint& q2, const PlanPoint& w,
+                  const std::array<std::vector<PlanPoint>, 2>* clothoids = nullptr);
+
+// The points DrawCurbSide draws a side's two offset clothoids with (from start1, from start2).
+std::array<std::vector<PlanPoint>, 2> CurbClothoidPoints(const CurveLayout& layout,
+                                                         const CurbSide& side);
 
 // The curb step of the redraw: the right-hand curb, then the left-hand curb, both black, at
 // halfWidth from the axis on the tangents and halfWidth + widening on the arc.

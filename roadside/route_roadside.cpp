@@ -7,6 +7,7 @@
 
 #include "geometry/numtext.h"
 #include "geometry/route.h"
+#include "render/report.h"
 #include "roadside/curbs.h"
 #include "roadside/single.h"
 
@@ -60,6 +61,15 @@ std::vector<PlanPoint> ArcPoints(const ArcBlock& arc) {
 
 } // namespace
 
+void KeepCurbs(RoadsideCurve& curve, double halfWidth) {
+    for (const int s : {+1, -1}) {
+        RoadsideCurve::Curb& curb = curve.curbs[s > 0 ? 0 : 1];
+        curb.side = SideOf(curve, halfWidth, s);
+        curb.clothoids = CurbClothoidPoints(curve.alignment->layout, curb.side);
+    }
+    curve.curbHalfWidth = halfWidth;
+}
+
 CrossSection SectionBetween(const CrossSection& normal, bool reverse, double tangentLeft) {
     if (reverse && tangentLeft <= kJointTolerance) return {0, 0};
     return normal;
@@ -100,13 +110,17 @@ void DrawRouteCurbs(const DrawContext& ctx, std::span<const RoadsideCurve> curve
     for (const int s : {+1, -1}) {
         const double hs = s * halfWidth;
         for (std::size_t k = 0; k < curves.size(); ++k) {
-            const Alignment& a = *curves[k].alignment;
-            const CurbSide side = SideOf(curves[k], halfWidth, s);
+            const RoadsideCurve& c = curves[k];
+            const Alignment& a = *c.alignment;
+            const bool kept = c.curbHalfWidth == halfWidth;
+            const RoadsideCurve::Curb& curb = c.curbs[s > 0 ? 0 : 1];
+            const CurbSide side = kept ? curb.side : SideOf(c, halfWidth, s);
             const PlanPoint q1 = OffsetSegment(a.p1, a.w, hs).first;
             // The tangent after a curve is the next curve's tangent before it: drawn there.
             const PlanPoint q2 =
                 k + 1 == curves.size() ? OffsetSegment(a.w, a.p2, hs).second : CurbExit(side, a.w);
-            DrawCurbSide(ctx, a.layout, side, kBlack, kBlack, kBlack, q1, q2, a.w);
+            DrawCurbSide(ctx, a.layout, side, kBlack, kBlack, kBlack, q1, q2, a.w,
+                         kept ? &curb.clothoids : nullptr);
         }
     }
 }
@@ -181,6 +195,9 @@ void RecomputeRouteSlopeLines(std::span<const RoadsideCurve> curves, const Slope
 
 void DrawRouteRamps(const DrawContext& ctx, std::span<const RoadsideCurve> curves,
                     double halfWidth) {
+    // A route's ramp marks are its annotations: where their labels could not be read, their
+    // symbols (a carriageway wide) are specks as well, and both are left out.
+    if (curves.size() > 1 && !RouteLabelsLegible(ctx)) return;
     for (const RoadsideCurve& c : curves)
         DrawRamps(ctx, *c.alignment, c.ramps, c.before.left, c.before.right, c.arcCrossFall,
                   c.after.left, c.after.right, halfWidth, c.widening, c.stationBase);

@@ -1,7 +1,9 @@
 // The roadside of a route: curbs, slopes and ramps carried over every curve from start to end.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "render/draw_context.h"
 #include "roadside/SkarpyObliczenieRysowanie.h"
 #include "roadside/crossfall.h"
+#include "roadside/curbs.h"
 #include "roadside/ramps.h"
 
 namespace vz {
@@ -18,13 +21,26 @@ namespace vz {
 // start, in the route's frame), the widening on its arc and its superelevation. A design of
 // one vertex is a route of one such curve.
 struct RoadsideCurve {
+    // One side's curb as the plan draws it: the side and its two offset clothoids' points.
+    struct Curb {
+        CurbSide side;
+        std::array<std::vector<PlanPoint>, 2> clothoids;
+    };
+
     const Alignment* alignment = nullptr;
     double stationBase = 0;     // route station of the alignment's station 0, m
     double widening = 0;        // on the arc, m
     float arcCrossFall = 0;     // on the arc, per cent, signed by the turn
     CrossSection before, after; // the sections before and after its arc
     RampRecord ramps;           // computed from the above
+    // The curbs of the right (+1) and left (−1) side for `curbHalfWidth`, kept by KeepCurbs
+    // so that a redraw of a long route maps them instead of laying every clothoid again.
+    std::array<Curb, 2> curbs;
+    std::optional<double> curbHalfWidth;
 };
+
+// Keeps the curbs of `curve` for the half width, as DrawRouteCurbs draws them.
+void KeepCurbs(RoadsideCurve& curve, double halfWidth);
 
 // The section a leg between two curves carries: the route's section before the arcs, except
 // between reverse curves meeting without a tangent (less than kJointTolerance left), where the

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -646,6 +647,9 @@ void RouteLayoutTest::editsEqualTheWholeLayout() {
             QVERIFY(SameBits(a.stationBase, b.stationBase));
             QVERIFY(a.laid == b.laid && SameBits(a.T1, b.T1) && SameBits(a.T2, b.T2));
             QVERIFY(SameBits(a.range.Amin, b.range.Amin) && SameBits(a.range.Amax, b.range.Amax));
+            // The chords the plan draws the clothoids with follow every re-lay.
+            if (a.laid && a.alignment.layout.HasClothoids)
+                QVERIFY(std::memcmp(a.chords.data(), b.chords.data(), sizeof a.chords) == 0);
         }
         for (std::size_t leg = 0; leg <= 8; ++leg) {
             QVERIFY(SameBits(kept.TangentLeft(leg), whole.TangentLeft(leg)));

@@ -10,6 +10,7 @@
 #include "design/step_name.h"
 #include "render/recording_canvas.h"
 #include "render/stroke_font.h"
+#include "tests/support/factory_inputs.h"
 #include "tests/support/route_designs.h"
 #include "tests/support/route_inputs.h"
 
@@ -42,6 +43,8 @@ class RoutePlanTest : public QObject {
     void initTestCase();
     void everyCurveDrawnWithTheSelectedReport_data();
     void everyCurveDrawnWithTheSelectedReport();
+    void labelsLeftOutWhereUnreadable_data();
+    void labelsLeftOutWhereUnreadable();
     void picking_data();
     void picking();
     void stepNames_data();
@@ -99,6 +102,60 @@ void RoutePlanTest::everyCurveDrawnWithTheSelectedReport() {
             expected.push_back(ReportLineText(line, '.'));
     QCOMPARE(canvas.Texts(), expected);
     QCOMPARE(QString::fromStdString(expected.front()), heading);
+}
+
+void RoutePlanTest::labelsLeftOutWhereUnreadable_data() {
+    QTest::addColumn<bool>("route");
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<bool>("labelled");
+    // Letters 2 m tall: 2 pixels at 1000 m per 1000 pixels, 1 at 2000, 0.4 at 5000.
+    QTest::newRow("route, letters 2 px") << true << 1000.0f << true;
+    QTest::newRow("route, letters 1 px") << true << 2000.0f << true;
+    QTest::newRow("route, letters 0.4 px") << true << 5000.0f << false;
+    QTest::newRow("one vertex, letters 0.4 px") << false << 5000.0f << true;
+}
+
+// A route zoomed out so far that its labels' letters would be under a pixel tall leaves out
+// its labels (the navy coordinates and centre marks) and its ramp marks, keeping the axis and
+// the end cross-fall symbols; a design of one vertex draws its labels at every scale.
+void RoutePlanTest::labelsLeftOutWhereUnreadable() {
+    QFETCH(bool, route);
+    QFETCH(float, scale);
+    QFETCH(bool, labelled);
+    DesignInputs in = route ? ThreeVertices() : test::FactoryInputs();
+    in.switches.pointCoordinates = in.switches.arcCoordinates = in.switches.arcStations = true;
+    in.switches.ramps = true;
+    const ComputedDesign d = ComputeDesign(in);
+    QVERIFY(d.Computed());
+    const Alignment& first =
+        d.design.route ? d.design.route->Curves().front().alignment : d.design.alignment;
+    const Alignment& last =
+        d.design.route ? d.design.route->Curves().back().alignment : d.design.alignment;
+    RecordingCanvas canvas(900, 900);
+    ViewTransform view;
+    view.scale = scale;
+    view.centreU = static_cast<float>((first.p1.u + last.p2.u) / 2);
+    view.centreV = static_cast<float>((first.p1.v + last.p2.v) / 2);
+    const DrawContext ctx{canvas, ScreenMap(view, 900, 900), glyphs_, '.', d.design.origin};
+    DrawPlan(ctx, PlanScene{d.design, d.slopes, nullptr, GridExtents(d.design), 0}, in.switches);
+
+    // Cross-fall strokes away from both ends of the axis are ramp marks.
+    const PixelPoint start = ctx.ToScreen(first.p1), end = ctx.ToScreen(last.p2);
+    const auto nearEnd = [&](const PixelPoint& p) {
+        const auto near = [&p](const PixelPoint& q) {
+            return std::abs(p.x - q.x) <= 4 && std::abs(p.y - q.y) <= 4;
+        };
+        return near(start) || near(end);
+    };
+    int navy = 0, rampMarks = 0, axis = 0;
+    for (const Segment& s : canvas.Segments()) {
+        navy += s.colour == kNavy;
+        rampMarks += s.colour == kCrossFallColour && !(nearEnd(s.a) && nearEnd(s.b));
+        axis += s.colour == kAxisColour;
+    }
+    QVERIFY(axis > 0);
+    QCOMPARE(navy > 0, labelled);
+    QCOMPARE(rampMarks > 0, labelled);
 }
 
 void RoutePlanTest::picking_data() {

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -543,7 +544,8 @@ void TestStrokeFont::quickTurnAsTheLongWay_data() {
 void TestStrokeFont::quickTurnAsTheLongWay() {
     // Labels as the report writes them (factors 25/scale × 50 along, × 80 across), at many
     // origins and angles: each stroke point turned the quick way lands on the pixel the long
-    // way gives it, also where the turned value lies a hair from a whole number.
+    // way gives it, also where the turned value lies a hair from a whole number. A label that
+    // falls within one pixel is that pixel's one stroke: it paints the same set of strokes.
     QFETCH(float, scale);
     QFETCH(float, fraction);
     const float sx = float(25.0L / scale * 50), sy = float(25.0L / scale * 80);
@@ -551,19 +553,30 @@ void TestStrokeFont::quickTurnAsTheLongWay() {
     RecordingCanvas quick(2000, 2000), exact(2000, 2000);
     LongWayMarker marker;
     TeeCanvas longWay(exact, marker);
-    int labels = 0;
+    const auto strokes = [](const RecordingCanvas& canvas) {
+        std::vector<std::array<Pixel, 4>> set;
+        for (const Segment& s : canvas.Segments())
+            set.push_back({s.a.x, s.a.y, s.b.x, s.b.y});
+        std::sort(set.begin(), set.end());
+        set.erase(std::unique(set.begin(), set.end()), set.end());
+        return set;
+    };
+    std::size_t ops = 0;
     for (int k = 0; k < 600; ++k) {
         const float angle = -360.0f + 1.2345f * float(k) * 1.7f;
         const float x0 = float(37 + (k * 97) % 1900) + fraction;
         const float y0 = float(11 + (k * 61) % 1950) + fraction;
         const char* text = texts[k % 4];
+        quick.Clear();
+        exact.Clear();
         DrawVectorText(quick, font_, 2000, text, sx, sy, x0, y0, angle);
         DrawVectorText(longWay, font_, 2000, text, sx, sy, x0, y0, angle);
-        ++labels;
+        QVERIFY2(strokes(quick) == strokes(exact), qPrintable(QString("label %1").arg(k)));
+        QVERIFY(quick.PenPosition().x == exact.PenPosition().x &&
+                quick.PenPosition().y == exact.PenPosition().y);
+        ops += exact.Ops().size();
     }
-    QCOMPARE(labels, 600);
-    QVERIFY(quick.Ops().size() > 10000);
-    QCOMPARE(quick.Log(), exact.Log());
+    QVERIFY(ops > 10000);
 }
 
 void TestStrokeFont::generatedFileLoads() {

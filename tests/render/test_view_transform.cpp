@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <random>
 
 #include "render/view_transform.h"
 #include "tests/support/factory_design.h"
@@ -19,6 +20,7 @@ class ViewTransformTest : public QObject {
   private slots:
     void toScreen_data();
     void toScreen();
+    void toScreenAsExtendedPrecision();
     void toPlan_data();
     void toPlan();
     void extents_data();
@@ -112,6 +114,52 @@ void ViewTransformTest::toScreen() {
     QCOMPARE(qint64(p.y), row);
     QCOMPARE(qint64(map.PlanUToScreenX(static_cast<float>(u))), column);
     QCOMPARE(qint64(map.PlanVToScreenY(static_cast<float>(v))), row);
+}
+
+// The pixel of every coordinate is the truncation of W·0.5 + (u − centreU)·1000/scale taken
+// in extended precision, also where a quicker way could round across a whole number: points
+// on and next to pixel edges, far survey coordinates, extreme scales, NaN and infinities.
+void ViewTransformTest::toScreenAsExtendedPrecision() {
+    const auto extended = [](long double half, float u, float centre, float scale, bool down) {
+        const long double offset = (static_cast<long double>(u) - centre) * 1000.0L / scale;
+        const long double x = down ? half - offset : half + offset;
+        if (std::isnan(x)) return kNoPixel;
+        const long double limit = std::ldexp(1.0L, 52);
+        if (x >= limit) return static_cast<Pixel>(limit);
+        if (x <= -limit) return static_cast<Pixel>(-limit);
+        return static_cast<Pixel>(std::trunc(x));
+    };
+    std::mt19937_64 random(20261217);
+    const float scales[] = {500.0f, 10.0f, 0.001f, 3.7e4f, 1e9f, 1e-30f, kHuge};
+    const float centres[] = {0.0f, -5.56f, 5800000.0f, 6500000.5f, 1e12f};
+    int compared = 0;
+    for (const float scale : scales) {
+        for (const float centre : centres) {
+            const ViewTransform view{scale, centre, centre};
+            const ScreenMap map(view, 1921, 1080);
+            std::uniform_real_distribution<double> spread(-3000, 3000);
+            for (int k = 0; k < 4000; ++k) {
+                const long long column = static_cast<long long>(spread(random));
+                // A pixel's edge and the floats around it, and points anywhere.
+                float u = map.ScreenXToPlanU(column), v = map.ScreenYToPlanV(column);
+                const int step = k % 5 - 2;
+                u = std::nextafter(u, step < 0 ? -INFINITY : INFINITY);
+                v = step == 0 ? centre + static_cast<float>(spread(random)) : v;
+                const Pixel wantX = extended(1921 * 0.5L, u, centre, scale, false);
+                const Pixel wantY = extended(1080 * 0.5L, v, centre, scale, true);
+                QVERIFY2(map.PlanUToScreenX(u) == wantX,
+                         qPrintable(QString("u %1 scale %2").arg(u, 0, 'g', 9).arg(scale)));
+                QVERIFY2(map.PlanVToScreenY(v) == wantY,
+                         qPrintable(QString("v %1 scale %2").arg(v, 0, 'g', 9).arg(scale)));
+                ++compared;
+            }
+            for (const float odd : {NAN, INFINITY, -INFINITY, kHuge, -kHuge}) {
+                QCOMPARE(map.PlanUToScreenX(odd), extended(1921 * 0.5L, odd, centre, scale, false));
+                QCOMPARE(map.PlanVToScreenY(odd), extended(1080 * 0.5L, odd, centre, scale, true));
+            }
+        }
+    }
+    QVERIFY(compared > 100000);
 }
 
 void ViewTransformTest::toPlan_data() {

@@ -1,0 +1,27 @@
+// The chord points the plan draws a clothoid with, for curves drawn often enough to keep them.
+#pragma once
+
+#include <array>
+
+#include "geometry/curve_layout.h"
+#include "geometry/plane.h"
+
+namespace vz {
+
+// Chords of every drawn clothoid of the axis and the curbs.
+constexpr int kClothoidChords = 50;
+
+// The kClothoidChords + 1 points of one clothoid, from its tangent end to the arc.
+using ClothoidChords = std::array<PlanPoint, kClothoidChords + 1>;
+
+// Point k of the n-chord polyline of the clothoid of parameter A joining radius R, length
+// L = A²/R, from its tangent end (ou, ov) along direction angle theta (bending right when
+// mirrored): the point at l = k·(L/n), every step rounded to 32 bits; point 0 is (ou, ov).
+PlanPoint ClothoidChordPoint(float ou, float ov, float theta, float R, float A, bool mirrored,
+                             int n, int k);
+
+// The chords of a layout's clothoid 1 (from PK1) and clothoid 2 (from KK2), exactly the
+// points DrawAlignmentCurve draws them with.
+std::array<ClothoidChords, 2> AlignmentClothoidChords(const CurveLayout& layout);
+
+} // namespace vz
