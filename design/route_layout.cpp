@@ -215,7 +215,7 @@ void RouteLayout::Solve(std::size_t i) {
     c.range = solved.criteriaEvaluated ? solved.criteriaRange : EvaluateCriteria(c.criteria);
     c.T1 = l.HasClothoids ? l.Tangent1Length : (l.HasArc ? l.ArcBlock.TangentT : 0.0);
     c.T2 = l.HasClothoids ? l.Tangent2Length : (l.HasArc ? l.ArcBlock.TangentT : 0.0);
-    if (l.HasClothoids) c.chords = AlignmentClothoidChords(l);
+    c.chords = AlignmentChords(l);
     c.alignment.layout = std::move(l);
 }
 

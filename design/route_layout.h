@@ -92,9 +92,9 @@ struct RouteCurve {
     double T2 = 0;
     // False when the vertex has no usable legs: no curve is laid, the legs meet at it.
     bool laid = false;
-    // The points the plan draws the curve's clothoids with, found when it is laid: a redraw
-    // of a long route maps them instead of evaluating every clothoid again.
-    std::array<ClothoidChords, 2> chords{};
+    // The points the plan draws the curve with, found when it is laid: a redraw of a long
+    // route maps them instead of evaluating every clothoid and arc again.
+    CurveChords chords;
 };
 
 // The route laid out, kept up to date edit by edit: an edit re-lays (solves again) only the

@@ -1,7 +1,9 @@
-// The chord points the plan draws a clothoid with, for curves drawn often enough to keep them.
+// The chord points the plan draws clothoids and arcs with, for curves drawn often enough to keep
+// them.
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "geometry/curve_layout.h"
 #include "geometry/plane.h"
@@ -20,8 +22,17 @@ using ClothoidChords = std::array<PlanPoint, kClothoidChords + 1>;
 PlanPoint ClothoidChordPoint(float ou, float ov, float theta, float R, float A, bool mirrored,
                              int n, int k);
 
-// The chords of a layout's clothoid 1 (from PK1) and clothoid 2 (from KK2), exactly the
-// points DrawAlignmentCurve draws them with.
-std::array<ClothoidChords, 2> AlignmentClothoidChords(const CurveLayout& layout);
+// The chord ends of an arc of the circle (cu, cv, r) from angle s to e, exactly those
+// DrawArcClockwise (clockwise) or DrawArcCounterClockwise draws.
+std::vector<PlanPoint> ArcChordPoints(float cu, float cv, float r, float s, float e,
+                                      bool clockwise);
+
+// The points DrawAlignmentCurve draws a layout's curve with: its clothoid 1 (from PK1) and
+// clothoid 2 (from KK2), and its arc (none without one).
+struct CurveChords {
+    std::array<ClothoidChords, 2> clothoids{};
+    std::vector<PlanPoint> arc;
+};
+CurveChords AlignmentChords(const CurveLayout& layout);
 
 } // namespace vz

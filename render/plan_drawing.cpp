@@ -139,35 +139,65 @@ template <typename Axis> NodeIndex NextDistinctNode(const Axis& axis, NodeIndex 
 
 } // namespace
 
-// The running angle and the mirrored ends stay extended: rounded to 32 bits after every step,
-// the angle of a long arc drifts by up to half a unit of its last place per step.
-void DrawArcClockwise(const DrawContext& ctx, float cu, float cv, float r, float s, float e) {
-    long double t = s;
+namespace {
+
+// Every chord end of an arc as the plan draws it, in order, to visit(u, v). The running angle
+// and the mirrored ends stay extended: rounded to 32 bits after every step, the angle of a
+// long arc drifts by up to half a unit of its last place per step.
+template <typename Visit>
+void ForEachArcPoint(float cu, float cv, float r, float s, float e, bool clockwise, Visit visit) {
+    const long double a = clockwise ? static_cast<long double>(s) : kFullTurn - s;
+    const long double b = clockwise ? static_cast<long double>(e) : kFullTurn - e;
+    long double t = a;
     SinglePoint p = CirclePoint(cu, cv, r, t);
-    ctx.MoveTo(p.u, p.v);
-    while (e - kDegreeStep > t) {
-        t += kDegreeStep;
+    visit(p.u, p.v);
+    while (clockwise ? b - kDegreeStep > t : b + kDegreeStep < t) {
+        t = clockwise ? t + kDegreeStep : t - kDegreeStep;
         p = CirclePoint(cu, cv, r, t);
-        ctx.LineTo(p.u, p.v);
+        visit(p.u, p.v);
     }
-    p = CirclePoint(cu, cv, r, e);
-    ctx.LineTo(p.u, p.v);
+    p = CirclePoint(cu, cv, r, b);
+    visit(p.u, p.v);
+}
+
+void DrawArc(const DrawContext& ctx, float cu, float cv, float r, float s, float e,
+             bool clockwise) {
+    bool first = true;
+    ForEachArcPoint(cu, cv, r, s, e, clockwise, [&](float u, float v) {
+        if (first) {
+            ctx.MoveTo(u, v);
+        } else {
+            ctx.LineTo(u, v);
+        }
+        first = false;
+    });
+}
+
+} // namespace
+
+void DrawArcClockwise(const DrawContext& ctx, float cu, float cv, float r, float s, float e) {
+    DrawArc(ctx, cu, cv, r, s, e, true);
 }
 
 void DrawArcCounterClockwise(const DrawContext& ctx, float cu, float cv, float r, float s,
                              float e) {
-    const long double a = kFullTurn - s;
-    const long double b = kFullTurn - e;
-    long double t = a;
-    SinglePoint p = CirclePoint(cu, cv, r, t);
-    ctx.MoveTo(p.u, p.v);
-    while (b + kDegreeStep < t) {
-        t -= kDegreeStep;
-        p = CirclePoint(cu, cv, r, t);
-        ctx.LineTo(p.u, p.v);
-    }
-    p = CirclePoint(cu, cv, r, b);
-    ctx.LineTo(p.u, p.v);
+    DrawArc(ctx, cu, cv, r, s, e, false);
+}
+
+std::vector<PlanPoint> ArcChordPoints(float cu, float cv, float r, float s, float e,
+                                      bool clockwise) {
+    std::vector<PlanPoint> points;
+    ForEachArcPoint(cu, cv, r, s, e, clockwise, [&points](float u, float v) {
+        points.push_back({u, v});
+    });
+    return points;
+}
+
+void DrawPolyline(const DrawContext& ctx, std::span<const PlanPoint> points) {
+    if (points.empty()) return;
+    ctx.MoveTo(points.front());
+    for (std::size_t k = 1; k < points.size(); ++k)
+        ctx.LineTo(points[k]);
 }
 
 PlanPoint ClothoidChordPoint(float ou, float ov, float theta, float R, float A, bool mirrored,
@@ -202,24 +232,32 @@ template <typename Visit> auto WithClothoid(const CurveLayout& layout, int which
 
 } // namespace
 
-std::array<ClothoidChords, 2> AlignmentClothoidChords(const CurveLayout& layout) {
-    std::array<ClothoidChords, 2> chords;
+CurveChords AlignmentChords(const CurveLayout& layout) {
+    CurveChords chords;
     for (int which = 0; which < 2; ++which) {
+        if (!layout.HasClothoids) break;
         WithClothoid(layout, which, [&](float ou, float ov, float theta, float R, float A, bool m) {
             for (int k = 0; k <= kClothoidChords; ++k)
-                chords[static_cast<std::size_t>(which)][static_cast<std::size_t>(k)] =
+                chords.clothoids[static_cast<std::size_t>(which)][static_cast<std::size_t>(k)] =
                     ClothoidChordPoint(ou, ov, theta, R, A, m, kClothoidChords, k);
         });
     }
+    const vz::ArcBlock& arc = layout.ArcBlock;
+    if (!layout.HasClothoids || arc.ArcLength > 0)
+        chords.arc =
+            ArcChordPoints(ToSingle(arc.CentreU), ToSingle(arc.CentreV), arc.Radius,
+                           ToSingle(arc.ArcStartAngle), ToSingle(arc.ArcEndAngle), arc.RightTurn);
     return chords;
 }
 
 void DrawAlignmentCurve(const DrawContext& ctx, const CurveLayout& layout, Colour clothoidColour,
-                        Colour arcColour, const std::array<ClothoidChords, 2>* chords) {
+                        Colour arcColour, const CurveChords* chords) {
     const auto f = [](double v) { return ToSingle(v); };
     const vz::ArcBlock& arc = layout.ArcBlock;
     const auto drawArc = [&] {
-        if (arc.RightTurn) {
+        if (chords) {
+            DrawPolyline(ctx, chords->arc);
+        } else if (arc.RightTurn) {
             DrawArcClockwise(ctx, f(arc.CentreU), f(arc.CentreV), arc.Radius, f(arc.ArcStartAngle),
                              f(arc.ArcEndAngle));
         } else {
@@ -242,10 +280,7 @@ void DrawAlignmentCurve(const DrawContext& ctx, const CurveLayout& layout, Colou
     // Clothoid 1 from PK1 on tangent 1 to PLK; clothoid 2 from KK2 on tangent 2 back to KLK.
     for (int which = 0; which < 2; ++which) {
         if (chords) {
-            const ClothoidChords& c = (*chords)[static_cast<std::size_t>(which)];
-            ctx.MoveTo(c[0]);
-            for (std::size_t k = 1; k < c.size(); ++k)
-                ctx.LineTo(c[k]);
+            DrawPolyline(ctx, chords->clothoids[static_cast<std::size_t>(which)]);
         } else {
             WithClothoid(layout, which,
                          [&](float ou, float ov, float theta, float R, float A, bool m) {

@@ -2,6 +2,8 @@
 // arrows.
 #pragma once
 
+#include <span>
+
 #include "geometry/curve_layout.h"
 #include "render/canvas.h"
 #include "render/clothoid_chords.h"
@@ -40,9 +42,12 @@ void DrawClothoidPolyline(const DrawContext& ctx, int n, float ou, float ov, flo
 // The axis curve of a layout: with clothoids the arc (when it has a length) in arcColour,
 // then both clothoids with 50 chords each in clothoidColour; without them the arc alone in
 // arcColour. Leaves the pen in the colour of the last part drawn. `chords`, when given, are
-// the layout's AlignmentClothoidChords, kept from an earlier drawing.
+// the layout's AlignmentChords, kept from an earlier drawing.
 void DrawAlignmentCurve(const DrawContext& ctx, const CurveLayout& layout, Colour clothoidColour,
-                        Colour arcColour, const std::array<ClothoidChords, 2>* chords = nullptr);
+                        Colour arcColour, const CurveChords* chords = nullptr);
+
+// The polyline through `points` (none for no points).
+void DrawPolyline(const DrawContext& ctx, std::span<const PlanPoint> points);
 
 // Crosses with arms of plan length `arm` at the nodes of a square grid of `spacing` metres
 // covering minU … maxU × minV … maxV, given in survey coordinates: the nodes lie on survey

@@ -10,28 +10,32 @@
 
 namespace vz {
 
-Pixel ScreenMap::Map(long double half, float value, float centre, bool down) const {
+Pixel ScreenMap::Map(double half, float value, float centre, bool down) const {
     // The double way: the difference of two floats, times 1000/scale rounded once, plus the
     // half size; each of its three roundings and the extended way's own keep it within
     // 2^-51·(|q| + |x|) of the exact value. Where x lies farther than 2^-49·(|q| + |x|) from
     // every whole number, both ways truncate to the same pixel (truncation is constant
     // between two whole numbers); nearer, and for anything unusual, the extended way decides.
     const double q = (static_cast<double>(value) - centre) * pixelsPerMetre_;
-    const double x = static_cast<double>(half) + (down ? -q : q);
-    const double margin = (std::fabs(q) + std::fabs(x)) * 0x1p-49;
-    const double below = std::floor(x);
-    if (std::fabs(x) < 0x1p51 && x - below > margin && below + 1.0 - x > margin)
-        return static_cast<Pixel>(std::trunc(x));
+    const double x = half + (down ? -q : q);
+    if (std::fabs(x) < 0x1p51) {
+        // The truncation and the distance to it, both exact: |x − t| < 1.
+        const auto t = static_cast<Pixel>(x);
+        const double fraction = std::fabs(x - static_cast<double>(t));
+        const double margin = (std::fabs(q) + std::fabs(x)) * 0x1p-49;
+        if (fraction > margin && 1.0 - fraction > margin) return t;
+    }
     const long double offset = (static_cast<long double>(value) - centre) * 1000.0L / view_.scale;
-    return TruncToPixel(down ? half - offset : half + offset);
+    const long double h = half;
+    return TruncToPixel(down ? h - offset : h + offset);
 }
 
 Pixel ScreenMap::PlanUToScreenX(float u) const {
-    return Map(static_cast<long double>(width_) * 0.5L, u, view_.centreU, false);
+    return Map(width_ * 0.5, u, view_.centreU, false);
 }
 
 Pixel ScreenMap::PlanVToScreenY(float v) const {
-    return Map(static_cast<long double>(height_) * 0.5L, v, view_.centreV, true);
+    return Map(height_ * 0.5, v, view_.centreV, true);
 }
 
 float ScreenMap::ScreenXToPlanU(long long column) const {

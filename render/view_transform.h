@@ -65,7 +65,8 @@ class ScreenMap {
   private:
     // trunc(half + offset·1000/scale) taken in doubles when that is certain to be the
     // extended result's pixel, otherwise in extended precision.
-    Pixel Map(long double half, float offsetFrom, float centre, bool down) const;
+    // `half` is W·0.5 or H·0.5, exact in a double.
+    Pixel Map(double half, float value, float centre, bool down) const;
 
     ViewTransform view_;
     int width_;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "geometry/clothoid.h"
 #include "render/plan_drawing.h"
@@ -107,20 +108,29 @@ std::vector<PlanPoint> OffsetClothoidPoints(int n, const PlanPoint& start, doubl
     return points;
 }
 
-std::array<std::vector<PlanPoint>, 2> CurbClothoidPoints(const CurveLayout& layout,
-                                                         const CurbSide& side) {
-    return {OffsetClothoidPoints(kClothoidChords, side.start1, layout.Tangent1Direction,
+CurbLines CurbLinesOf(const CurveLayout& layout, const CurbSide& side) {
+    CurbLines lines;
+    const ArcBlock& arc = side.offsetArc;
+    // A curb radius of zero or below would draw the arc reflected through its centre.
+    if (side.hasArc && arc.Radius > 0)
+        lines.arc = ArcChordPoints(static_cast<float>(arc.CentreU), static_cast<float>(arc.CentreV),
+                                   arc.Radius, static_cast<float>(arc.ArcStartAngle),
+                                   static_cast<float>(arc.ArcEndAngle), arc.RightTurn);
+    if (side.hasClothoids)
+        lines.clothoids = {
+            OffsetClothoidPoints(kClothoidChords, side.start1, layout.Tangent1Direction,
                                  layout.Clothoid1.R, layout.Clothoid1.A, layout.Clothoid1Mirrored,
                                  side.shift1),
             OffsetClothoidPoints(kClothoidChords, side.start2, layout.Tangent2Direction,
                                  layout.Clothoid2.R, layout.Clothoid2.A, layout.Clothoid2Mirrored,
                                  side.shift2)};
+    return lines;
 }
 
 void DrawCurbSide(const DrawContext& ctx, const CurveLayout& layout, const CurbSide& side,
                   Colour tangentColour, Colour arcColour, Colour clothoidColour,
                   const PlanPoint& q1, const PlanPoint& q2, const PlanPoint& w,
-                  const std::array<std::vector<PlanPoint>, 2>* clothoids) {
+                  const CurbLines* lines) {
     const ArcBlock& arc = side.offsetArc;
     const PlanPoint arcStart{arc.ArcStartU, arc.ArcStartV};
     const PlanPoint arcEnd{arc.ArcEndU, arc.ArcEndV};
@@ -129,34 +139,17 @@ void DrawCurbSide(const DrawContext& ctx, const CurveLayout& layout, const CurbS
     ctx.MoveTo(q1);
     ctx.LineTo(side.hasClothoids ? side.start1 : side.hasArc ? arcStart : w);
 
-    // A curb radius of zero or below would draw the arc reflected through its centre.
-    if (side.hasArc && arc.Radius > 0) {
+    std::optional<CurbLines> found;
+    if (!lines) lines = &found.emplace(CurbLinesOf(layout, side));
+    if (!lines->arc.empty()) {
         ctx.canvas.SetPenColour(arcColour);
-        const float cu = static_cast<float>(arc.CentreU);
-        const float cv = static_cast<float>(arc.CentreV);
-        const float s = static_cast<float>(arc.ArcStartAngle);
-        const float e = static_cast<float>(arc.ArcEndAngle);
-        if (arc.RightTurn) {
-            DrawArcClockwise(ctx, cu, cv, arc.Radius, s, e);
-        } else {
-            DrawArcCounterClockwise(ctx, cu, cv, arc.Radius, s, e);
-        }
+        DrawPolyline(ctx, lines->arc);
     }
     if (side.hasClothoids) {
         // The clothoids are those of the axis; only their starts and blends differ.
         ctx.canvas.SetPenColour(clothoidColour);
-        const auto draw = [&](const std::array<std::vector<PlanPoint>, 2>& points) {
-            for (const std::vector<PlanPoint>& line : points) {
-                ctx.MoveTo(line.front());
-                for (std::size_t k = 1; k < line.size(); ++k)
-                    ctx.LineTo(line[k]);
-            }
-        };
-        if (clothoids) {
-            draw(*clothoids);
-        } else {
-            draw(CurbClothoidPoints(layout, side));
-        }
+        for (const std::vector<PlanPoint>& clothoid : lines->clothoids)
+            DrawPolyline(ctx, clothoid);
     }
     ctx.canvas.SetPenColour(tangentColour);
     ctx.MoveTo(q2);

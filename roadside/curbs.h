@@ -45,20 +45,24 @@ std::vector<PlanPoint> OffsetClothoidPoints(int n, const PlanPoint& start, doubl
                                             double R, double A, bool mirrored,
                                             const std::array<float, 2>& shift);
 
+// The points DrawCurbSide draws a side's curves with: its two offset clothoids (from start1,
+// from start2) and its offset arc (none when it draws none).
+struct CurbLines {
+    std::array<std::vector<PlanPoint>, 2> clothoids;
+    std::vector<PlanPoint> arc;
+};
+CurbLines CurbLinesOf(const CurveLayout& layout, const CurbSide& side);
+
 // Draws one curb of `layout` (whose clothoid elements and directions it takes): the straight
 // piece from q1 along tangent 1, the offset arc, both offset clothoids (50 segments each), the
 // straight piece from q2 along tangent 2. Without clothoids the straight pieces
 // end on the offset arc, without an arc at Punkt W (w). An offset arc whose radius is zero or
-// below (the inner curb of a radius smaller than the half width) is not drawn. `clothoids`,
-// when given, are the side's CurbClothoidPoints kept from an earlier drawing.
+// below (the inner curb of a radius smaller than the half width) is not drawn. `lines`,
+// when given, are the side's CurbLinesOf kept from an earlier drawing.
 void DrawCurbSide(const DrawContext& ctx, const CurveLayout& layout, const CurbSide& side,
                   Colour tangentColour, Colour arcColour, Colour clothoidColour,
                   const PlanPoint& q1, const PlanPoint& q2, const PlanPoint& w,
-                  const std::array<std::vector<PlanPoint>, 2>* clothoids = nullptr);
-
-// The points DrawCurbSide draws a side's two offset clothoids with (from start1, from start2).
-std::array<std::vector<PlanPoint>, 2> CurbClothoidPoints(const CurveLayout& layout,
-                                                         const CurbSide& side);
+                  const CurbLines* lines = nullptr);
 
 // The curb step of the redraw: the right-hand curb, then the left-hand curb, both black, at
 // halfWidth from the axis on the tangents and halfWidth + widening on the arc.

@@ -65,7 +65,7 @@ void KeepCurbs(RoadsideCurve& curve, double halfWidth) {
     for (const int s : {+1, -1}) {
         RoadsideCurve::Curb& curb = curve.curbs[s > 0 ? 0 : 1];
         curb.side = SideOf(curve, halfWidth, s);
-        curb.clothoids = CurbClothoidPoints(curve.alignment->layout, curb.side);
+        curb.lines = CurbLinesOf(curve.alignment->layout, curb.side);
     }
     curve.curbHalfWidth = halfWidth;
 }
@@ -120,7 +120,7 @@ void DrawRouteCurbs(const DrawContext& ctx, std::span<const RoadsideCurve> curve
             const PlanPoint q2 =
                 k + 1 == curves.size() ? OffsetSegment(a.w, a.p2, hs).second : CurbExit(side, a.w);
             DrawCurbSide(ctx, a.layout, side, kBlack, kBlack, kBlack, q1, q2, a.w,
-                         kept ? &curb.clothoids : nullptr);
+                         kept ? &curb.lines : nullptr);
         }
     }
 }

@@ -21,10 +21,10 @@ namespace vz {
 // start, in the route's frame), the widening on its arc and its superelevation. A design of
 // one vertex is a route of one such curve.
 struct RoadsideCurve {
-    // One side's curb as the plan draws it: the side and its two offset clothoids' points.
+    // One side's curb as the plan draws it: the side and the points of its curves.
     struct Curb {
         CurbSide side;
-        std::array<std::vector<PlanPoint>, 2> clothoids;
+        CurbLines lines;
     };
 
     const Alignment* alignment = nullptr;

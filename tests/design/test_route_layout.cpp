@@ -2,6 +2,7 @@
 // joints and stations against the exact axis, the problems named, edits as a whole new layout.
 #include <QtTest>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -647,9 +648,16 @@ void RouteLayoutTest::editsEqualTheWholeLayout() {
             QVERIFY(SameBits(a.stationBase, b.stationBase));
             QVERIFY(a.laid == b.laid && SameBits(a.T1, b.T1) && SameBits(a.T2, b.T2));
             QVERIFY(SameBits(a.range.Amin, b.range.Amin) && SameBits(a.range.Amax, b.range.Amax));
-            // The chords the plan draws the clothoids with follow every re-lay.
-            if (a.laid && a.alignment.layout.HasClothoids)
-                QVERIFY(std::memcmp(a.chords.data(), b.chords.data(), sizeof a.chords) == 0);
+            // The points the plan draws the curve with follow every re-lay.
+            if (a.laid) {
+                QVERIFY(std::memcmp(a.chords.clothoids.data(), b.chords.clothoids.data(),
+                                    sizeof a.chords.clothoids) == 0);
+                QVERIFY(a.chords.arc.size() == b.chords.arc.size() &&
+                        std::equal(a.chords.arc.begin(), a.chords.arc.end(), b.chords.arc.begin(),
+                                   [](const PlanPoint& p, const PlanPoint& q) {
+                                       return SameBits(p.u, q.u) && SameBits(p.v, q.v);
+                                   }));
+            }
         }
         for (std::size_t leg = 0; leg <= 8; ++leg) {
             QVERIFY(SameBits(kept.TangentLeft(leg), whole.TangentLeft(leg)));
