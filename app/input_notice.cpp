@@ -6,7 +6,9 @@
 #include <QScopedValueRollback>
 #include <QTableWidgetItem>
 #include <iterator>
+#include <utility>
 
+#include "app/form_bindings.h"
 #include "app/widget_text.h"
 #include "ui_okregi.h"
 
@@ -84,6 +86,10 @@ QString TWspPlan::StatusNotice() const {
 void TWspPlan::ShowInputNotice(DesignField invalid, bool stale, const std::string& detail,
                                const LimitedA& limited, std::size_t vertex,
                                DesignField vertexField) {
+    // Of a route, W1's inputs are named and marked as every other vertex's are: with the
+    // vertex, in its row of the grid.
+    if (vertexField != DesignField::None && invalid == vertexField)
+        invalid = DesignField::RouteVertex;
     // Runs on every redraw, a pan's mouse moves included: only a change touches a control.
     if (invalid == noticeField_ && stale == noticeStale_ && detail == noticeDetail_ &&
         limited.text == noticeLimited_.text && limited.a1 == noticeLimited_.a1 &&
@@ -152,12 +158,18 @@ void TWspPlan::MarkInput(DesignField field, bool stale, bool marked) {
     QWidget* const fields[] = {f.promien,    f.Poszerzenie, f.Szerokosc, f.ParametrA1,
                                f.ParametrA2, f.VP_predkosc, f.param_k,   f.param_b,
                                f.Param_i,    f.Odsun_Hmin,  f.Odsun_Hmax};
-    // A vertex's input: its cell, or its curve's control while the vertex is selected.
+    // A vertex's input: its cell (X, Y, R, A1, A2), and its curve's control while the vertex is
+    // selected.
     if (field == DesignField::RouteVertex) {
         const DesignField own = noticeVertexField_;
         const int row = static_cast<int>(noticeVertex_) + 2;
-        if (own == DesignField::XW || own == DesignField::YW)
-            markCell(own == DesignField::XW ? 1 : 2, row);
+        const std::pair<DesignField, int> columns[] = {{DesignField::XW, 1},
+                                                       {DesignField::YW, 2},
+                                                       {DesignField::Radius, kVertexValueColumn},
+                                                       {DesignField::A1, kVertexValueColumn + 1},
+                                                       {DesignField::A2, kVertexValueColumn + 2}};
+        for (const auto& [input, column] : columns)
+            if (own == input) markCell(column, row);
         if (noticeVertex_ == selectedVertex_) {
             if (own == DesignField::None) MarkTextColour(f.E_SpLuk, marked);
             field = own; // R, Poszerzenie, A1, A2 below
