@@ -96,16 +96,12 @@ void TWspPlan::ShowInputNotice(DesignField invalid, bool stale, const std::strin
         limited.a2 == noticeLimited_.a2 && vertex == noticeVertex_ &&
         vertexField == noticeVertexField_)
         return;
-    const auto markLimited = [this](const LimitedA& l, bool marked) {
-        if (l.a1) MarkInput(DesignField::A1, false, marked);
-        if (l.a2) MarkInput(DesignField::A2, false, marked);
-    };
-    markLimited(noticeLimited_, false);
+    MarkLimitedA(noticeLimited_, false);
     MarkInput(noticeField_, noticeStale_, false);
     noticeVertex_ = vertex;
     noticeVertexField_ = vertexField;
     MarkInput(invalid, stale, true);
-    markLimited(limited, true);
+    MarkLimitedA(limited, true);
     noticeField_ = invalid;
     noticeStale_ = stale;
     noticeDetail_ = detail;
@@ -133,16 +129,31 @@ void TWspPlan::ShowInputNotice(DesignField invalid, bool stale, const std::strin
     statusNotice_->setText(text);
 }
 
+void TWspPlan::MarkCell(int column, int row, bool marked) {
+    if (QTableWidgetItem* item = ui_->Wsp->item(row, column)) {
+        // The colour is the program's mark, not the user's edit: it applies nothing.
+        const QScopedValueRollback<bool> programWrites(settingCell_, true);
+        item->setForeground(marked ? QBrush(kMarkColour) : QBrush());
+    }
+}
+
+void TWspPlan::MarkLimitedA(const LimitedA& limited, bool marked) {
+    // W1's A that the solver limits: its field while the field shows W1's, and in a route its
+    // cell. A mark goes from both (the route may have grown or shrunk since it was made).
+    const bool route = ui_->Wsp->columnCount() > kVertexValueColumn;
+    const std::pair<bool, DesignField> fields[] = {{limited.a1, DesignField::A1},
+                                                   {limited.a2, DesignField::A2}};
+    for (const auto& [used, field] : fields) {
+        if (!used) continue;
+        if (!marked || !route || selectedVertex_ == 0) MarkInput(field, false, marked);
+        MarkCell(kVertexValueColumn + (field == DesignField::A1 ? 1 : 2), 2, marked && route);
+    }
+}
+
 void TWspPlan::MarkInput(DesignField field, bool stale, bool marked) {
     auto& f = *ui_;
     if (stale) MarkTextColour(f.E_SpLuk, marked);
-    auto markCell = [&](int column, int row) {
-        if (QTableWidgetItem* item = f.Wsp->item(row, column)) {
-            // The colour is the program's mark, not the user's edit: it applies nothing.
-            const QScopedValueRollback<bool> programWrites(settingCell_, true);
-            item->setForeground(marked ? QBrush(kMarkColour) : QBrush());
-        }
-    };
+    auto markCell = [&](int column, int row) { MarkCell(column, row, marked); };
     // X1, Y1, XW, YW, X2, Y2 follow each other: X in column 1, Y in column 2, in the rows of
     // Punkt 1, W (W1) and Punkt 2 (the last).
     const int cell = static_cast<int>(field) - static_cast<int>(DesignField::X1);

@@ -329,6 +329,9 @@ class TWspPlan : public QMainWindow {
                          const LimitedA& limited = {}, std::size_t vertex = 0,
                          DesignField vertexField = DesignField::None);
     void MarkInput(DesignField field, bool stale, bool marked);
+    void MarkCell(int column, int row, bool marked);
+    // The fields (and, of a route, the cells) of W1's A that the solver limits.
+    void MarkLimitedA(const LimitedA& limited, bool marked);
     void DeliverError(const QString& message);
     // The value of a control's text with either separator; nothing when it is no number.
     std::optional<double> ReadControl(const QString& text) const;

@@ -208,9 +208,11 @@ void TWspPlan::SelectVertex(std::size_t vertex) {
     // The controls of one curve, and a vertex's red mark among them, move to the vertex;
     // the design is the same, so no step of the undo history is made.
     MarkInput(noticeField_, noticeStale_, false);
+    MarkLimitedA(noticeLimited_, false);
     selectedVertex_ = vertex;
     WriteForm(in);
     MarkInput(noticeField_, noticeStale_, true);
+    MarkLimitedA(noticeLimited_, true);
     KeepingA([this] { RedrawPlan(); });
 }
 

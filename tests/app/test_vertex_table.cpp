@@ -96,6 +96,7 @@ class VertexTableTest : public QObject {
     void valueColumnsOnlyForARoute_data();
     void valueColumnsOnlyForARoute();
     void curveControlsAndCellsFollowEachOther();
+    void limitedAOfW1IsMarkedWhereItIsShown();
 };
 
 void VertexTableTest::insertAfterEachRow_data() {
@@ -673,6 +674,7 @@ void VertexTableTest::badValueCellIsMarkedAndNamed() {
     const QString notice = fx.w().StatusNotice();
     QLineEdit* edit = CurveEdit(fx, column);
     const QColor editColour = edit->palette().color(QPalette::Text);
+    const QColor cellColour = CellColour(fx, column, row);
 
     fx.f().Wsp->item(row, column)->setText(typed);
     QCOMPARE(fx.w().StatusNotice(), QStringLiteral("Błędna wartość: ") + named);
@@ -691,7 +693,7 @@ void VertexTableTest::badValueCellIsMarkedAndNamed() {
 
     fx.f().Wsp->item(row, column)->setText(good);
     QCOMPARE(fx.w().StatusNotice(), notice);
-    QVERIFY(CellColour(fx, column, row) != kMarkColour);
+    QCOMPARE(CellColour(fx, column, row), cellColour);
     fx.f().Wsp->setCurrentCell(selected + 2, 1);
     QCOMPARE(edit->palette().color(QPalette::Text), editColour);
     QVERIFY(fx.w().ReadForm() == start);
@@ -855,6 +857,24 @@ void VertexTableTest::curveControlsAndCellsFollowEachOther() {
         QCOMPARE(CurveEdit(fx, c)->text(), fx.w().Cell(c, 4));
     QCOMPARE(fx.w().Cell(kRColumn, 3), QString("265.5"));
     QVERIFY(fx.w().ReadForm() == expected);
+}
+
+void VertexTableTest::limitedAOfW1IsMarkedWhereItIsShown() {
+    // W1's A, limited by the solver, is marked in its cell, and in the A field only while the
+    // field shows W1's value.
+    WindowFixture fx(',');
+    ShowRoute(fx, ThreeVertices(','));
+    QVERIFY2(fx.w().StatusNotice().startsWith("A1 w wierzchołku W1 = "),
+             qPrintable(fx.w().StatusNotice()));
+    QLineEdit* a1 = fx.f().ParametrA1;
+    QCOMPARE(CellColour(fx, kRColumn + 1, 2), kMarkColour);
+    QCOMPARE(a1->palette().color(QPalette::Text), kMarkColour);
+    fx.f().Wsp->setCurrentCell(3, 1);
+    QVERIFY(a1->palette().color(QPalette::Text) != kMarkColour);
+    QCOMPARE(CellColour(fx, kRColumn + 1, 2), kMarkColour);
+    QVERIFY(CellColour(fx, kRColumn + 1, 3) != kMarkColour);
+    fx.f().Wsp->setCurrentCell(2, 1);
+    QCOMPARE(a1->palette().color(QPalette::Text), kMarkColour);
 }
 
 QTEST_MAIN(VertexTableTest)
