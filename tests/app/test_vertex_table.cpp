@@ -701,9 +701,7 @@ void VertexTableTest::badValueCellIsMarkedAndNamed() {
 }
 
 void VertexTableTest::typedValueCellIsOneUndoStep_data() {
-    QTest::addColumn<char>("sep");
-    QTest::newRow("comma") << ',';
-    QTest::newRow("point") << '.';
+    keysOfTheGrid_data(); // both locales
 }
 
 void VertexTableTest::typedValueCellIsOneUndoStep() {
