@@ -17,6 +17,10 @@ struct FollowingBar {
     double step = 1;
 };
 
+// The grid's column of a vertex's R; A1 and A2 follow it. A route of one vertex has none of
+// the three: its R, A1, A2 are the fields of the single curve.
+constexpr int kVertexValueColumn = 3;
+
 // The values of one vertex that the curve's controls show: W1's in the design's own fields,
 // the others' in `moreVertices`. `Field` is NumberInput or const NumberInput.
 template <class Field> struct VertexFields {
@@ -39,6 +43,7 @@ template <class Inputs> auto FieldsOfVertex(Inputs& in, std::size_t i) {
 // Hands `b` every control of the form with the field of `in` it holds, one line per control,
 // by the kind of control:
 //   Cell(column, row, n)         a cell of the grid "Wskazanie": a number the validation checks
+//                                (a point's X or Y; of a route, a vertex's R, A1 or A2 too)
 //   Edit(edit, n, bar)           an edit whose number the validation checks
 //   List(combo, n)               an editable list whose number the validation checks
 //   Text(edit, n, bar)           an edit whose text is read as it stands (a fallback applies)
@@ -68,6 +73,18 @@ void BindForm(Ui::TWspPlan& f, Inputs& in, Binder&& b, std::size_t selected = 0)
     }
     b.Cell(1, row, in.point2.x);
     b.Cell(2, row, in.point2.y);
+    // With more than one vertex the grid shows each vertex's R, A1, A2 beside its point
+    // (kVertexValueColumn on); the selected vertex's cells hold what its controls below hold,
+    // and those, read after them, count.
+    if (in.VertexCount() > 1) {
+        for (std::size_t i = 0; i < in.VertexCount(); ++i) {
+            auto v = FieldsOfVertex(in, i);
+            const int r = static_cast<int>(i) + 2;
+            b.Cell(kVertexValueColumn, r, v.radius);
+            b.Cell(kVertexValueColumn + 1, r, v.a1);
+            b.Cell(kVertexValueColumn + 2, r, v.a2);
+        }
+    }
     b.Station(f.E_PikPocz, in.startStation);
     b.Edit(f.promien, curve.radius, FollowingBar{f.ScrollR, 1});
     b.Edit(f.ParametrA1, curve.a1, FollowingBar{f.ScrollA1, 1});

@@ -71,6 +71,8 @@ const DesignInputs& TWspPlan::ReadForm() {
         }
     };
     BindForm(*ui_, inputs_, Reader{*this, state_.sep}, selectedVertex_);
+    // The curve's controls, read last, count for the selected vertex: its cells follow them.
+    ShowCurveInCells(inputs_);
     return inputs_;
 }
 

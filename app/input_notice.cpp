@@ -6,7 +6,9 @@
 #include <QScopedValueRollback>
 #include <QTableWidgetItem>
 #include <iterator>
+#include <utility>
 
+#include "app/form_bindings.h"
 #include "app/widget_text.h"
 #include "ui_okregi.h"
 
@@ -84,22 +86,22 @@ QString TWspPlan::StatusNotice() const {
 void TWspPlan::ShowInputNotice(DesignField invalid, bool stale, const std::string& detail,
                                const LimitedA& limited, std::size_t vertex,
                                DesignField vertexField) {
+    // Of a route, W1's inputs are named and marked as every other vertex's are: with the
+    // vertex, in its row of the grid.
+    if (vertexField != DesignField::None && invalid == vertexField)
+        invalid = DesignField::RouteVertex;
     // Runs on every redraw, a pan's mouse moves included: only a change touches a control.
     if (invalid == noticeField_ && stale == noticeStale_ && detail == noticeDetail_ &&
         limited.text == noticeLimited_.text && limited.a1 == noticeLimited_.a1 &&
         limited.a2 == noticeLimited_.a2 && vertex == noticeVertex_ &&
         vertexField == noticeVertexField_)
         return;
-    const auto markLimited = [this](const LimitedA& l, bool marked) {
-        if (l.a1) MarkInput(DesignField::A1, false, marked);
-        if (l.a2) MarkInput(DesignField::A2, false, marked);
-    };
-    markLimited(noticeLimited_, false);
+    MarkLimitedA(noticeLimited_, false);
     MarkInput(noticeField_, noticeStale_, false);
     noticeVertex_ = vertex;
     noticeVertexField_ = vertexField;
     MarkInput(invalid, stale, true);
-    markLimited(limited, true);
+    MarkLimitedA(limited, true);
     noticeField_ = invalid;
     noticeStale_ = stale;
     noticeDetail_ = detail;
@@ -127,16 +129,31 @@ void TWspPlan::ShowInputNotice(DesignField invalid, bool stale, const std::strin
     statusNotice_->setText(text);
 }
 
+void TWspPlan::MarkCell(int column, int row, bool marked) {
+    if (QTableWidgetItem* item = ui_->Wsp->item(row, column)) {
+        // The colour is the program's mark, not the user's edit: it applies nothing.
+        const QScopedValueRollback<bool> programWrites(settingCell_, true);
+        item->setForeground(marked ? QBrush(kMarkColour) : QBrush());
+    }
+}
+
+void TWspPlan::MarkLimitedA(const LimitedA& limited, bool marked) {
+    // W1's A that the solver limits: its field while the field shows W1's, and in a route its
+    // cell. A mark goes from both (the route may have grown or shrunk since it was made).
+    const bool route = ui_->Wsp->columnCount() > kVertexValueColumn;
+    const std::pair<bool, DesignField> fields[] = {{limited.a1, DesignField::A1},
+                                                   {limited.a2, DesignField::A2}};
+    for (const auto& [used, field] : fields) {
+        if (!used) continue;
+        if (!marked || !route || selectedVertex_ == 0) MarkInput(field, false, marked);
+        MarkCell(kVertexValueColumn + (field == DesignField::A1 ? 1 : 2), 2, marked && route);
+    }
+}
+
 void TWspPlan::MarkInput(DesignField field, bool stale, bool marked) {
     auto& f = *ui_;
     if (stale) MarkTextColour(f.E_SpLuk, marked);
-    auto markCell = [&](int column, int row) {
-        if (QTableWidgetItem* item = f.Wsp->item(row, column)) {
-            // The colour is the program's mark, not the user's edit: it applies nothing.
-            const QScopedValueRollback<bool> programWrites(settingCell_, true);
-            item->setForeground(marked ? QBrush(kMarkColour) : QBrush());
-        }
-    };
+    auto markCell = [&](int column, int row) { MarkCell(column, row, marked); };
     // X1, Y1, XW, YW, X2, Y2 follow each other: X in column 1, Y in column 2, in the rows of
     // Punkt 1, W (W1) and Punkt 2 (the last).
     const int cell = static_cast<int>(field) - static_cast<int>(DesignField::X1);
@@ -152,12 +169,18 @@ void TWspPlan::MarkInput(DesignField field, bool stale, bool marked) {
     QWidget* const fields[] = {f.promien,    f.Poszerzenie, f.Szerokosc, f.ParametrA1,
                                f.ParametrA2, f.VP_predkosc, f.param_k,   f.param_b,
                                f.Param_i,    f.Odsun_Hmin,  f.Odsun_Hmax};
-    // A vertex's input: its cell, or its curve's control while the vertex is selected.
+    // A vertex's input: its cell (X, Y, R, A1, A2), and its curve's control while the vertex is
+    // selected.
     if (field == DesignField::RouteVertex) {
         const DesignField own = noticeVertexField_;
         const int row = static_cast<int>(noticeVertex_) + 2;
-        if (own == DesignField::XW || own == DesignField::YW)
-            markCell(own == DesignField::XW ? 1 : 2, row);
+        const std::pair<DesignField, int> columns[] = {{DesignField::XW, 1},
+                                                       {DesignField::YW, 2},
+                                                       {DesignField::Radius, kVertexValueColumn},
+                                                       {DesignField::A1, kVertexValueColumn + 1},
+                                                       {DesignField::A2, kVertexValueColumn + 2}};
+        for (const auto& [input, column] : columns)
+            if (own == input) markCell(column, row);
         if (noticeVertex_ == selectedVertex_) {
             if (own == DesignField::None) MarkTextColour(f.E_SpLuk, marked);
             field = own; // R, Poszerzenie, A1, A2 below

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -227,10 +228,17 @@ void TWspPlan::LayOutClientArea() {
     const int dw = ui_->central->width() - kDesignClientWidth - bar;
     const int dh = clientHeight - kDesignClientHeight;
     panelScroll_->setGeometry(kPanelLeft + dw, 0, kPanelWidth + bar, clientHeight);
-    for (auto& [w, g] : rightAnchored_)
-        w->move(g.x() + dw, g.y());
+    rightShift_ = dw;
+    PlaceRightAnchored();
     ui_->Rys->setGeometry(rysDesign_.x(), rysDesign_.y(), std::max(1, rysDesign_.width() + dw),
                           std::max(1, rysDesign_.height() + dh));
+}
+
+void TWspPlan::PlaceRightAnchored() {
+    // Each keeps its right edge's distance to the client area's right edge (the group
+    // "Wskazanie" grows to the left with a route's columns), never past the left edge.
+    for (auto& [w, g] : rightAnchored_)
+        w->move(std::max(0, g.x() + g.width() - w->width() + rightShift_), g.y());
 }
 
 void TWspPlan::resizeEvent(QResizeEvent* event) {
@@ -329,6 +337,13 @@ void TWspPlan::CommitEdit(QLineEdit* edit) {
 void TWspPlan::CommitCell(QTableWidgetItem* item) {
     // Only the user's edits: the program's own writes into the grid apply nothing.
     if (settingCell_ || !item) return;
+    // A value of the selected vertex goes into the curve's control too, its scroll bar following,
+    // as if typed there.
+    if (QLineEdit* edit = CurveEditOfCell(item->column(), item->row())) {
+        const QSignalBlocker quiet(edit);
+        edit->setText(item->text());
+        FollowWithScrollBar(edit);
+    }
     const QScopedValueRollback<const QObject*> committed(committing_, ui_->Wsp);
     RecomputeSlopes();
     // Points typed far from the view bring the design into view.

@@ -329,6 +329,9 @@ class TWspPlan : public QMainWindow {
                          const LimitedA& limited = {}, std::size_t vertex = 0,
                          DesignField vertexField = DesignField::None);
     void MarkInput(DesignField field, bool stale, bool marked);
+    void MarkCell(int column, int row, bool marked);
+    // The fields (and, of a route, the cells) of W1's A that the solver limits.
+    void MarkLimitedA(const LimitedA& limited, bool marked);
     void DeliverError(const QString& message);
     // The value of a control's text with either separator; nothing when it is no number.
     std::optional<double> ReadControl(const QString& text) const;
@@ -336,6 +339,8 @@ class TWspPlan : public QMainWindow {
     void AnchorControls();
     // Places the panel, the paint box and "Wskazanie" for the client area's present size.
     void LayOutClientArea();
+    // "Wskazanie" at its place for the present size and its own width.
+    void PlaceRightAnchored();
     void ConnectCommits();
     // A typed value committed (Return, or leaving a changed edit): its scroll bar follows,
     // the text is normalised and the design recomputed as "Przerys" does.
@@ -356,8 +361,16 @@ class TWspPlan : public QMainWindow {
     bool BeingEdited(const QWidget* control) const;
     bool CellBeingEdited(int column, int row) const;
     // The grid holds a row for Punkt 1, each of `vertexCount` vertices and Punkt 2, titled,
-    // and grows with them up to kMaxShownRows rows (then scrolls); the route's buttons follow.
+    // and grows with them up to kMaxShownRows rows (then scrolls); with more than one vertex
+    // it has the columns R, A1, A2 too, and grows to the left by them; the route's buttons
+    // follow.
     void ShowVertexRows(std::size_t vertexCount);
+    void FitVertexGroup(int rows, int columns);
+    // The curve's edit (R, A1, A2) whose value a cell of the selected vertex's row shows too;
+    // nullptr for any other cell.
+    QLineEdit* CurveEditOfCell(int column, int row) const;
+    // The selected vertex's R, A1, A2 cells show what the curve's controls hold in `in`.
+    void ShowCurveInCells(const DesignInputs& in);
     // The buttons of the vertex table, and the grid's Insert and Delete keys (true: used).
     void ConnectVertexTable();
     bool VertexTableKey(QKeyEvent* key);
@@ -421,6 +434,7 @@ class TWspPlan : public QMainWindow {
     AfterRelease* afterRelease_ = nullptr;
     bool exposeWatched_ = false;
     std::vector<std::pair<QWidget*, QRect>> rightAnchored_;
+    int rightShift_ = 0; // how far the client area's right edge lies right of its design place
     QRect rysDesign_;
     QScrollArea* panelScroll_ = nullptr;
     QWidget* panel_ = nullptr;

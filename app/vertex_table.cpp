@@ -1,12 +1,15 @@
 // The grid "Wskazanie" as the route's vertex table: its rows, inserting and removing vertices.
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <cmath>
 
 #include "app/element_table_window.h"
+#include "app/form_bindings.h"
 #include "app/okregi.h"
 #include "app/undo_history.h"
 #include "app/widget_text.h"
@@ -25,6 +28,10 @@ constexpr int kMaxShownRows = 10;
 constexpr int kRowHeight = 18;
 constexpr int kDesignGridHeight = 80;
 constexpr int kDesignGroupHeight = 130;
+constexpr int kDesignGridWidth = 252;
+constexpr int kDesignGroupWidth = 264;
+// A column of a vertex's R, A1 or A2: room for "100000,00".
+constexpr int kValueColumnWidth = 56;
 
 // A coordinate of a new vertex: to the millimetre, with at least two decimals as the grid's
 // points are typed, the locale's separator.
@@ -44,30 +51,95 @@ int TWspPlan::Point2Row() const {
 void TWspPlan::ShowVertexRows(std::size_t vertexCount) {
     QTableWidget* grid = ui_->Wsp;
     const int rows = static_cast<int>(vertexCount) + 3;
+    // A route shows each vertex's R, A1 and A2 beside its point; one vertex has no such columns.
+    const int columns = vertexCount > 1 ? kVertexValueColumn + 3 : kVertexValueColumn;
     const QScopedValueRollback<bool> programWrites(settingCell_, true);
     if (grid->rowCount() != rows) grid->setRowCount(rows);
+    if (grid->columnCount() != columns) {
+        grid->setColumnCount(columns);
+        for (int c = kVertexValueColumn; c < columns; ++c)
+            grid->setColumnWidth(c, kValueColumnWidth);
+        if (columns > kVertexValueColumn) {
+            SetCell(kVertexValueColumn, 0, QStringLiteral("   R"));
+            SetCell(kVertexValueColumn + 1, 0, QStringLiteral("   A1"));
+            SetCell(kVertexValueColumn + 2, 0, QStringLiteral("   A2"));
+        }
+    }
     SetCell(0, 1, QStringLiteral("Punkt 1"));
     for (std::size_t i = 0; i < vertexCount; ++i)
         SetCell(0, static_cast<int>(i) + 2,
                 QStringLiteral("Punkt ") + Q(VertexName(i, vertexCount)));
     SetCell(0, rows - 1, QStringLiteral("Punkt 2"));
-    // The headings and the row titles are no inputs.
+    // The headings, the row titles and the value cells of Punkt 1 and Punkt 2 are no inputs
+    // (a row that was Punkt 2's before a vertex was added is a vertex's now).
     for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < 3; ++c) {
-            if (c > 0 && r > 0) continue;
+        for (int c = 0; c < columns; ++c) {
+            const bool endRow = r == 1 || r == rows - 1;
+            const bool input = c > 0 && r > 0 && !(c >= kVertexValueColumn && endRow);
+            if (input && c < kVertexValueColumn) continue; // X and Y: as the user left them
             if (!grid->item(r, c)) SetCell(c, r, QString());
             QTableWidgetItem* item = grid->item(r, c);
+            if (input) {
+                item->setFlags(item->flags() | Qt::ItemIsEditable | Qt::ItemIsSelectable);
+                item->setBackground(QBrush());
+                continue;
+            }
+            if (c >= kVertexValueColumn && r > 0) item->setText(QString());
             item->setFlags(item->flags() & ~Qt::ItemIsEditable & ~Qt::ItemIsSelectable);
             item->setBackground(palette().button());
         }
     }
-    // The grid and its group grow by the rows shown beyond the design's four.
-    const int grow = (std::min(rows, kMaxShownRows) - kDesignRows) * kRowHeight;
-    grid->setVerticalScrollBarPolicy(rows > kMaxShownRows ? Qt::ScrollBarAsNeeded
-                                                          : Qt::ScrollBarAlwaysOff);
-    grid->resize(grid->width(), kDesignGridHeight + grow);
-    ui_->GroupBox5->resize(ui_->GroupBox5->width(), kDesignGroupHeight + grow);
+    FitVertexGroup(rows, columns);
     ui_->B_UsunW->setEnabled(vertexCount > 1);
+}
+
+void TWspPlan::FitVertexGroup(int rows, int columns) {
+    // The grid and its group grow by the rows shown beyond the design's four, up to
+    // kMaxShownRows (then the grid scrolls, its bar beside the columns), and by the value
+    // columns to the left, the group's right edge staying where it is.
+    QTableWidget* grid = ui_->Wsp;
+    const bool scrolls = rows > kMaxShownRows;
+    const int grow = (std::min(rows, kMaxShownRows) - kDesignRows) * kRowHeight;
+    const int widen = (columns - kVertexValueColumn) * kValueColumnWidth +
+                      (scrolls ? grid->verticalScrollBar()->sizeHint().width() : 0);
+    grid->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    grid->resize(kDesignGridWidth + widen, kDesignGridHeight + grow);
+    QWidget* group = ui_->GroupBox5;
+    // "Włącz klikanie" and "Przerys" keep their places at the group's right edge.
+    const int wider = kDesignGroupWidth + widen - group->width();
+    for (QWidget* w :
+         {static_cast<QWidget*>(ui_->WlaczKlikanie), static_cast<QWidget*>(ui_->Button3)})
+        w->move(w->x() + wider, w->y());
+    group->resize(kDesignGroupWidth + widen, kDesignGroupHeight + grow);
+    PlaceRightAnchored();
+}
+
+QLineEdit* TWspPlan::CurveEditOfCell(int column, int row) const {
+    // The selected vertex's R, A1, A2 cells and the curve's edits hold the same values.
+    if (ui_->Wsp->columnCount() <= kVertexValueColumn) return nullptr;
+    if (row != static_cast<int>(selectedVertex_) + 2) return nullptr;
+    switch (column - kVertexValueColumn) {
+    case 0:
+        return ui_->promien;
+    case 1:
+        return ui_->ParametrA1;
+    case 2:
+        return ui_->ParametrA2;
+    default:
+        return nullptr;
+    }
+}
+
+void TWspPlan::ShowCurveInCells(const DesignInputs& in) {
+    if (in.VertexCount() < 2) return;
+    const auto v = FieldsOfVertex(in, selectedVertex_);
+    const int row = static_cast<int>(selectedVertex_) + 2;
+    const NumberInput* shown[] = {&v.radius, &v.a1, &v.a2};
+    for (int k = 0; k < 3; ++k) {
+        const int column = kVertexValueColumn + k;
+        const QString text = Q(shown[k]->text);
+        if (Cell(column, row) != text && !CellBeingEdited(column, row)) SetCell(column, row, text);
+    }
 }
 
 bool TWspPlan::InsertVertexClick() {
@@ -136,9 +208,11 @@ void TWspPlan::SelectVertex(std::size_t vertex) {
     // The controls of one curve, and a vertex's red mark among them, move to the vertex;
     // the design is the same, so no step of the undo history is made.
     MarkInput(noticeField_, noticeStale_, false);
+    MarkLimitedA(noticeLimited_, false);
     selectedVertex_ = vertex;
     WriteForm(in);
     MarkInput(noticeField_, noticeStale_, true);
+    MarkLimitedA(noticeLimited_, true);
     KeepingA([this] { RedrawPlan(); });
 }
 

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "app/element_table_window.h"
+#include "app/form_bindings.h"
 #include "app/widget_text.h"
 #include "design/computed_design.h"
 #include "design/factory_design.h"
@@ -86,6 +87,16 @@ class VertexTableTest : public QObject {
     void farPointsBringTheDesignIntoView();
     void elementTableFollowsTheRoute();
     void undoneToTheStartThePanelIsAsItWas();
+    void valueCellsEditTheirVertex_data();
+    void valueCellsEditTheirVertex();
+    void badValueCellIsMarkedAndNamed_data();
+    void badValueCellIsMarkedAndNamed();
+    void typedValueCellIsOneUndoStep_data();
+    void typedValueCellIsOneUndoStep();
+    void valueColumnsOnlyForARoute_data();
+    void valueColumnsOnlyForARoute();
+    void curveControlsAndCellsFollowEachOther();
+    void limitedAOfW1IsMarkedWhereItIsShown();
 };
 
 void VertexTableTest::insertAfterEachRow_data() {
@@ -515,6 +526,353 @@ void VertexTableTest::undoneToTheStartThePanelIsAsItWas() {
     for (QScrollBar* bar : bars)
         after << bar->value();
     QCOMPARE(after, before);
+}
+
+namespace {
+
+// The grid's columns of a vertex's R, A1, A2, and the curve's edit of each.
+constexpr int kRColumn = 3;
+
+QLineEdit* CurveEdit(WindowFixture& fx, int column) {
+    QLineEdit* edits[] = {fx.f().promien, fx.f().ParametrA1, fx.f().ParametrA2};
+    return edits[column - kRColumn];
+}
+
+// The field of vertex `i` in `in` that the column holds.
+template <class Inputs> auto& ValueOf(Inputs& in, std::size_t i, int column) {
+    const auto v = FieldsOfVertex(in, i);
+    decltype(&v.radius) fields[] = {&v.radius, &v.a1, &v.a2};
+    return *fields[column - kRColumn];
+}
+
+QColor CellColour(WindowFixture& fx, int column, int row) {
+    return fx.f().Wsp->item(row, column)->foreground().color();
+}
+
+} // namespace
+
+void VertexTableTest::valueCellsEditTheirVertex_data() {
+    QTest::addColumn<char>("sep");
+    QTest::addColumn<int>("vertex");   // 0-based
+    QTest::addColumn<int>("column");   // 3 R, 4 A1, 5 A2
+    QTest::addColumn<int>("selected"); // the vertex selected while the cell is typed
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown"); // the text the cell and the input hold afterwards
+    QTest::addColumn<QString>("step");
+    QTest::newRow("comma, R of W2 selected, typed with a point") << ',' << 1 << 3 << 1 << "275.5"
+                                                                 << "275,5"
+                                                                 << "R w W2";
+    QTest::newRow("point, R of W2 selected, typed with a comma") << '.' << 1 << 3 << 1 << "275,5"
+                                                                 << "275.5"
+                                                                 << "R w W2";
+    QTest::newRow("comma, A1 of W1, W3 selected") << ',' << 0 << 4 << 2 << "140"
+                                                  << "140"
+                                                  << "A1 w W1";
+    QTest::newRow("point, A2 of W1 selected") << '.' << 0 << 5 << 0 << "135.25"
+                                              << "135.25"
+                                              << "A2 w W1";
+    QTest::newRow("point, R of W3, W1 selected") << '.' << 2 << 3 << 0 << "380.25"
+                                                 << "380.25"
+                                                 << "R w W3";
+    QTest::newRow("comma, A1 of W2, W2 selected") << ',' << 1 << 4 << 1 << "110,5"
+                                                  << "110,5"
+                                                  << "A1 w W2";
+}
+
+void VertexTableTest::valueCellsEditTheirVertex() {
+    // A vertex's R, A1 or A2 committed in its cell is read as its field would read it (either
+    // separator, shown with the locale's), changes that vertex alone in one named step, and the
+    // window's design is what those inputs compute; the selected vertex's control and its
+    // scroll bar show the same value.
+    QFETCH(char, sep);
+    QFETCH(int, vertex);
+    QFETCH(int, column);
+    QFETCH(int, selected);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, step);
+    WindowFixture fx(sep);
+    ShowRoute(fx, ThreeVertices(sep));
+    // (W1's A as the scroll bars narrowed to its range left it.)
+    const DesignInputs start = fx.w().ReadForm();
+    fx.f().Wsp->setCurrentCell(selected + 2, 1);
+    const int row = vertex + 2;
+    QCOMPARE(fx.w().Cell(column, row),
+             QString::fromStdString(ValueOf(start, std::size_t(vertex), column).text));
+
+    fx.f().Wsp->item(row, column)->setText(typed); // the user's commit of the cell
+    DesignInputs expected = start;
+    ValueOf(expected, std::size_t(vertex), column) = ReadNumberInput(Std(shown), sep);
+    const DesignInputs in = fx.w().ReadForm();
+    if (vertex == selected && column == kRColumn) {
+        // As R typed into its field: the A scroll bars narrowed to the new range may move A.
+        ValueOf(expected, std::size_t(vertex), kRColumn + 1) =
+            ValueOf(in, std::size_t(vertex), kRColumn + 1);
+        ValueOf(expected, std::size_t(vertex), kRColumn + 2) =
+            ValueOf(in, std::size_t(vertex), kRColumn + 2);
+    }
+    QVERIFY(in == expected);
+    QCOMPARE(fx.w().Cell(column, row), shown);
+    VerifyAdoptedMatchesInputs(fx, true);
+    QCOMPARE(fx.w().UndoStack()->count(), 1);
+    QCOMPARE(fx.w().UndoStack()->undoText(), step);
+    QLineEdit* edit = CurveEdit(fx, column);
+    QScrollBar* bar = column == kRColumn       ? fx.f().ScrollR
+                      : column == kRColumn + 1 ? fx.f().ScrollA1
+                                               : fx.f().ScrollA2;
+    if (vertex == selected) {
+        QCOMPARE(edit->text(), shown);
+        const double value = *ReadNumberInput(Std(shown), sep).value;
+        if (value >= bar->minimum() && value <= bar->maximum())
+            QCOMPARE(bar->value(), int(std::round(value)));
+    } else {
+        QCOMPARE(edit->text(),
+                 QString::fromStdString(ValueOf(expected, std::size_t(selected), column).text));
+    }
+}
+
+void VertexTableTest::badValueCellIsMarkedAndNamed_data() {
+    QTest::addColumn<char>("sep");
+    QTest::addColumn<int>("vertex");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("named");
+    for (char sep : {',', '.'}) {
+        const char* locale = sep == ',' ? "comma" : "point";
+        QTest::addRow("%s, R of W2 below zero, W1 selected", locale) << sep << 1 << 3 << 0 << "-5"
+                                                                     << "R w wierzchołku W2";
+        QTest::addRow("%s, A1 of W1 no number, W2 selected", locale) << sep << 0 << 4 << 1 << "abc"
+                                                                     << "A1 w wierzchołku W1";
+        QTest::addRow("%s, A2 of W3 beyond a road's, W3 selected", locale)
+            << sep << 2 << 5 << 2 << "200000"
+            << "A2 w wierzchołku W3";
+    }
+}
+
+void VertexTableTest::badValueCellIsMarkedAndNamed() {
+    // A cell whose text is no admissible value is named with its vertex and marked red, and so
+    // is the curve's control while that vertex is selected; the plan keeps the last design.
+    // Corrected, both marks and the notice go.
+    QFETCH(char, sep);
+    QFETCH(int, vertex);
+    QFETCH(int, column);
+    QFETCH(int, selected);
+    QFETCH(QString, typed);
+    QFETCH(QString, named);
+    WindowFixture fx(sep);
+    ShowRoute(fx, ThreeVertices(sep));
+    // (W1's A as the scroll bars narrowed to its range left it.)
+    const DesignInputs start = fx.w().ReadForm();
+    fx.f().Wsp->setCurrentCell(selected + 2, 1);
+    const ExactAlignment* before = fx.w().Adopted().ExactAxis();
+    QVERIFY(before);
+    const std::size_t elements = before->Elements().size();
+    const int row = vertex + 2;
+    const QString good = fx.w().Cell(column, row);
+    // An A the solver limits may be named, and its field marked, before and after.
+    const QString notice = fx.w().StatusNotice();
+    QLineEdit* edit = CurveEdit(fx, column);
+    const QColor editColour = edit->palette().color(QPalette::Text);
+    const QColor cellColour = CellColour(fx, column, row);
+
+    fx.f().Wsp->item(row, column)->setText(typed);
+    QCOMPARE(fx.w().StatusNotice(), QStringLiteral("Błędna wartość: ") + named);
+    QVERIFY(!fx.w().State().geometryValid);
+    QCOMPARE(CellColour(fx, column, row), kMarkColour);
+    QCOMPARE(edit->palette().color(QPalette::Text) == kMarkColour, vertex == selected);
+    for (int c = 1; c < fx.f().Wsp->columnCount(); ++c)
+        for (int r = 1; r < fx.f().Wsp->rowCount(); ++r)
+            if (c != column || r != row) QVERIFY(CellColour(fx, c, r) != kMarkColour);
+    QVERIFY(fx.w().Adopted().Computed());
+    QCOMPARE(fx.w().Adopted().ExactAxis()->Elements().size(), elements);
+    // The mark moves with the selection: the control shows another vertex's value then.
+    fx.f().Wsp->setCurrentCell((vertex == 0 ? 1 : 0) + 2, 1);
+    QVERIFY(edit->palette().color(QPalette::Text) != kMarkColour);
+    QCOMPARE(CellColour(fx, column, row), kMarkColour);
+
+    fx.f().Wsp->item(row, column)->setText(good);
+    QCOMPARE(fx.w().StatusNotice(), notice);
+    QCOMPARE(CellColour(fx, column, row), cellColour);
+    fx.f().Wsp->setCurrentCell(selected + 2, 1);
+    QCOMPARE(edit->palette().color(QPalette::Text), editColour);
+    QVERIFY(fx.w().ReadForm() == start);
+    VerifyAdoptedMatchesInputs(fx, true);
+}
+
+void VertexTableTest::typedValueCellIsOneUndoStep_data() {
+    keysOfTheGrid_data(); // both locales
+}
+
+void VertexTableTest::typedValueCellIsOneUndoStep() {
+    // R of the selected W2 typed into its cell and committed with Return: one step, named in the
+    // "Edycja" menu; undone, the cell, the control and the design are as before; redone, as
+    // typed.
+    QFETCH(char, sep);
+    WindowFixture fx(sep);
+    ShowRoute(fx, ThreeVertices(sep));
+    // (W1's A as the scroll bars narrowed to its range left it.)
+    const DesignInputs start = fx.w().ReadForm();
+    QTableWidget* grid = fx.f().Wsp;
+    grid->setFocus();
+    grid->setCurrentCell(3, kRColumn);
+    QCOMPARE(fx.w().SelectedVertex(), std::size_t(1));
+    grid->editItem(grid->item(3, kRColumn));
+    auto* editor = grid->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    editor->selectAll();
+    const QString typed = sep == ',' ? "262,5" : "262.5";
+    QTest::keyClicks(editor, typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(fx.w().Cell(kRColumn, 3), typed); // the editor commits from the event queue
+    const DesignInputs edited = fx.w().ReadForm();
+    QCOMPARE(Value(edited.Vertex(1).radius), 262.5);
+    QCOMPARE(fx.f().promien->text(), typed);
+    VerifyAdoptedMatchesInputs(fx, true);
+    QCOMPARE(fx.w().UndoStack()->count(), 1);
+    auto* undo = fx.w().findChild<QAction*>("Cofnij");
+    QVERIFY(undo);
+    QCOMPARE(undo->text(), QString("&Cofnij: R w W2"));
+
+    undo->trigger();
+    QVERIFY(fx.w().ReadForm() == start);
+    QCOMPARE(fx.w().Cell(kRColumn, 3), QString("250"));
+    QCOMPARE(fx.f().promien->text(), QString("250"));
+    VerifyAdoptedMatchesInputs(fx, true);
+    fx.w().UndoStack()->redo();
+    QVERIFY(fx.w().ReadForm() == edited);
+    QCOMPARE(fx.w().Cell(kRColumn, 3), typed);
+    QCOMPARE(fx.f().promien->text(), typed);
+    VerifyAdoptedMatchesInputs(fx, true);
+}
+
+void VertexTableTest::valueColumnsOnlyForARoute_data() {
+    QTest::addColumn<int>("vertices");
+    QTest::newRow("one vertex") << 1;
+    QTest::newRow("two vertices") << 2;
+    QTest::newRow("eight vertices, scrolled") << 8;
+}
+
+void VertexTableTest::valueColumnsOnlyForARoute() {
+    // One vertex: the grid and its group are the factory's, three columns. A route: R, A1, A2
+    // beside each vertex's point (none for Punkt 1 and Punkt 2, which take no typing), every
+    // column in sight also when the rows scroll, the group's right edge where it was and the
+    // group within the plan at 1366 × 768; back to one vertex, the factory's grid again.
+    QFETCH(int, vertices);
+    WindowFixture fx(',');
+    fx.w().setWindowState(Qt::WindowNoState);
+    fx.w().resize(1366, 768);
+    fx.w().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fx.w()));
+    QTableWidget* grid = fx.f().Wsp;
+    QWidget* group = fx.f().GroupBox5;
+    const QRect factoryGrid = grid->geometry();
+    const QRect factoryGroup = group->geometry();
+    QCOMPARE(grid->columnCount(), 3);
+    QCOMPARE(factoryGrid.size(), QSize(252, 80));
+    QCOMPARE(factoryGroup.size(), QSize(264, 130));
+    const DesignInputs in = test::RouteInputs(test::WindingRoute(std::size_t(vertices)), ',');
+    fx.w().WriteForm(in);
+    fx.w().RecomputeSlopes();
+    VerifyAdoptedMatchesInputs(fx, true);
+    const int lastRow = grid->rowCount() - 1;
+    if (vertices == 1) {
+        QCOMPARE(grid->columnCount(), 3);
+        QCOMPARE(grid->geometry(), factoryGrid);
+        QCOMPARE(group->geometry(), factoryGroup);
+        return;
+    }
+    QCOMPARE(grid->columnCount(), 6);
+    QCOMPARE(fx.w().Cell(3, 0).trimmed(), QString("R"));
+    QCOMPARE(fx.w().Cell(4, 0).trimmed(), QString("A1"));
+    QCOMPARE(fx.w().Cell(5, 0).trimmed(), QString("A2"));
+    for (int c = 3; c < 6; ++c) {
+        for (int r : {1, lastRow}) {
+            QVERIFY(fx.w().Cell(c, r).isEmpty());
+            QVERIFY(!(grid->item(r, c)->flags() & Qt::ItemIsEditable));
+        }
+        for (int i = 0; i < vertices; ++i) {
+            QVERIFY(grid->item(i + 2, c)->flags() & Qt::ItemIsEditable);
+            // The selected W1's A as the scroll bars narrowed to its range left it.
+            QCOMPARE(fx.w().Cell(c, i + 2),
+                     i == 0 ? CurveEdit(fx, c)->text()
+                            : QString::fromStdString(ValueOf(in, std::size_t(i), c).text));
+        }
+    }
+    int columnsWidth = 0;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        columnsWidth += grid->columnWidth(c);
+    QVERIFY2(columnsWidth <= grid->viewport()->width(),
+             qPrintable(QString("%1 > %2").arg(columnsWidth).arg(grid->viewport()->width())));
+    QCOMPARE(grid->verticalScrollBar()->isVisible(), vertices + 3 > 10);
+    QCOMPARE(group->geometry().right(), factoryGroup.right());
+    QVERIFY(group->x() >= 0);
+    QVERIFY(group->geometry().bottom() < fx.f().Rys->geometry().bottom());
+    // The last row scrolled into sight and a value typed there is the last vertex's.
+    grid->setCurrentCell(lastRow - 1, 5);
+    grid->scrollToItem(grid->item(lastRow - 1, 5));
+    QVERIFY(grid->visualItemRect(grid->item(lastRow - 1, 5)).bottom() < grid->viewport()->height());
+    grid->item(lastRow - 1, 5)->setText("140");
+    QCOMPARE(Value(fx.w().ReadForm().Vertex(std::size_t(vertices - 1)).a2), 140.0);
+    VerifyAdoptedMatchesInputs(fx, true);
+
+    fx.w().WriteForm(FactoryDesignInputs(','));
+    QCOMPARE(grid->columnCount(), 3);
+    QCOMPARE(grid->geometry(), factoryGrid);
+    QCOMPARE(group->geometry(), factoryGroup);
+}
+
+void VertexTableTest::curveControlsAndCellsFollowEachOther() {
+    // R typed into the curve's control and A1 moved by its scroll bar reach the selected
+    // vertex's cells and no other; another vertex selected, the controls show its cells.
+    WindowFixture fx('.');
+    ShowRoute(fx, ThreeVertices('.'));
+    const DesignInputs start = fx.w().ReadForm();
+    auto& f = fx.f();
+    f.Wsp->setCurrentCell(3, 1);
+    f.promien->setText("265.5");
+    QTest::keyClick(f.promien, Qt::Key_Return);
+    QCOMPARE(fx.w().Cell(kRColumn, 3), QString("265.5"));
+    const int a1 = (f.ScrollA1->minimum() + f.ScrollA1->maximum()) / 2;
+    QVERIFY(a1 != f.ScrollA1->value());
+    f.ScrollA1->setValue(a1);
+    QCOMPARE(fx.w().Cell(kRColumn + 1, 3), QString::number(a1));
+    QCOMPARE(f.ParametrA1->text(), QString::number(a1));
+    DesignInputs expected = start;
+    ValueOf(expected, 1, kRColumn) = ReadNumberInput("265.5", '.');
+    ValueOf(expected, 1, kRColumn + 1) = ReadNumberInput(Std(QString::number(a1)), '.');
+    // (A2 as the scroll bar narrowed to the range of the new R left it.)
+    ValueOf(expected, 1, kRColumn + 2) = ReadNumberInput(Std(f.ParametrA2->text()), '.');
+    QCOMPARE(fx.w().Cell(kRColumn + 2, 3), f.ParametrA2->text());
+    QVERIFY(fx.w().ReadForm() == expected);
+    VerifyAdoptedMatchesInputs(fx, true);
+    for (int r : {2, 4})
+        for (int c = kRColumn; c < kRColumn + 3; ++c)
+            QCOMPARE(fx.w().Cell(c, r),
+                     QString::fromStdString(ValueOf(expected, std::size_t(r - 2), c).text));
+    f.Wsp->setCurrentCell(4, 1);
+    for (int c = kRColumn; c < kRColumn + 3; ++c)
+        QCOMPARE(CurveEdit(fx, c)->text(), fx.w().Cell(c, 4));
+    QCOMPARE(fx.w().Cell(kRColumn, 3), QString("265.5"));
+    QVERIFY(fx.w().ReadForm() == expected);
+}
+
+void VertexTableTest::limitedAOfW1IsMarkedWhereItIsShown() {
+    // W1's A, limited by the solver, is marked in its cell, and in the A field only while the
+    // field shows W1's value.
+    WindowFixture fx(',');
+    ShowRoute(fx, ThreeVertices(','));
+    QVERIFY2(fx.w().StatusNotice().startsWith("A1 w wierzchołku W1 = "),
+             qPrintable(fx.w().StatusNotice()));
+    QLineEdit* a1 = fx.f().ParametrA1;
+    QCOMPARE(CellColour(fx, kRColumn + 1, 2), kMarkColour);
+    QCOMPARE(a1->palette().color(QPalette::Text), kMarkColour);
+    fx.f().Wsp->setCurrentCell(3, 1);
+    QVERIFY(a1->palette().color(QPalette::Text) != kMarkColour);
+    QCOMPARE(CellColour(fx, kRColumn + 1, 2), kMarkColour);
+    QVERIFY(CellColour(fx, kRColumn + 1, 3) != kMarkColour);
+    fx.f().Wsp->setCurrentCell(2, 1);
+    QCOMPARE(a1->palette().color(QPalette::Text), kMarkColour);
 }
 
 QTEST_MAIN(VertexTableTest)
