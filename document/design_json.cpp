@@ -67,7 +67,8 @@ template <class V, class Inputs> void VisitCriteria(V& v, Inputs& d) {
         v.Bool("useW3", d.useW3);
         v.Bool("useW4", d.useW4);
         v.Bool("useW5", d.useW5);
-        // Added within version 2: a file without it holds A within the range (off).
+        // Added within version 2, written only when on: a design without it is saved as it
+        // always was, and a file without it holds A within the range (off).
         v.OptionalBool("onlyCheckA", d.onlyCheckA);
     });
 }
@@ -209,7 +210,9 @@ class Encoder {
         Key(key);
         out += b ? "true" : "false";
     }
-    void OptionalBool(const char* key, bool b) { Bool(key, b); }
+    void OptionalBool(const char* key, bool b) {
+        if (b) Bool(key, b);
+    }
     void Shape(const char* key, SlopeEnd shape) {
         Key(key);
         for (const auto& [value, name] : kShapes) {

@@ -29,8 +29,8 @@ namespace vz {
 //    "commands": "L 0 0 100 100"}
 // x is the northing X, y the easting Y; a number field holds a JSON number, or a string when
 // its text does not read; the start station is a string (metres or kilometres+metres, a point
-// as separator); switches are booleans ("onlyCheckA", "Kryteria: tylko sprawdzaj A", may be
-// absent: off); an end shape is one of "extendTop", "extendBottom",
+// as separator); switches are booleans ("onlyCheckA", "Kryteria: tylko sprawdzaj A", is
+// written only when on: absent, it is off); an end shape is one of "extendTop", "extendBottom",
 // "slantTop", "slantBottom". A route holds 1 to 1000 vertices. Geometry is never stored: it is
 // recomputed.
 //

@@ -498,7 +498,8 @@ void DesignFileTest::badFiles_data() {
         "alignments[0].vertices[0].radius powinno być liczbą albo tekstem");
     row("mistyped switch", replaced("\"grid\": true", "\"grid\": 1"),
         "drawing.grid powinno być wartością true albo false");
-    row("mistyped optional switch", replaced("\"onlyCheckA\": false", "\"onlyCheckA\": \"tak\""),
+    row("mistyped optional switch",
+        replaced("\"useW5\": true", "\"useW5\": true, \"onlyCheckA\": \"tak\""),
         "alignments[0].criteria.onlyCheckA powinno być wartością true albo false");
     row("null number", replaced("\"a1\": 100", "\"a1\": null"),
         "alignments[0].vertices[0].a1 powinno");
@@ -785,8 +786,8 @@ void DesignFileTest::onlyCheckASwitch_data() {
     QTest::newRow("absent") << true << true << false;
 }
 
-// "Kryteria: tylko sprawdzaj A" is kept by the file, and a file without it opens with it off;
-// a route keeps it too.
+// "Kryteria: tylko sprawdzaj A" is kept by the file (a route's too), written only when on, so
+// that a design with it off is saved as before; a file without it opens with it off.
 void DesignFileTest::onlyCheckASwitch() {
     QFETCH(bool, saved);
     QFETCH(bool, keyRemoved);
@@ -798,7 +799,8 @@ void DesignFileTest::onlyCheckASwitch() {
     const QString path = dir_->filePath("sprawdzaj.vzp");
     QCOMPARE(SaveDesignFile(path, d), QString());
     QByteArray bytes = ReadAll(path);
-    QVERIFY(bytes.contains(saved ? "\"onlyCheckA\": true" : "\"onlyCheckA\": false"));
+    QCOMPARE(bytes.contains("\"onlyCheckA\": true"), saved);
+    QCOMPARE(bytes.contains("onlyCheckA"), saved);
     if (keyRemoved) {
         bytes = QString::fromUtf8(bytes)
                     .remove(QRegularExpression(",\\s*\"onlyCheckA\": true"))
