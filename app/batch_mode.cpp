@@ -331,7 +331,7 @@ std::optional<DesignInputs> ReadInput(const std::string& input, const std::strin
     for (const QString& line : found.warnings + d.differences.split('\n', Qt::SkipEmptyParts)) {
         std::fprintf(stderr, "Vuzazoz: uwaga: %s\n", line.toStdString().c_str());
     }
-    summary = "Import LandXML:\n" + found.summary.join('\n').toStdString() + "\n\n";
+    summary = "Import LandXML:\n" + (found.summary + d.notes).join('\n').toStdString() + "\n\n";
     return d.inputs;
 }
 

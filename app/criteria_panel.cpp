@@ -14,10 +14,10 @@ void TWspPlan::ShowCriteria(const Design& d) {
     auto& f = *ui_;
     // Of a route, the selected vertex's curve.
     const bool routeCurve = d.route && selectedVertex_ < d.route->Curves().size();
+    const RouteCurve* curve = routeCurve ? &d.route->Curves()[selectedVertex_] : nullptr;
     const CriteriaDisplay shown =
-        routeCurve ? DisplayCriteria(d.route->Curves()[selectedVertex_].criteria,
-                                     d.route->Curves()[selectedVertex_].range, state_.sep)
-                   : DisplayCriteria(d, state_.sep);
+        curve ? DisplayCriteria(curve->criteria, curve->range, curve->alignment.layout, state_.sep)
+              : DisplayCriteria(d, state_.sep);
     SetCaption(f.ZakresA, Q(shown.range));
     if (shown.admissible) {
         SetLabelColour(f.ZakresA, QColor(0, 0, 128));
@@ -55,8 +55,24 @@ void TWspPlan::ShowCriteria(const Design& d) {
     SetCaption(f.gammagrad, Q(shown.gammaGrads));
     QLabel* const labels[6] = {f.W1_Dynamiki,    f.W2_Kszt_Rampy,   f.W3_Estetyki_I,
                                f.W4_Estetyki_II, f.W5_Estetyki_III, f.W6_Geometrii};
-    for (int k = 0; k < 6; ++k)
+    // Each criterion's caption beside its value: a criterion the A used breaks (the criteria
+    // only checking A) is red, caption and value; the status bar names it.
+    QLabel* const captions[6] = {f.StaticText35, f.StaticText34, f.StaticText33,
+                                 f.StaticText6,  f.StaticText3,  f.StaticText2};
+    for (int k = 0; k < 6; ++k) {
         SetCaption(labels[k], Q(shown.w[k]));
+        MarkBroken(labels[k], shown.broken[k]);
+        MarkBroken(captions[k], shown.broken[k]);
+    }
+}
+
+void TWspPlan::MarkBroken(QLabel* label, bool broken) {
+    // Unmarked, the label takes its colour from the window again (a disabled one greys).
+    if (broken == label->property("broken").toBool()) return;
+    label->setProperty("broken", broken);
+    QPalette pal;
+    if (broken) pal.setColor(QPalette::WindowText, kMarkColour);
+    label->setPalette(pal);
 }
 
 } // namespace vz

@@ -101,6 +101,7 @@ void BindForm(Ui::TWspPlan& f, Inputs& in, Binder&& b, std::size_t selected = 0)
     b.Switch(f.CB_W3, in.useW3, f.W3_Estetyki_I);
     b.Switch(f.CB_W4, in.useW4, f.W4_Estetyki_II);
     b.Switch(f.CB_W5, in.useW5, f.W5_Estetyki_III);
+    b.Switch(f.CB_TylkoSprawdzajA, in.onlyCheckA, nullptr);
 
     b.Edit(f.Szerokosc, in.width, FollowingBar{f.ScrollSzer, 1});
     b.Edit(f.Poszerzenie, curve.widening, FollowingBar{f.ScrollPo, 0.05});

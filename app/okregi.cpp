@@ -300,7 +300,8 @@ void TWspPlan::ConnectCommits() {
         c->setInsertPolicy(QComboBox::NoInsert); // Return applies a value, it adds no entry
         connect(c, &QComboBox::activated, this, [this] { RecomputeSlopes(); });
     }
-    connect(f.CB_W2, &QCheckBox::clicked, this, [this] { RecomputeSlopes(); });
+    for (QCheckBox* cb : {f.CB_W2, f.CB_TylkoSprawdzajA})
+        connect(cb, &QCheckBox::clicked, this, [this] { RecomputeSlopes(); });
     for (QCheckBox* cb : {f.CB_RysujSkarpe, f.CB_RysujRampe, f.CB_RysujKrawezniki})
         connect(cb, &QCheckBox::clicked, this, [this] { RecomputeSlopes(); });
     for (QCheckBox* cb : {f.CB_RysujWsp, f.WspolLuk, f.PikLuk, f.siatka, f.Obiekty}) {

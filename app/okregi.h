@@ -149,6 +149,8 @@ class TWspPlan : public QMainWindow {
     void RecomputeSlopes();
     // The range of A, the narrowing of the A scroll bars, the criterion values and gamma.
     void ShowCriteria(const Design& design);
+    // Red caption for a criterion the A used breaks; unmarked, the window's colour.
+    static void MarkBroken(QLabel* label, bool broken);
     // Sets every control from `in` without running a handler; the scroll bars follow their
     // values unless `followBars` is false (the factory form keeps the bars where they stand).
     void WriteForm(const DesignInputs& in, bool followBars = true);

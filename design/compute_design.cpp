@@ -45,6 +45,7 @@ void ReadValues(const DesignInputs& in, Design& d) {
     c.useW4 = in.useW4;
     c.useW5 = in.useW5;
     c.useW6 = true;
+    c.onlyCheck = in.onlyCheckA;
     d.halfWidth = in.width.value.value_or(0.0) * 0.5;
     d.widening = in.widening.value.value_or(0.0);
 }

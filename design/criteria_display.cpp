@@ -21,10 +21,11 @@ int TruncBound(float v) {
 } // namespace
 
 CriteriaDisplay DisplayCriteria(const Design& design, char sep) {
-    return DisplayCriteria(design.criteria, design.range, sep);
+    return DisplayCriteria(design.criteria, design.range, design.alignment.layout, sep);
 }
 
-CriteriaDisplay DisplayCriteria(const CriteriaInput& c, const CriteriaRange& range, char sep) {
+CriteriaDisplay DisplayCriteria(const CriteriaInput& c, const CriteriaRange& range,
+                                const CurveLayout& layout, char sep) {
     CriteriaDisplay out;
     out.range = FormatMask(range.Amin, "###########0.00", sep) + " < " +
                 FormatMask(range.Amax, "###########0.00", sep);
@@ -40,6 +41,13 @@ CriteriaDisplay DisplayCriteria(const CriteriaInput& c, const CriteriaRange& ran
                         CriterionW5(c.R, c.Hmax), CriterionW6(c.R, shownGamma)};
     for (int k = 0; k < 6; ++k)
         out.w[k] = FormatMask(w[k], "####0.00", sep);
+    if (c.onlyCheck && layout.HasClothoids) {
+        for (const double a : {layout.Clothoid1.A, layout.Clothoid2.A}) {
+            const BrokenCriteria broken = CriteriaBrokenBy(c, static_cast<float>(a));
+            for (int k = 0; k < 6; ++k)
+                out.broken[k] = out.broken[k] || broken.w[k];
+        }
+    }
     return out;
 }
 

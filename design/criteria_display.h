@@ -15,13 +15,17 @@ struct CriteriaDisplay {
     std::string gamma;       // the deflection angle, radians
     std::string gammaGrads;  // the same in grads
     std::string w[6];        // W1..W6, two decimals
+    // While the criteria only check A: the criteria that A1 or A2 of the laid curve break,
+    // which the panel shows in red. Never set while the criteria hold A within their range.
+    bool broken[6] = {};
 };
 
 // The panel's texts with the locale's separator `sep`. W6 is computed from the angle as the
 // panel shows it (rounded to five decimals), as the engineer would recompute it by hand.
 CriteriaDisplay DisplayCriteria(const Design& design, char sep);
-// The same of one curve: its criteria (gamma its deflection angle) and their range.
+// The same of one curve: its criteria (gamma its deflection angle), their range and its
+// layout (the clothoid parameters it uses).
 CriteriaDisplay DisplayCriteria(const CriteriaInput& criteria, const CriteriaRange& range,
-                                char sep);
+                                const CurveLayout& layout, char sep);
 
 } // namespace vz

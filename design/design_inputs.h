@@ -84,6 +84,10 @@ struct DesignInputs {
     // (m). W1 and W6 always apply.
     NumberInput speed, k, rampGradient, b, crossFall, hmin, hmax;
     bool useW2 = false, useW3 = false, useW4 = false, useW5 = false;
+    // "Kryteria: tylko sprawdzaj A": every curve takes A1 and A2 as typed while its clothoids
+    // fit the deflection (beyond that W6 still limits them) and the criteria they break are
+    // shown; off, A is held within the admissible range.
+    bool onlyCheckA = false;
 
     // The carriageway: its whole width and the widening on the arc, m.
     NumberInput width, widening;

@@ -1,5 +1,6 @@
 // The clothoid parameters a design uses in place of those typed: an A outside the admissible
-// range of the criteria is limited to it by the solver, and this names it.
+// range of the criteria is limited to it by the solver, and this names it; while the criteria
+// only check A, it names the criteria an A used breaks.
 #pragma once
 
 #include <string>
@@ -13,6 +14,9 @@ namespace vz {
 // limited A ("A1 = 270 poza zakresem, użyto 248,93"; in a route "A2 w wierzchołku W3 = …"),
 // joined by "; ", numbers with the separator `sep`; `a1`, `a2` whether W1's own fields hold
 // such a value. Nothing for a design that is not computed or asks for a plain arc.
+// While the criteria only check A (DesignInputs::onlyCheckA), an A used that breaks criteria
+// adds its notice naming them with their bounds ("A1 = 60 narusza W1 (dynamiki, min. 72,93)");
+// W6 still limits A, and an A it limits is named as limited.
 struct LimitedA {
     bool a1 = false;
     bool a2 = false;

@@ -23,7 +23,8 @@ bool SamePoint(const PlanPoint& a, const PlanPoint& b) {
 bool SameSharedCriteria(const CriteriaInput& a, const CriteriaInput& b) {
     return a.V == b.V && a.k == b.k && a.p == b.p && a.b == b.b && a.i == b.i && a.Hmin == b.Hmin &&
            a.Hmax == b.Hmax && a.useW1 == b.useW1 && a.useW2 == b.useW2 && a.useW3 == b.useW3 &&
-           a.useW4 == b.useW4 && a.useW5 == b.useW5 && a.useW6 == b.useW6;
+           a.useW4 == b.useW4 && a.useW5 == b.useW5 && a.useW6 == b.useW6 &&
+           a.onlyCheck == b.onlyCheck;
 }
 
 // Two points of the route on one spot as the 32-bit solver sees them, the rule of the usable

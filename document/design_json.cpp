@@ -67,6 +67,9 @@ template <class V, class Inputs> void VisitCriteria(V& v, Inputs& d) {
         v.Bool("useW3", d.useW3);
         v.Bool("useW4", d.useW4);
         v.Bool("useW5", d.useW5);
+        // Added within version 2, written only when on: a design without it is saved as it
+        // always was, and a file without it holds A within the range (off).
+        v.OptionalBool("onlyCheckA", d.onlyCheckA);
     });
 }
 
@@ -207,6 +210,9 @@ class Encoder {
         Key(key);
         out += b ? "true" : "false";
     }
+    void OptionalBool(const char* key, bool b) {
+        if (b) Bool(key, b);
+    }
     void Shape(const char* key, SlopeEnd shape) {
         Key(key);
         for (const auto& [value, name] : kShapes) {
@@ -339,6 +345,11 @@ class Decoder {
     void Bool(const char* key, bool& b) {
         if (const JsonValue* v = Member(key, JsonValue::Kind::Boolean, "wartością true albo false"))
             b = v->boolean;
+    }
+    // A switch a file may leave out: absent, it is off.
+    void OptionalBool(const char* key, bool& b) {
+        b = false;
+        if (error.empty() && object_->Find(key)) Bool(key, b);
     }
     void Shape(const char* key, SlopeEnd& shape) {
         const JsonValue* v = Member(key, JsonValue::Kind::String, "tekstem");

@@ -18,7 +18,7 @@ namespace vz {
 //                                  "widening": 0}, …],
 //                    "point2": {…},
 //                    "criteria": {"speed", "k", "rampGradient", "b", "crossFall", "hmin",
-//                                 "hmax", "useW2" … "useW5"},
+//                                 "hmax", "useW2" … "useW5", "onlyCheckA"},
 //                    "carriageway": {"width"},
 //                    "slopes": {"distance", "width", "hatchSpacing", "startSlope", "endSlope",
 //                               "cut", "startShape", "endShape"},
@@ -29,7 +29,8 @@ namespace vz {
 //    "commands": "L 0 0 100 100"}
 // x is the northing X, y the easting Y; a number field holds a JSON number, or a string when
 // its text does not read; the start station is a string (metres or kilometres+metres, a point
-// as separator); switches are booleans; an end shape is one of "extendTop", "extendBottom",
+// as separator); switches are booleans ("onlyCheckA", "Kryteria: tylko sprawdzaj A", is
+// written only when on: absent, it is off); an end shape is one of "extendTop", "extendBottom",
 // "slantTop", "slantBottom". A route holds 1 to 1000 vertices. Geometry is never stored: it is
 // recomputed.
 //

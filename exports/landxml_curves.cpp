@@ -515,6 +515,40 @@ void FollowOnStations(std::vector<Element>& els, double start) {
     }
 }
 
+// Why the arc `e` followed directly by the arc `next` is no pair of curves a route holds: a
+// compound curve, turning the same way with another radius (beyond the file's tolerance);
+// empty for arcs a route's vertices hold (a reverse curve, or one circle in two elements).
+std::string CompoundCurveFault(const Element& e, const Element& next, const Checks& c) {
+    if (e.kind != Element::Kind::Curve || next.kind != Element::Kind::Curve) return {};
+    if (e.rot != next.rot || std::fabs(e.radius - next.radius) <= c.tolerance) return {};
+    return "Elementy " + std::to_string(e.index) + " i " + std::to_string(next.index) +
+           " (pikieta " + PolishStation(next.station, c.sep) + "): łuk koszowy — łuk R " +
+           Num(e.radius, c.sep, 2) + " przechodzi w łuk R " + Num(next.radius, c.sep, 2) +
+           " bez prostej ani klotoidy; wierzchołek trasy ma jeden promień, więc takiego łuku "
+           "nie da się przyjąć.";
+}
+
+// The design speed in force at station `at` (m): the speed of the last DesignSpeed that
+// starts there or before (one without a station from the start); 0 without any. `metres`
+// converts its station, `kmh` its speed.
+double SpeedAt(const std::vector<LandXmlRawSpeed>& speeds, double at, double metres, double kmh,
+               double tolerance) {
+    double speed = 0;
+    double from = -kInf;
+    for (const LandXmlRawSpeed& s : speeds) {
+        const std::optional<double> v = FileNumber(s.speed);
+        const std::optional<double> start =
+            s.staStart.empty() ? std::optional<double>(-kInf) : FileNumber(s.staStart);
+        if (!v || !(*v > 0) || !std::isfinite(*v) || !start) continue;
+        const double startMetres = std::isinf(*start) ? *start : *start * metres;
+        if (startMetres <= at + tolerance && startMetres >= from) {
+            from = startMetres;
+            speed = *v * kmh;
+        }
+    }
+    return speed;
+}
+
 // Converts every element of an alignment; false with `error` on the first fault.
 bool ConvertAll(Converter& convert, const LandXmlRawAlignment& raw, std::vector<Element>& els,
                 std::string& error) {
@@ -529,7 +563,7 @@ bool ConvertAll(Converter& convert, const LandXmlRawAlignment& raw, std::vector<
 
 // The curve groups of one alignment's elements after their checks; its direction attributes
 // into `samples`, the largest deviation of a main point into `worst`.
-bool GroupsOf(const LandXmlRawAlignment& raw, bool severalAlignments, double metres,
+bool GroupsOf(const LandXmlRawAlignment& raw, bool severalAlignments, double metres, double kmh,
               std::vector<Element>& els, const Checks& c, Deviation& worst,
               std::vector<DirectionSample>& samples, std::vector<LandXmlCurveGroup>& groups,
               std::string& error) {
@@ -559,6 +593,8 @@ bool GroupsOf(const LandXmlRawAlignment& raw, bool severalAlignments, double met
                     " osi nie stykają się (przerwa " + Num(gap, c.sep) + " m).";
             return false;
         }
+        error = CompoundCurveFault(els[i - 1], els[i], c);
+        if (!error.empty()) return false;
     }
     for (std::size_t i = 0; i < els.size();) {
         if (els[i].kind == Element::Kind::Line) {
@@ -572,6 +608,7 @@ bool GroupsOf(const LandXmlRawAlignment& raw, bool severalAlignments, double met
         auto g = GroupOf(els, i, j, c, worst, error);
         if (!g) return false;
         g->alignment = raw.name;
+        g->designSpeed = SpeedAt(raw.speeds, g->startStation, metres, kmh, c.tolerance);
         if (severalAlignments) g->label = OneLine(raw.name) + ": " + g->label;
         groups.push_back(*g);
         i = j + 1;
@@ -628,8 +665,10 @@ LandXmlCurves CurveGroupsOf(const LandXmlRawFile& file, char sep) {
     bool anyElement = false;
     for (std::size_t k = 0; k < file.alignments.size(); ++k) {
         anyElement = anyElement || !elements[k].empty();
-        if (!GroupsOf(file.alignments[k], file.alignments.size() > 1, metres, elements[k], checks,
-                      worst, samples, result.groups, result.error)) {
+        // Speeds in km/h, in an Imperial file in miles per hour.
+        const double kmh = file.imperial ? 1.609344 : 1.0;
+        if (!GroupsOf(file.alignments[k], file.alignments.size() > 1, metres, kmh, elements[k],
+                      checks, worst, samples, result.groups, result.error)) {
             result.groups.clear();
             return result;
         }

@@ -20,10 +20,18 @@ struct LandXmlRawElement {
     std::map<std::string, std::string> refs;   // pntRef of those points
 };
 
+// A design speed the file gives an alignment (a DesignSpeed element in it, or in a Roadway
+// that refers to it): from its station on, in km/h (mph in an Imperial file), as texts.
+struct LandXmlRawSpeed {
+    std::string staStart; // empty: from the alignment's start
+    std::string speed;
+};
+
 struct LandXmlRawAlignment {
     std::string name;
     std::string staStart;
     std::vector<LandXmlRawElement> elements;
+    std::vector<LandXmlRawSpeed> speeds;
 };
 
 // The parts of a LandXML document the import uses, as the XML reader found them.
@@ -51,6 +59,8 @@ struct LandXmlCurveGroup {
     double R = 0;
     double A1 = 0; // 0 for an arc without clothoids
     double A2 = 0;
+    // The design speed in force where the curve begins, km/h; 0 when the file gives none.
+    double designSpeed = 0;
 };
 
 // The curve groups of every alignment of the file, by station, or the one Polish message
@@ -66,7 +76,9 @@ struct LandXmlCurveGroup {
 //
 // Curves follow each other without a straight between them where a clothoid ends on its
 // tangent (its end radius infinite) or an arc is followed by a clothoid leaving its tangent or
-// by another arc: each is a group of its own.
+// by an arc turning the other way: each is a group of its own. What a route's vertex cannot
+// hold is refused with its station and the reason: a compound curve (an arc followed by an
+// arc of another radius turning the same way) and a clothoid between two radii.
 //
 // `route`: the file is a route this program wrote (its Application is kOwnApplication, it
 // holds one alignment): its groups, in order, are the curves of the route, the first group's

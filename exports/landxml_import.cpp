@@ -3,9 +3,12 @@
 
 #include <QStringList>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "design/design.h"
+#include "design/ramp_gradient.h"
 #include "exports/setting_out.h"
 #include "geometry/numtext.h"
 #include "geometry/route.h"
@@ -81,12 +84,32 @@ bool ReadRaw(const QByteArray& xml, LandXmlRawFile& file, QString& error) {
         error = QString("To nie jest plik LandXML (główny element „%1”).").arg(r.name().toString());
         return false;
     }
+    // The design speeds of an alignment: DesignSpeed elements within it, or within a Roadway
+    // that names it among its alignmentRefs.
+    bool inAlignment = false;
+    QStringList roadwayAlignments;
+    std::vector<std::pair<QString, LandXmlRawSpeed>> roadwaySpeeds;
     while (!r.atEnd()) {
         r.readNext();
+        if (r.isEndElement()) {
+            if (r.name() == QLatin1String("Alignment")) inAlignment = false;
+            if (r.name() == QLatin1String("Roadway")) roadwayAlignments.clear();
+            continue;
+        }
         if (!r.isStartElement()) continue;
         const QStringView name = r.name();
         const QXmlStreamAttributes attrs = r.attributes();
-        if (name == QLatin1String("Application")) {
+        if (name == QLatin1String("DesignSpeed")) {
+            const LandXmlRawSpeed speed{Text(attrs.value("staStart").trimmed()),
+                                        Text(attrs.value("speed").trimmed())};
+            if (inAlignment && !file.alignments.empty())
+                file.alignments.back().speeds.push_back(speed);
+            for (const QString& alignment : roadwayAlignments)
+                roadwaySpeeds.emplace_back(alignment, speed);
+        } else if (name == QLatin1String("Roadway")) {
+            roadwayAlignments =
+                attrs.value("alignmentRefs").toString().split(' ', Qt::SkipEmptyParts);
+        } else if (name == QLatin1String("Application")) {
             file.application = Text(attrs.value("name"));
         } else if (name == QLatin1String("Metric") || name == QLatin1String("Imperial")) {
             file.imperial = name == QLatin1String("Imperial");
@@ -100,7 +123,8 @@ bool ReadRaw(const QByteArray& xml, LandXmlRawFile& file, QString& error) {
             file.cgPoints[pointName] = r.readElementText().trimmed().toStdString();
         } else if (name == QLatin1String("Alignment")) {
             file.alignments.push_back(
-                {Text(attrs.value("name")), Text(attrs.value("staStart")), {}});
+                {Text(attrs.value("name")), Text(attrs.value("staStart")), {}, {}});
+            inAlignment = true;
         } else if (name == QLatin1String("CoordGeom") && !file.alignments.empty()) {
             ReadCoordGeom(r, file.alignments.back());
         }
@@ -108,6 +132,11 @@ bool ReadRaw(const QByteArray& xml, LandXmlRawFile& file, QString& error) {
     if (r.hasError()) {
         error = XmlFault(r);
         return false;
+    }
+    for (const auto& [alignment, speed] : roadwaySpeeds) {
+        for (LandXmlRawAlignment& a : file.alignments) {
+            if (a.name == alignment.toStdString()) a.speeds.push_back(speed);
+        }
     }
     return true;
 }
@@ -122,6 +151,38 @@ NumberInput Field(double v, char sep, int decimals = 4) {
     if (s == "-0") s = "0";
     s.replace('.', QLatin1Char(sep));
     return ReadNumberInput(s.toStdString(), sep);
+}
+
+// The file's design speed (km/h) into the design, p following it; its note.
+void TakeSpeed(double speed, DesignInputs& in, char sep, QStringList& notes) {
+    if (!(speed > 0)) return;
+    in.speed = Field(speed, sep);
+    in.rampGradient = RampGradientForSpeed(in.speed.text, sep);
+    notes << QString("Prędkość projektowa z pliku: %1 km/h (p = %2).")
+                 .arg(QString::fromStdString(in.speed.text),
+                      QString::fromStdString(in.rampGradient.text));
+}
+
+// Whether `layout` leaves the clothoids A1, A2 (0: a plain arc) other than the file has them.
+bool AChanged(const CurveLayout& layout, double a1, double a2) {
+    const double used[2] = {layout.HasClothoids ? layout.Clothoid1.A : 0.0,
+                            layout.HasClothoids ? layout.Clothoid2.A : 0.0};
+    return std::fabs(used[0] - a1) >= 0.005 || std::fabs(used[1] - a2) >= 0.005;
+}
+
+// The design of `in` computed; where the criteria change a file's A (`outside` says which,
+// given the design; empty when none), the switch "Kryteria: tylko sprawdzaj A" is turned on and the
+// design computed again, with the note saying so.
+Design ComputeKeepingFileA(DesignInputs& in, QStringList& notes,
+                           const std::function<QString(const Design&)>& outside) {
+    Design d = ComputeAxis(in, false);
+    if (!d.computed || in.onlyCheckA) return d;
+    const QString which = outside(d);
+    if (which.isEmpty()) return d;
+    in.onlyCheckA = true;
+    notes << which + QString(": włączono „Kryteria: tylko sprawdzaj A”, projekt przyjmuje R i A "
+                             "z pliku.");
+    return ComputeAxis(in, false);
 }
 
 } // namespace
@@ -144,7 +205,7 @@ LandXmlImportResult ImportLandXml(const QByteArray& xml, char sep) {
 }
 
 QString ImportReport(const LandXmlImportResult& found, const LandXmlDesign& design) {
-    QStringList lines = found.summary;
+    QStringList lines = found.summary + design.notes;
     for (const QString& w : found.warnings)
         lines << "Uwaga: " + w;
     for (const QString& d : design.differences.split('\n', Qt::SkipEmptyParts))
@@ -164,7 +225,23 @@ LandXmlDesign DesignFromGroup(const LandXmlCurveGroup& g, const DesignInputs& cu
     const bool stationTaken = g.p1Station >= 0 && g.p1Station <= kMaxStartStation;
     if (stationTaken) in.startStation = ReadStationInput(Field(g.p1Station, sep).text, sep);
     LandXmlDesign out;
-    const Design d = ComputeAxis(in, false);
+    TakeSpeed(g.designSpeed, in, sep, out.notes);
+    const bool clothoids = g.A1 > 0;
+    const Design d = ComputeKeepingFileA(in, out.notes, [&](const Design& limited) {
+        const CurveLayout& l = limited.alignment.layout;
+        if (!clothoids || !AChanged(l, g.A1, g.A2)) return QString();
+        QStringList outside;
+        const double asked[2] = {g.A1, g.A2};
+        const double used[2] = {l.HasClothoids ? l.Clothoid1.A : 0.0,
+                                l.HasClothoids ? l.Clothoid2.A : 0.0};
+        for (int k = 0; k < 2; ++k) {
+            if (std::fabs(used[k] - asked[k]) >= 0.005)
+                outside << QString("A%1 = %2").arg(k + 1).arg(Decimal(asked[k], 2, sep));
+        }
+        return QString("%1 z pliku %2 poza zakresem kryteriów %3 < %4")
+            .arg(outside.join(" i "), outside.size() > 1 ? "leżą" : "leży",
+                 Decimal(limited.range.Amin, 2, sep), Decimal(limited.range.Amax, 2, sep));
+    });
     if (!d.computed) {
         out.error = "Łuku z pliku LandXML nie da się przyjąć: projekt z jego punktami, R i A "
                     "byłby niepoprawny (np. styczne prawie równoległe albo wartości poza "
@@ -173,7 +250,6 @@ LandXmlDesign DesignFromGroup(const LandXmlCurveGroup& g, const DesignInputs& cu
     }
     QStringList differences;
     const CurveLayout& layout = d.alignment.layout;
-    const bool clothoids = g.A1 > 0;
     if (clothoids && !layout.HasClothoids) {
         differences << "Klotoidy z pliku nie mieszczą się w projekcie, przyjęto sam łuk";
     } else if (clothoids) {
@@ -223,7 +299,22 @@ LandXmlDesign DesignFromRoute(const std::vector<LandXmlCurveGroup>& groups,
     }
     in.startStation = ReadStationInput(number(groups.front().p1Station).text, sep);
     LandXmlDesign out;
-    const Design d = ComputeAxis(in, false);
+    double speed = 0;
+    for (const LandXmlCurveGroup& g : groups)
+        speed = std::max(speed, g.designSpeed);
+    TakeSpeed(speed, in, sep, out.notes);
+    const Design d = ComputeKeepingFileA(in, out.notes, [&](const Design& limited) {
+        QStringList names;
+        for (std::size_t i = 0; i < groups.size(); ++i) {
+            const CurveLayout& layout = limited.route ? limited.route->Curves()[i].alignment.layout
+                                                      : limited.alignment.layout;
+            if (groups[i].A1 > 0 && AChanged(layout, groups[i].A1, groups[i].A2))
+                names << QString::fromStdString(VertexName(i, groups.size()));
+        }
+        return names.isEmpty() ? QString()
+                               : "Parametry A z pliku w wierzchołkach " + names.join(", ") +
+                                     " leżą poza zakresem kryteriów";
+    });
     if (!d.computed) {
         const std::string why = InvalidDesignText(d, sep);
         out.error =

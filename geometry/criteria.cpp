@@ -62,4 +62,22 @@ CriteriaRange EvaluateCriteria(CriteriaInput in) {
     return range;
 }
 
+bool BrokenCriteria::Any() const {
+    for (bool b : w) {
+        if (b) return true;
+    }
+    return false;
+}
+
+BrokenCriteria CriteriaBrokenBy(const CriteriaInput& in, float A) {
+    BrokenCriteria out;
+    out.w[0] = in.useW1 && A < CriterionW1(in.V, in.k);
+    out.w[1] = in.useW2 && A < CriterionW2(in.R, in.b, in.i, in.p);
+    out.w[2] = in.useW3 && A < CriterionW3(in.R);
+    out.w[3] = in.useW4 && A < CriterionW4(in.R, in.Hmin);
+    out.w[4] = in.useW5 && A > CriterionW5(in.R, in.Hmax);
+    out.w[5] = A > CriterionW6(in.R, in.gamma);
+    return out;
+}
+
 } // namespace vz

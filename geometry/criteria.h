@@ -20,6 +20,10 @@ struct CriteriaInput {
     bool useW4 = false;
     bool useW5 = false;
     bool useW6 = false; // W6 applies whatever this holds
+    // How the solver uses the range: false, A is held within it; true, the criteria only
+    // check A, which only the geometry limits, the clothoids turning within gamma (see
+    // SolveTransitionCurve; EvaluateCriteria does not read this).
+    bool onlyCheck = false;
 };
 
 // Admissible range of A: admissible when Amin < Amax.
@@ -48,5 +52,15 @@ float CriterionW6(float R, float gamma);
 // that is not a number (a negative root) never moves a bound; an empty range (Amin ≥ Amax)
 // is returned as it is.
 CriteriaRange EvaluateCriteria(CriteriaInput input);
+
+// The criteria W1..W6 (w[0] … w[5]) that a clothoid parameter A breaks: of those that apply
+// (the use flags; W1 and W6 always), a lower bound A lies below or an upper bound A lies above,
+// each compared as EvaluateCriteria takes it (a bound equal to A holds). A criterion that is
+// not a number breaks nothing.
+struct BrokenCriteria {
+    bool w[6] = {};
+    bool Any() const;
+};
+BrokenCriteria CriteriaBrokenBy(const CriteriaInput& input, float A);
 
 } // namespace vz

@@ -221,11 +221,27 @@ void LayTransitionCurve(const Polygon& pg, const CaseOutcome& c, SolveState& st,
     const CriteriaRange range = EvaluateCriteria(st.criteria);
     st.result.criteriaEvaluated = true;
     st.result.criteriaRange = range;
-    if (st.a1 < range.Amin) st.a1 = range.Amin;
-    if (st.a2 < range.Amin) st.a2 = range.Amin;
-    if (st.a1 > range.Amax) st.a1 = range.Amax;
-    if (st.a2 > range.Amax) st.a2 = range.Amax;
-    if (range.Amin > range.Amax) st.a1 = st.a2 = 0;
+    if (st.criteria.onlyCheck) {
+        // The criteria only check A: A1 and A2 stand as given while both clothoids together
+        // turn within the deflection, A1²/(2R²) + A2²/(2R²) ≤ α, i.e. A1² + A2² ≤ 2·W6² with
+        // W6 = R·√α (its range without the other criteria). Beyond that W6 limits each, as
+        // it does the range, which always leaves a pair that fits.
+        CriteriaInput geometric = st.criteria;
+        geometric.useW1 = geometric.useW2 = geometric.useW3 = geometric.useW4 = geometric.useW5 =
+            false;
+        const float w6 = EvaluateCriteria(geometric).Amax;
+        const Ext a1 = st.a1, a2 = st.a2, limit = w6;
+        if (!(a1 * a1 + a2 * a2 <= 2 * limit * limit)) {
+            if (st.a1 > w6) st.a1 = w6;
+            if (st.a2 > w6) st.a2 = w6;
+        }
+    } else {
+        if (st.a1 < range.Amin) st.a1 = range.Amin;
+        if (st.a2 < range.Amin) st.a2 = range.Amin;
+        if (st.a1 > range.Amax) st.a1 = range.Amax;
+        if (st.a2 > range.Amax) st.a2 = range.Amax;
+        if (range.Amin > range.Amax) st.a1 = st.a2 = 0;
+    }
     layout.AMin = range.Amin;
     layout.AMax = range.Amax;
     if (st.a1 <= 0.01 || st.a2 <= 0.01) return;

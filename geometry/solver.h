@@ -26,7 +26,10 @@ struct SolverResult {
 // (u1, v1)–(uA, vA), and tangent 2, the segment (uB, vB)–(u2, v2); the plan passes the vertex
 // as both inner ends. A1 or A2 at most 0.01 asks for a plain arc. Otherwise A1 and A2 are
 // held within EvaluateCriteria of a copy of `criteria` whose gamma is the deflection angle
-// (an empty range removes the clothoids); the caller's record is not changed.
+// (an empty range removes the clothoids); the caller's record is not changed. When
+// `criteria.onlyCheck` is set, the range is still evaluated and reported, but A1 and A2 are
+// taken as given while the two clothoids fit the deflection angle (A1² + A2² ≤ 2·(R·√α)²);
+// a pair that does not fit is held below W6, each A at most R·√α.
 //
 // The vertex is the intersection of the two lines (when they do not meet, the middle of the
 // two inner ends). Its case in the tangent polygon decides the centre, the turn and the

@@ -2,6 +2,7 @@
 // gesture, the modified mark, unsaved changes, drops.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -75,6 +76,7 @@ class DocumentTest : public QObject {
     void undoToTheSavedState();
     void redoGoneAfterANewChange();
     void typedEditIsOneStep();
+    void onlyCheckAFollowsUndo();
     void undoKeyInAFocusedEdit();
     void unsavedChangesOnClose();
     void droppedFileOpens();
@@ -330,6 +332,62 @@ void DocumentTest::typedEditIsOneStep() {
     QCOMPARE(fx.w().UndoStack()->count(), 1);
     fx.w().UndoStack()->undo();
     QCOMPARE(r->text(), QStringLiteral("120"));
+}
+
+// "Kryteria: tylko sprawdzaj A" is one step of the history: on, the typed A1 = 60 is laid and
+// W1 and W4 (which it breaks) are red and named; undone, the criteria limit A1 to 72,93 again
+// and nothing is red; redone, the switch and the marks come back.
+void DocumentTest::onlyCheckAFollowsUndo() {
+    WindowFixture fx(',');
+    fx.w().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fx.w()));
+    auto& f = fx.f();
+    QCheckBox* box = f.CB_TylkoSprawdzajA;
+    QCOMPARE(box->text(), QStringLiteral("Kryteria: tylko sprawdzaj A"));
+    QVERIFY(!box->isChecked() && box->isVisible());
+    f.ParametrA1->setFocus();
+    f.ParametrA1->selectAll();
+    QTest::keyClicks(f.ParametrA1, "60");
+    QTest::keyClick(f.ParametrA1, Qt::Key_Return);
+    const auto laidA1 = [&] { return fx.w().Adopted().design.alignment.layout.Clothoid1.A; };
+    const auto red = [](const QLabel* l) {
+        return l->palette().color(QPalette::WindowText) == QColor(200, 0, 0);
+    };
+    const auto marked = [&] {
+        QStringList names;
+        const QLabel* values[6] = {f.W1_Dynamiki,    f.W2_Kszt_Rampy,   f.W3_Estetyki_I,
+                                   f.W4_Estetyki_II, f.W5_Estetyki_III, f.W6_Geometrii};
+        const QLabel* captions[6] = {f.StaticText35, f.StaticText34, f.StaticText33,
+                                     f.StaticText6,  f.StaticText3,  f.StaticText2};
+        for (int k = 0; k < 6; ++k) {
+            if (red(values[k]) != red(captions[k])) return QString("caption and value differ");
+            if (red(values[k])) names << QString("W%1").arg(k + 1);
+        }
+        return names.join(' ');
+    };
+    const auto verifyOff = [&] {
+        QVERIFY(!box->isChecked());
+        QVERIFY(std::fabs(laidA1() - 72.9325) < 1e-3);
+        QCOMPARE(marked(), QString());
+        QCOMPARE(fx.w().StatusNotice(), QStringLiteral("A1 = 60 poza zakresem, użyto 72,93"));
+    };
+    const auto verifyOn = [&] {
+        QVERIFY(box->isChecked());
+        QCOMPARE(laidA1(), 60.0);
+        QCOMPARE(f.ParametrA1->text(), QStringLiteral("60"));
+        QCOMPARE(marked(), QStringLiteral("W1 W4"));
+        QCOMPARE(fx.w().StatusNotice(), QStringLiteral("A1 = 60 narusza W1 (dynamiki, min. "
+                                                       "72,93), W4 (estetyki II, min. 67,48)"));
+    };
+    verifyOff();
+    const int steps = fx.w().UndoStack()->count();
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    QCOMPARE(fx.w().UndoStack()->count(), steps + 1);
+    verifyOn();
+    fx.w().UndoStack()->undo();
+    verifyOff();
+    fx.w().UndoStack()->redo();
+    verifyOn();
 }
 
 void DocumentTest::undoKeyInAFocusedEdit() {

@@ -315,6 +315,8 @@ class DesignFileTest : public QObject {
     void savedTextHasNoCommaOrNull();
     void routesRoundTrip();
     void versionOneOpensAsOneVertex();
+    void onlyCheckASwitch_data();
+    void onlyCheckASwitch();
 
   private:
     std::unique_ptr<QTemporaryDir> dir_; // a fresh folder for every row
@@ -496,6 +498,9 @@ void DesignFileTest::badFiles_data() {
         "alignments[0].vertices[0].radius powinno być liczbą albo tekstem");
     row("mistyped switch", replaced("\"grid\": true", "\"grid\": 1"),
         "drawing.grid powinno być wartością true albo false");
+    row("mistyped optional switch",
+        replaced("\"useW5\": true", "\"useW5\": true, \"onlyCheckA\": \"tak\""),
+        "alignments[0].criteria.onlyCheckA powinno być wartością true albo false");
     row("null number", replaced("\"a1\": 100", "\"a1\": null"),
         "alignments[0].vertices[0].a1 powinno");
     row("unknown shape", replaced("\"extendTop\"", "\"round\""),
@@ -769,6 +774,45 @@ void DesignFileTest::versionOneOpensAsOneVertex() {
     QCOMPARE(SaveDesignFile(path, *opened.inputs), QString());
     QVERIFY(ReadAll(path).contains("\"version\": 2"));
     QVERIFY(*OpenDesignFile(path, ',').inputs == expected);
+}
+
+void DesignFileTest::onlyCheckASwitch_data() {
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("keyRemoved");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("on") << true << false << true;
+    QTest::newRow("off") << false << false << false;
+    // A file written before the switch existed holds A within the range.
+    QTest::newRow("absent") << true << true << false;
+}
+
+// "Kryteria: tylko sprawdzaj A" is kept by the file (a route's too), written only when on, so
+// that a design with it off is saved as before; a file without it opens with it off.
+void DesignFileTest::onlyCheckASwitch() {
+    QFETCH(bool, saved);
+    QFETCH(bool, keyRemoved);
+    QFETCH(bool, opened);
+    DesignInputs d = Factory(',');
+    d.moreVertices.push_back({d.point2, d.radius, d.a1, d.a2, d.arcCrossFall, d.widening});
+    d.point2 = {vz::ReadNumberInput("400", ','), vz::ReadNumberInput("90", ',')};
+    d.onlyCheckA = saved;
+    const QString path = dir_->filePath("sprawdzaj.vzp");
+    QCOMPARE(SaveDesignFile(path, d), QString());
+    QByteArray bytes = ReadAll(path);
+    QCOMPARE(bytes.contains("\"onlyCheckA\": true"), saved);
+    QCOMPARE(bytes.contains("onlyCheckA"), saved);
+    if (keyRemoved) {
+        bytes = QString::fromUtf8(bytes)
+                    .remove(QRegularExpression(",\\s*\"onlyCheckA\": true"))
+                    .toUtf8();
+        QVERIFY(!bytes.contains("onlyCheckA"));
+        WriteAll(path, bytes);
+    }
+    const auto back = OpenDesignFile(path, ',');
+    QVERIFY2(back.inputs, qPrintable(back.error));
+    QCOMPARE(back.inputs->onlyCheckA, opened);
+    d.onlyCheckA = opened;
+    QVERIFY2(*back.inputs == d, Difference(d, *back.inputs).constData());
 }
 
 QTEST_GUILESS_MAIN(DesignFileTest)

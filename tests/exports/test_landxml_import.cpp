@@ -101,8 +101,8 @@ class LandXmlImportTest : public QObject {
     Q_OBJECT
   private slots:
     void randomDesignsComeBack();
-    void clampedAIsReported_data();
-    void clampedAIsReported();
+    void fileAOutsideRangeIsKept_data();
+    void fileAOutsideRangeIsKept();
     void otherProgramsFiles_data();
     void otherProgramsFiles();
     void conventionsUnitsAndRounding_data();
@@ -184,37 +184,94 @@ void LandXmlImportTest::randomDesignsComeBack() {
                             .arg(grid)));
 }
 
-void LandXmlImportTest::clampedAIsReported_data() {
+void LandXmlImportTest::fileAOutsideRangeIsKept_data() {
     QTest::addColumn<char>("sep");
+    QTest::addColumn<double>("a1");
+    QTest::addColumn<double>("a2");
     QTest::addColumn<double>("start");
+    QTest::addColumn<QString>("speeds");  // DesignSpeed elements put into the file
     QTest::addColumn<QString>("station"); // the design's start station as the field holds it
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("comma") << ',' << 12.5 << "12,5"
-                           << "A1 = 110,00 poza zakresem, przyjęto 100,91";
-    QTest::newRow("point, km 1234") << '.' << 1234567.25 << "1234567.25"
-                                    << "A1 = 110.00 poza zakresem, przyjęto 100.91";
-    QTest::newRow("a start station below 0")
-        << ',' << -20.0 << "0"
-        << "A1 = 110,00 poza zakresem, przyjęto 100,91\n"
-           "Pikieta początku -0+020,00 poza zakresem od 0 do 10 000 km, projekt zaczyna się od "
+    QTest::addColumn<QString>("speed");   // the design speed as its list holds it
+    QTest::addColumn<bool>("onlyCheck");
+    QTest::addColumn<QString>("notes");
+    QTest::addColumn<QString>("differences");
+    const QString inAlignment = "</CoordGeom><DesignSpeed staStart='0' speed='%1'/>";
+    const QString inRoadway = "</Alignments><Roadways><Roadway name='r' alignmentRefs='x Oś'>"
+                              "<Speeds><DesignSpeed speed='%1'/></Speeds></Roadway></Roadways>";
+    const QString switched = ": włączono „Kryteria: tylko sprawdzaj A”, projekt przyjmuje R i A "
+                             "z pliku.";
+    QTest::newRow("outside, no speed, comma")
+        << ',' << 110.0 << 80.0 << 12.5 << ""
+        << "12,5"
+        << "50" << true
+        << "A1 = 110,00 z pliku leży poza zakresem kryteriów 72,93 < 100,91" + switched << "";
+    // At 70 km/h W1 is 120,81: the range is empty, and the file's A1 and A2 still stand.
+    QTest::newRow("outside, speed in the alignment, point, km 1234")
+        << '.' << 110.0 << 80.0 << 1234567.25 << inAlignment.arg(70) << "1234567.25"
+        << "70" << true
+        << "Prędkość projektowa z pliku: 70 km/h (p = 0.007).\nA1 = 110.00 i A2 = 80.00 z pliku "
+           "leżą poza zakresem kryteriów 120.81 < 100.91" +
+               switched
+        << "";
+    // At 60 km/h the range is 95,87 < 100,91.
+    QTest::newRow("inside, speed of a roadway")
+        << ',' << 98.0 << 97.0 << 0.0 << inRoadway.arg(60) << "0"
+        << "60" << false << "Prędkość projektowa z pliku: 60 km/h (p = 0,008)."
+        << "";
+    // The speed in force where the curve begins: the later one starts beyond it.
+    QTest::newRow("inside, two speeds along the alignment")
+        << ',' << 90.0 << 80.0 << 0.0
+        << "</CoordGeom><DesignSpeed staStart='0' speed='50'/>"
+           "<DesignSpeed staStart='400' speed='80'/>"
+        << "0"
+        << "50" << false << "Prędkość projektowa z pliku: 50 km/h (p = 0,009)."
+        << "";
+    QTest::newRow("outside, a start station below 0")
+        << ',' << 110.0 << 80.0 << -20.0 << ""
+        << "0"
+        << "50" << true
+        << "A1 = 110,00 z pliku leży poza zakresem kryteriów 72,93 < 100,91" + switched
+        << "Pikieta początku -0+020,00 poza zakresem od 0 do 10 000 km, projekt zaczyna się od "
            "0+000,00";
 }
 
-void LandXmlImportTest::clampedAIsReported() {
+// A file whose A lies outside the criteria's range switches "Kryteria: tylko sprawdzaj A" on
+// and is laid with its own R and A (A1 = 110 lies above W5 and W6 but fits the deflection with
+// A2 = 80); its start station and design speed are taken over; the report names both.
+void LandXmlImportTest::fileAOutsideRangeIsKept() {
     QFETCH(char, sep);
+    QFETCH(double, a1);
+    QFETCH(double, a2);
     QFETCH(double, start);
+    QFETCH(QString, speeds);
     QFETCH(QString, station);
-    QFETCH(QString, expected);
-    // Another program's factory polygon with A1 = 110, beyond what the criteria allow.
+    QFETCH(QString, speed);
+    QFETCH(bool, onlyCheck);
+    QFETCH(QString, notes);
+    QFETCH(QString, differences);
     const DesignInputs factory = FactoryDesignInputs(sep);
     const auto axis = ExactAlignment::Build({Survey(factory.point1), Survey(factory.vertex),
-                                             Survey(factory.point2), 120, 110, 80, start});
+                                             Survey(factory.point2), 120, a1, a2, start});
     QVERIFY(axis);
-    const LandXmlDesign d = ImportSingleCurve(Bytes(Export(*axis)), factory, sep);
+    QByteArray xml = Bytes(Export(*axis));
+    if (!speeds.isEmpty()) {
+        const QByteArray at = speeds.contains("Roadway") ? "</Alignments>" : "</CoordGeom>";
+        QVERIFY(xml.contains(at));
+        xml.replace(at, speeds.toUtf8());
+    }
+    const LandXmlDesign d = ImportSingleCurve(xml, factory, sep);
     QVERIFY2(d.inputs, qPrintable(d.error));
-    QCOMPARE(d.differences, expected);
-    QCOMPARE(QString::fromStdString(d.inputs->a1.text), Text(110, sep, 0));
+    QCOMPARE(d.notes.join('\n'), notes);
+    QCOMPARE(d.differences, differences);
+    QCOMPARE(d.inputs->onlyCheckA, onlyCheck);
+    QCOMPARE(QString::fromStdString(d.inputs->a1.text), Text(a1, sep, 0));
     QCOMPARE(QString::fromStdString(d.inputs->startStation.text), station);
+    QCOMPARE(QString::fromStdString(d.inputs->speed.text), speed);
+    // The file's A laid exactly.
+    const Design laid = ComputeAxis(*d.inputs, false);
+    QVERIFY(laid.computed && laid.alignment.layout.HasClothoids);
+    QCOMPARE(laid.alignment.layout.Clothoid1.A, a1);
+    QCOMPARE(laid.alignment.layout.Clothoid2.A, a2);
     // Everything else of the design is the current one.
     DesignInputs rest = *d.inputs;
     rest.point1 = factory.point1;
@@ -224,6 +281,9 @@ void LandXmlImportTest::clampedAIsReported() {
     rest.a1 = factory.a1;
     rest.a2 = factory.a2;
     rest.startStation = factory.startStation;
+    rest.speed = factory.speed;
+    rest.rampGradient = factory.rampGradient;
+    rest.onlyCheckA = factory.onlyCheckA;
     QVERIFY(rest == factory);
 }
 
@@ -258,6 +318,19 @@ void LandXmlImportTest::otherProgramsFiles_data() {
         Labels(two, 0, {"A1 = 90,00, R = 150,00, A2 = 110,00", "łuk R = 300,00"});
     QTest::newRow("radians, two curves") << Foreign(two, "radians", 0) << labels;
     if (labels.size() != 2 || !labels[0].startsWith("0+")) qFatal("two curves expected");
+    // A reverse curve without a straight between its arcs is two curves of a route.
+    QTest::newRow("reverse curve")
+        << QByteArray("<LandXML version='1.2'><Alignments><Alignment name='a'><CoordGeom>"
+                      "<Line><Start>0 -100</Start><End>0 0</End></Line>"
+                      "<Curve rot='ccw'><Start>0 0</Start><Center>200 0</Center>"
+                      "<End>8.932702 59.104041</End></Curve>"
+                      "<Curve rot='cw'><Start>8.932702 59.104041</Start>"
+                      "<Center>-373.201893 177.312124</Center><End>26.798107 177.312124</End>"
+                      "</Curve><Line><Start>26.798107 177.312124</Start>"
+                      "<End>26.798107 277.312124</End></Line>"
+                      "</CoordGeom></Alignment></Alignments></LandXML>")
+        << QStringList{"0+100,00 – 0+160,00: łuk R = 200,00",
+                       "0+160,00 – 0+280,00: łuk R = 400,00"};
 }
 
 void LandXmlImportTest::otherProgramsFiles() {
@@ -503,6 +576,18 @@ void LandXmlImportTest::badFiles_data() {
         << QString("Element 2 (pikieta %1): klotoida między dwoma łukami (R 900.00 i 200.00) nie "
                    "mieści się w trasie; obsługiwana jest tylko klotoida między prostą a łukiem")
                .arg(QString::fromStdString(PolishStation(axis->Elements()[1].startStation, '.')));
+    // A compound curve: R 200 turning into R 400 the same way at station 0+160 (the line of
+    // 100 m and 0,3 rad of the first arc), with no straight or clothoid between them.
+    QTest::newRow("compound curve")
+        << withElements(
+               "<Line><Start>0 -100</Start><End>0 0</End></Line>"
+               "<Curve rot='ccw'><Start>0 0</Start><Center>200 0</Center>"
+               "<End>8.932702 59.104041</End></Curve>"
+               "<Curve rot='ccw'><Start>8.932702 59.104041</Start>"
+               "<Center>391.067298 -59.104041</Center><End>60.933052 166.752948</End></Curve>"
+               "<Line><Start>60.933052 166.752948</Start><End>117.397299 249.286510</End></Line>")
+        << "Elementy 2 i 3 (pikieta 0+160.00): łuk koszowy — łuk R 200.00 przechodzi w łuk R "
+           "400.00 bez prostej ani klotoidy";
     QTest::newRow("A² ≠ R·L") << edit("constant=\"120.000000\"", "constant=\"121.000000\"")
                               << "A² = R·L";
     QTest::newRow("radius off by 5 cm")

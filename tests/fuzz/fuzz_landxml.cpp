@@ -51,7 +51,7 @@ vz::LandXmlRawFile Decode(std::string_view data) {
             file.cgPoints[key] = value;
             break;
         case 'A':
-            file.alignments.push_back({key, value, {}});
+            file.alignments.push_back({key, value, {}, {}});
             element = nullptr;
             break;
         case 'E':
