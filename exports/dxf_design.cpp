@@ -8,9 +8,11 @@
 #include <map>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "commands/RysKomendami.h"
+#include "design/design.h"
 #include "files/file_write.h"
 #include "geometry/numtext.h"
 #include "geometry/short_pi.h"
@@ -18,6 +20,7 @@
 #include "roadside/curbs.h"
 #include "roadside/offset_segment.h"
 #include "roadside/ramps.h"
+#include "roadside/route_roadside.h"
 #include "roadside/single.h"
 
 namespace vz::dxf {
@@ -211,27 +214,34 @@ void AddRightLabel(PlanDrawing& dxf, const std::string& text1, const std::string
 }
 
 void AddRampsAndCrossFalls(PlanDrawing& dxf, const Design& d, bool ramps, const Frame& survey) {
-    const Alignment& a = d.alignment;
+    RoadsideCurve single;
+    const std::span<const RoadsideCurve> curves = RoadsideCurves(d, single);
     CrossSection before, after; // level sections when the ramps are not shown
     if (ramps) {
         before = d.before;
         after = d.after;
-        for (const RampMark& m :
-             PlanRampMarks(a, d.ramps, before.left, before.right, d.arcCrossFall, after.left,
-                           after.right, d.halfWidth, d.widening, kComma)) {
-            AddCrossFallSymbol(dxf, m.symbol, m.at, m.theta - kHalfPiShort, survey);
-            AddRightLabel(dxf, m.text1, m.text2, m.at, kRampLeader, m.theta, survey);
+        // Every curve's ramps with its own cross-falls, labelled with route stations.
+        for (const RoadsideCurve& c : curves) {
+            for (const RampMark& m : PlanRampMarks(
+                     *c.alignment, c.ramps, c.before.left, c.before.right, c.arcCrossFall,
+                     c.after.left, c.after.right, d.halfWidth, c.widening, kComma, c.stationBase)) {
+                AddCrossFallSymbol(dxf, m.symbol, m.at, m.theta - kHalfPiShort, survey);
+                AddRightLabel(dxf, m.text1, m.text2, m.at, kRampLeader, m.theta, survey);
+            }
         }
     }
+    const Alignment& first = *curves.front().alignment;
+    const Alignment& last = *curves.back().alignment;
     const struct {
+        const Alignment& a;
         double station;
         CrossSection section;
-    } ends[] = {{a.startStation, before}, {a.endStation, after}};
+    } ends[] = {{first, first.startStation, before}, {last, last.endStation, after}};
     for (const auto& end : ends) {
-        const double theta = DirectionAtStation(a, end.station);
+        const double theta = DirectionAtStation(end.a, end.station);
         AddCrossFallSymbol(dxf,
                            ChooseCrossFallSymbol(end.section.left, end.section.right, d.halfWidth),
-                           PointAtStation(a, end.station), theta - kHalfPiShort, survey);
+                           PointAtStation(end.a, end.station), theta - kHalfPiShort, survey);
     }
 }
 
@@ -296,32 +306,37 @@ void AddReport(PlanDrawing& dxf, const Design& d, const Frame& survey) {
 } // namespace
 
 std::vector<PlanPoint> CurbPolyline(const Design& d, int side) {
-    const Alignment& a = d.alignment;
-    const CurveLayout& l = a.layout;
     const double hs = side * d.halfWidth;
-    const double ws = side * d.widening;
-    const PlanPoint q1 = OffsetSegment(a.p1, a.w, hs).first;
-    const PlanPoint q2 = OffsetSegment(a.w, a.p2, hs).second;
-    const CurbSide curb = BuildCurbSide(l, a.w, RoundToSingle(hs), RoundToSingle(ws));
-    const ArcBlock& arc = curb.offsetArc;
-    const bool withArc = curb.hasArc && arc.Radius > 0;
-    std::vector<PlanPoint> points{q1};
-    if (curb.hasClothoids) {
-        const std::vector<PlanPoint> first =
-            OffsetClothoidPoints(ClothoidSegments(l.Clothoid1), curb.start1, l.Tangent1Direction,
-                                 l.Clothoid1.R, l.Clothoid1.A, l.Clothoid1Mirrored, curb.shift1);
-        points.insert(points.end(), first.begin(), first.end());
+    RoadsideCurve single;
+    const std::span<const RoadsideCurve> curves = RoadsideCurves(d, single);
+    std::vector<PlanPoint> points;
+    // Each curve's curb in station order with its own widening; the straight between two
+    // curves joins the exit of one to the entry of the next.
+    for (std::size_t k = 0; k < curves.size(); ++k) {
+        const Alignment& a = *curves[k].alignment;
+        const CurveLayout& l = a.layout;
+        const double ws = side * curves[k].widening;
+        const CurbSide curb = BuildCurbSide(l, a.w, RoundToSingle(hs), RoundToSingle(ws));
+        const ArcBlock& arc = curb.offsetArc;
+        const bool withArc = curb.hasArc && arc.Radius > 0;
+        if (k == 0) points.push_back(OffsetSegment(a.p1, a.w, hs).first);
+        if (curb.hasClothoids) {
+            const std::vector<PlanPoint> first = OffsetClothoidPoints(
+                ClothoidSegments(l.Clothoid1), curb.start1, l.Tangent1Direction, l.Clothoid1.R,
+                l.Clothoid1.A, l.Clothoid1Mirrored, curb.shift1);
+            points.insert(points.end(), first.begin(), first.end());
+        }
+        if (withArc) AppendOffsetArc(points, arc);
+        if (curb.hasClothoids) {
+            // Clothoid 2 is laid from KK2 back towards the arc: its points run backwards.
+            const std::vector<PlanPoint> second = OffsetClothoidPoints(
+                ClothoidSegments(l.Clothoid2), curb.start2, l.Tangent2Direction, l.Clothoid2.R,
+                l.Clothoid2.A, l.Clothoid2Mirrored, curb.shift2);
+            points.insert(points.end(), second.rbegin(), second.rend());
+        }
+        if (!curb.hasClothoids && !withArc) points.push_back(a.w);
+        if (k + 1 == curves.size()) points.push_back(OffsetSegment(a.w, a.p2, hs).second);
     }
-    if (withArc) AppendOffsetArc(points, arc);
-    if (curb.hasClothoids) {
-        // Clothoid 2 is laid from KK2 back towards the arc: its points run backwards.
-        const std::vector<PlanPoint> second =
-            OffsetClothoidPoints(ClothoidSegments(l.Clothoid2), curb.start2, l.Tangent2Direction,
-                                 l.Clothoid2.R, l.Clothoid2.A, l.Clothoid2Mirrored, curb.shift2);
-        points.insert(points.end(), second.rbegin(), second.rend());
-    }
-    if (!curb.hasClothoids && !withArc) points.push_back(a.w);
-    points.push_back(q2);
     // Neighbours closer than a micrometre (a clothoid's end on the arc's start) are one vertex.
     std::vector<PlanPoint> out;
     for (const PlanPoint& p : points)

@@ -14,7 +14,8 @@ inline constexpr double kCurbChordError = 0.0005;
 // The curb of one side as one polyline in the design's local frame: from the tangent offset
 // at Punkt 1, along the offset clothoid, the offset arc and the second offset clothoid to the
 // tangent offset at Punkt 2; side +1 is the right-hand curb (halfWidth + widening on the arc),
-// −1 the left-hand one. Chords stay within kCurbChordError of the curves.
+// −1 the left-hand one. A route's curb runs through every curve in station order, each with
+// its own widening. Chords stay within kCurbChordError of the curves.
 std::vector<PlanPoint> CurbPolyline(const Design& design, int side);
 
 // Adds every layer of the design that the switches show, besides the axis: the 50 m grid

@@ -193,6 +193,34 @@ void RouteExportsTest::everyExportCoversTheRoute() {
     }
     QCOMPARE(arcs, 3);
     QVERIFY2(reach < 1e-3, qPrintable(QString::number(reach)));
+
+    // The curbs and ramps of every curve: each arc's middle has a curb vertex on both sides
+    // about half the width away, and each curve has its ramps' labels.
+    std::vector<PlanPoint> curb;
+    QStringList rampTexts;
+    for (int k = 0; k + 1 < lines.size(); k += 2) {
+        const int code = lines[k].trimmed().toInt();
+        const QString value = lines[k + 1].trimmed();
+        if (code == 0) layer.clear();
+        if (code == 8) layer = value;
+        if (layer == "RAMPY" && code == 1) rampTexts << value;
+        if (layer != "KRAWEZNIKI") continue;
+        if (code == 10) x = value.toDouble();
+        if (code == 20) curb.push_back({x, value.toDouble()});
+    }
+    const double h = d.design.halfWidth;
+    for (const RouteCurve& c : d.design.route->Curves()) {
+        const ArcBlock& arc = c.alignment.layout.ArcBlock;
+        const PlanPoint mid{arc.ArcMidU + d.design.origin.u, arc.ArcMidV + d.design.origin.v};
+        int sides = 0;
+        for (const PlanPoint& p : curb) {
+            const double r = std::hypot(p.u - mid.u, p.v - mid.v);
+            sides += r > h - 0.01 && r < h + 0.6;
+        }
+        QVERIFY2(sides >= 2, qPrintable(QString("W%1").arg(&c - &d.design.route->Curves()[0] + 1)));
+    }
+    QCOMPARE(int(rampTexts.filter(QRegularExpression("^S1 RAMPA")).size()), 3);
+    QCOMPARE(int(rampTexts.filter(QRegularExpression("^K2 RAMPA")).size()), 3);
 }
 
 // 100 random routes of 1 to 6 vertices (left and right, reverse and same-sense neighbours,
