@@ -231,6 +231,8 @@ DesignInputs ZigzagRoute(TWspPlan& w, int vertices) {
 
 // The redraw of a 50-vertex route framed whole, with every layer on, against the factory
 // design's redraw at the same window size, in turns (goal 2 ×).
+// state.range(0): 0 frames the whole route; k > 0 zooms in on its middle at k metres per 1000
+// pixels, where its labels are read and most curves lie beyond the view.
 void BM_RouteRedraw(benchmark::State& state) {
     auto single = MakeWindow(state, 1920, 1080, true);
     auto w = single ? MakeWindow(state, 1920, 1080, true) : nullptr;
@@ -238,6 +240,7 @@ void BM_RouteRedraw(benchmark::State& state) {
     w->WriteForm(ZigzagRoute(*w, 50));
     w->RecomputeSlopes();
     w->FitViewToDesign();
+    if (state.range(0) > 0) w->State().view.scale = static_cast<float>(state.range(0));
     const RouteLayout* route = w->Adopted().design.route.get();
     if (!bench::Check(state, route && route->Valid() && route->Curves().size() == 50,
                       "the 50-vertex route is not laid out"))
@@ -357,7 +360,7 @@ BENCHMARK(BM_RedrawAgainstFloor)
     ->Args({1920, 1080})
     ->Args({2560, 1440})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RouteRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RouteRedraw)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CommandCircles)
     ->Args({10000, 2000})
     ->Args({10000, 500})

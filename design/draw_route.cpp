@@ -12,6 +12,10 @@ namespace vz {
 
 namespace {
 
+// The farthest a curve's label reaches from its point before its texts, m: the longest
+// leader (the main points') with a margin for the centre mark's cross.
+constexpr double kLabelReach = 45;
+
 // Ring radius around the selected vertex, pixels: it reads at every zoom.
 constexpr int kRingPixels = 9;
 
@@ -53,8 +57,9 @@ void DrawRouteAxis(const DrawContext& ctx, const RouteLayout& route,
     for (std::size_t i = 0; i < curves.size(); ++i) {
         const RouteCurve& c = curves[i];
         if (!c.laid) continue;
-        DrawAlignmentCurve(ctx, c.alignment.layout, kAxisColour, kAxisColour, &c.chords);
-        if (!labelled) continue;
+        if (CurveMayShow(ctx, c.alignment, 0))
+            DrawAlignmentCurve(ctx, c.alignment.layout, kAxisColour, kAxisColour, &c.chords);
+        if (!labelled || !LabelsMayShow(ctx, LabelAnchors(c.alignment), kLabelReach)) continue;
         number = i == selected ? std::string() : std::to_string(i + 1);
         options.stationBase = c.stationBase;
         DrawCurveLabels(ctx, c.alignment, options,

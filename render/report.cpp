@@ -245,6 +245,44 @@ bool RouteLabelsLegible(const DrawContext& ctx) {
     return ctx.labels || kLabelCapHeight * 1000 >= ctx.map.View().scale;
 }
 
+bool LabelsMayShow(const DrawContext& ctx, std::span<const PlanPoint> anchors, double leader) {
+    if (ctx.labels) return true;
+    // A glyph moves the pen by at most its advance (plus the gap) times sx/50 and draws within
+    // 255 font units of the pen; the second text starts at most 3.5 m further along.
+    float advance = 0;
+    for (const GlyphRecord& g : ctx.glyphs)
+        advance = std::max(advance, g.UsedAdvance());
+    const long double sx = TextFactor(ctx, 50), sy = TextFactor(ctx, 80);
+    const long double perMetre = 1000.0L / ctx.map.View().scale;
+    const long double reach = (leader + 3.5L) * perMetre +
+                              kLongestLabel * ((advance + 1.0L) / 50 * sx + 2) +
+                              255.0L / 50 * std::max(sx, sy) + 4;
+    return AnchorsMayShow(ctx, anchors, reach);
+}
+
+bool AnchorsMayShow(const DrawContext& ctx, std::span<const PlanPoint> anchors, long double reach) {
+    if (!std::isfinite(reach) || reach > 1e9L || anchors.empty()) return true;
+    long double left = HUGE_VALL, right = -HUGE_VALL, top = HUGE_VALL, bottom = -HUGE_VALL;
+    for (const PlanPoint& p : anchors) {
+        const PixelPoint q = ctx.ToScreen(p);
+        if (q.x == kNoPixel || q.y == kNoPixel) return true;
+        left = std::min<long double>(left, q.x), right = std::max<long double>(right, q.x);
+        top = std::min<long double>(top, q.y), bottom = std::max<long double>(bottom, q.y);
+    }
+    return right + reach >= 0 && left - reach <= ctx.map.Width() && bottom + reach >= 0 &&
+           top - reach <= ctx.map.Height();
+}
+
+bool CurveMayShow(const DrawContext& ctx, const Alignment& a, double offset) {
+    const PlanPoint corners[] = {a.p1, a.w, a.p2};
+    return AnchorsMayShow(ctx, corners, (offset + 1) * 1000.0L / ctx.map.View().scale + 2);
+}
+
+std::array<PlanPoint, 4> LabelAnchors(const Alignment& a) {
+    const ArcBlock& arc = a.layout.ArcBlock;
+    return {a.p1, a.w, a.p2, PlanPoint{arc.CentreU, arc.CentreV}};
+}
+
 void DrawElementReport(const DrawContext& ctx, const Alignment& alignment,
                        const ElementReport& report, const ReportOptions& options) {
     DrawCurveLabels(ctx, alignment, options, CurveNames{});

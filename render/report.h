@@ -1,6 +1,8 @@
 // Element report of the curve and the point labels along the axis.
 #pragma once
 
+#include <array>
+#include <span>
 #include <string_view>
 
 #include "geometry/plane.h"
@@ -27,6 +29,23 @@ void DrawLabelRight(const DrawContext& ctx, std::string_view text1, std::string_
 // pixel tall or more. A zoomed-out route would otherwise carry thousands of labels shrunk to
 // specks. Labels on paper (ctx.labels) are always placed.
 bool RouteLabelsLegible(const DrawContext& ctx);
+
+// Whether anything labelled at the plan points `anchors` can reach the paint box: their
+// pixels' box widened by the farthest a label reaches from its point (a leader of up to
+// `leader` metres, then two texts of at most kLongestLabel characters in the stroke font).
+// A curve of a route whose labels cannot is not labelled at all.
+inline constexpr std::size_t kLongestLabel = 64;
+bool LabelsMayShow(const DrawContext& ctx, std::span<const PlanPoint> anchors, double leader);
+// Whether anything drawn within `reach` pixels of the plan points `anchors` can reach the
+// paint box (true for a reach too large to tell).
+bool AnchorsMayShow(const DrawContext& ctx, std::span<const PlanPoint> anchors, long double reach);
+// Whether a curve, or a line `offset` metres beside it, can reach the paint box: a curve lies
+// within the triangle of its tangent ends and vertex. A route skips the curves that cannot:
+// their lines would all be clipped away.
+bool CurveMayShow(const DrawContext& ctx, const Alignment& alignment, double offset);
+// The points a curve's labels and marks hang from lie within these: its tangent ends, its
+// vertex (the curve lies in their triangle) and its arc's centre.
+std::array<PlanPoint, 4> LabelAnchors(const Alignment& alignment);
 
 // The label sets of the group "Opcje rysunkowe".
 struct ReportOptions {

@@ -19,6 +19,9 @@ namespace {
 // to touch differ by their rounding.
 constexpr double kRampOverlapTolerance = 0.01;
 
+// The ramp labels' leader (12 m) with a margin for the symbols' raised edges, m.
+constexpr double kRampLabelReach = 20;
+
 bool HasRamps(const CurveLayout& l) {
     return l.HasClothoids || l.HasArc;
 }
@@ -112,6 +115,7 @@ void DrawRouteCurbs(const DrawContext& ctx, std::span<const RoadsideCurve> curve
         for (std::size_t k = 0; k < curves.size(); ++k) {
             const RoadsideCurve& c = curves[k];
             const Alignment& a = *c.alignment;
+            if (!CurveMayShow(ctx, a, halfWidth + std::fabs(c.widening))) continue;
             const bool kept = c.curbHalfWidth == halfWidth;
             const RoadsideCurve::Curb& curb = c.curbs[s > 0 ? 0 : 1];
             const CurbSide side = kept ? curb.side : SideOf(c, halfWidth, s);
@@ -198,9 +202,14 @@ void DrawRouteRamps(const DrawContext& ctx, std::span<const RoadsideCurve> curve
     // A route's ramp marks are its annotations: where their labels could not be read, their
     // symbols (a carriageway wide) are specks as well, and both are left out.
     if (curves.size() > 1 && !RouteLabelsLegible(ctx)) return;
-    for (const RoadsideCurve& c : curves)
+    for (const RoadsideCurve& c : curves) {
+        // A route's curve whose marks cannot reach the view: its symbols lie a carriageway
+        // across, their labels on leaders beyond.
+        const double reach = kRampLabelReach + halfWidth + c.widening;
+        if (curves.size() > 1 && !LabelsMayShow(ctx, LabelAnchors(*c.alignment), reach)) continue;
         DrawRamps(ctx, *c.alignment, c.ramps, c.before.left, c.before.right, c.arcCrossFall,
                   c.after.left, c.after.right, halfWidth, c.widening, c.stationBase);
+    }
 }
 
 void DrawRouteEndCrossFallSymbols(const DrawContext& ctx, std::span<const RoadsideCurve> curves,
