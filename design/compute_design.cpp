@@ -137,7 +137,7 @@ void LayOutRouteRoadside(const DesignInputs& in, Design& d, bool withRamps) {
         c.stationBase = curves[k].stationBase;
         const VertexInput v = in.Vertex(k);
         c.widening = v.widening.value.value_or(0.0);
-        KeepCurbs(c, d.halfWidth);
+        if (in.switches.curbs) KeepCurbs(c, d.halfWidth);
         if (!withRamps) continue;
         const CurveLayout& layout = curves[k].alignment.layout;
         const auto between = [&](std::size_t a, std::size_t b) {

@@ -54,12 +54,14 @@ void DrawRouteAxis(const DrawContext& ctx, const RouteLayout& route,
     }
     std::string number;
     const bool labelled = RouteLabelsLegible(ctx);
+    // A curve whose labels cannot reach the view is not labelled at all.
+    const long double reach = labelled ? LabelReach(ctx, kLabelReach) : 0;
     for (std::size_t i = 0; i < curves.size(); ++i) {
         const RouteCurve& c = curves[i];
         if (!c.laid) continue;
         if (CurveMayShow(ctx, c.alignment, 0))
             DrawAlignmentCurve(ctx, c.alignment.layout, kAxisColour, kAxisColour, &c.chords);
-        if (!labelled || !LabelsMayShow(ctx, LabelAnchors(c.alignment), kLabelReach)) continue;
+        if (!labelled || !AnchorsMayShow(ctx, LabelAnchors(c.alignment), reach)) continue;
         number = i == selected ? std::string() : std::to_string(i + 1);
         options.stationBase = c.stationBase;
         DrawCurveLabels(ctx, c.alignment, options,

@@ -245,8 +245,8 @@ bool RouteLabelsLegible(const DrawContext& ctx) {
     return ctx.labels || kLabelCapHeight * 1000 >= ctx.map.View().scale;
 }
 
-bool LabelsMayShow(const DrawContext& ctx, std::span<const PlanPoint> anchors, double leader) {
-    if (ctx.labels) return true;
+long double LabelReach(const DrawContext& ctx, double leader) {
+    if (ctx.labels) return HUGE_VALL;
     // A glyph moves the pen by at most its advance (plus the gap) times sx/50 and draws within
     // 255 font units of the pen; the second text starts at most 3.5 m further along.
     float advance = 0;
@@ -254,10 +254,8 @@ bool LabelsMayShow(const DrawContext& ctx, std::span<const PlanPoint> anchors, d
         advance = std::max(advance, g.UsedAdvance());
     const long double sx = TextFactor(ctx, 50), sy = TextFactor(ctx, 80);
     const long double perMetre = 1000.0L / ctx.map.View().scale;
-    const long double reach = (leader + 3.5L) * perMetre +
-                              kLongestLabel * ((advance + 1.0L) / 50 * sx + 2) +
-                              255.0L / 50 * std::max(sx, sy) + 4;
-    return AnchorsMayShow(ctx, anchors, reach);
+    return (leader + 3.5L) * perMetre + kLongestLabel * ((advance + 1.0L) / 50 * sx + 2) +
+           255.0L / 50 * std::max(sx, sy) + 4;
 }
 
 bool AnchorsMayShow(const DrawContext& ctx, std::span<const PlanPoint> anchors, long double reach) {

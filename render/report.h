@@ -30,12 +30,11 @@ void DrawLabelRight(const DrawContext& ctx, std::string_view text1, std::string_
 // specks. Labels on paper (ctx.labels) are always placed.
 bool RouteLabelsLegible(const DrawContext& ctx);
 
-// Whether anything labelled at the plan points `anchors` can reach the paint box: their
-// pixels' box widened by the farthest a label reaches from its point (a leader of up to
-// `leader` metres, then two texts of at most kLongestLabel characters in the stroke font).
-// A curve of a route whose labels cannot is not labelled at all.
+// The farthest, in pixels, a label reaches from its point: a leader of up to `leader` metres,
+// then two texts of at most kLongestLabel characters in the stroke font (infinite on paper,
+// where every label is placed). Found once per redraw: it scans the font.
 inline constexpr std::size_t kLongestLabel = 64;
-bool LabelsMayShow(const DrawContext& ctx, std::span<const PlanPoint> anchors, double leader);
+long double LabelReach(const DrawContext& ctx, double leader);
 // Whether anything drawn within `reach` pixels of the plan points `anchors` can reach the
 // paint box (true for a reach too large to tell).
 bool AnchorsMayShow(const DrawContext& ctx, std::span<const PlanPoint> anchors, long double reach);

@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <numbers>
-#include <optional>
 
 #include "geometry/clothoid.h"
 #include "render/plan_drawing.h"
@@ -108,22 +107,39 @@ std::vector<PlanPoint> OffsetClothoidPoints(int n, const PlanPoint& start, doubl
     return points;
 }
 
+namespace {
+
+// The points of a side's offset clothoid 1 (from start1) or 2 (from start2).
+std::vector<PlanPoint> CurbClothoid(const CurveLayout& l, const CurbSide& side, int which) {
+    return which == 0 ? OffsetClothoidPoints(kClothoidChords, side.start1, l.Tangent1Direction,
+                                             l.Clothoid1.R, l.Clothoid1.A, l.Clothoid1Mirrored,
+                                             side.shift1)
+                      : OffsetClothoidPoints(kClothoidChords, side.start2, l.Tangent2Direction,
+                                             l.Clothoid2.R, l.Clothoid2.A, l.Clothoid2Mirrored,
+                                             side.shift2);
+}
+
+// The offset arc's centre and angles rounded to 32 bits, as the plan takes them.
+struct SingleArc {
+    float cu, cv, s, e;
+};
+SingleArc SingleArcOf(const ArcBlock& arc) {
+    return {static_cast<float>(arc.CentreU), static_cast<float>(arc.CentreV),
+            static_cast<float>(arc.ArcStartAngle), static_cast<float>(arc.ArcEndAngle)};
+}
+
+} // namespace
+
 CurbLines CurbLinesOf(const CurveLayout& layout, const CurbSide& side) {
     CurbLines lines;
     const ArcBlock& arc = side.offsetArc;
     // A curb radius of zero or below would draw the arc reflected through its centre.
-    if (side.hasArc && arc.Radius > 0)
-        lines.arc = ArcChordPoints(static_cast<float>(arc.CentreU), static_cast<float>(arc.CentreV),
-                                   arc.Radius, static_cast<float>(arc.ArcStartAngle),
-                                   static_cast<float>(arc.ArcEndAngle), arc.RightTurn);
+    if (side.hasArc && arc.Radius > 0) {
+        const SingleArc a = SingleArcOf(arc);
+        lines.arc = ArcChordPoints(a.cu, a.cv, arc.Radius, a.s, a.e, arc.RightTurn);
+    }
     if (side.hasClothoids)
-        lines.clothoids = {
-            OffsetClothoidPoints(kClothoidChords, side.start1, layout.Tangent1Direction,
-                                 layout.Clothoid1.R, layout.Clothoid1.A, layout.Clothoid1Mirrored,
-                                 side.shift1),
-            OffsetClothoidPoints(kClothoidChords, side.start2, layout.Tangent2Direction,
-                                 layout.Clothoid2.R, layout.Clothoid2.A, layout.Clothoid2Mirrored,
-                                 side.shift2)};
+        lines.clothoids = {CurbClothoid(layout, side, 0), CurbClothoid(layout, side, 1)};
     return lines;
 }
 
@@ -139,17 +155,28 @@ void DrawCurbSide(const DrawContext& ctx, const CurveLayout& layout, const CurbS
     ctx.MoveTo(q1);
     ctx.LineTo(side.hasClothoids ? side.start1 : side.hasArc ? arcStart : w);
 
-    std::optional<CurbLines> found;
-    if (!lines) lines = &found.emplace(CurbLinesOf(layout, side));
-    if (!lines->arc.empty()) {
+    // Kept lines are mapped; without them the arc and clothoids are laid as they are drawn.
+    if (side.hasArc && arc.Radius > 0) {
         ctx.canvas.SetPenColour(arcColour);
-        DrawPolyline(ctx, lines->arc);
+        const SingleArc a = SingleArcOf(arc);
+        if (lines) {
+            DrawPolyline(ctx, lines->arc);
+        } else if (arc.RightTurn) {
+            DrawArcClockwise(ctx, a.cu, a.cv, arc.Radius, a.s, a.e);
+        } else {
+            DrawArcCounterClockwise(ctx, a.cu, a.cv, arc.Radius, a.s, a.e);
+        }
     }
     if (side.hasClothoids) {
         // The clothoids are those of the axis; only their starts and blends differ.
         ctx.canvas.SetPenColour(clothoidColour);
-        for (const std::vector<PlanPoint>& clothoid : lines->clothoids)
-            DrawPolyline(ctx, clothoid);
+        for (int which = 0; which < 2; ++which) {
+            if (lines) {
+                DrawPolyline(ctx, lines->clothoids[static_cast<std::size_t>(which)]);
+            } else {
+                DrawPolyline(ctx, CurbClothoid(layout, side, which));
+            }
+        }
     }
     ctx.canvas.SetPenColour(tangentColour);
     ctx.MoveTo(q2);

@@ -202,11 +202,15 @@ void DrawRouteRamps(const DrawContext& ctx, std::span<const RoadsideCurve> curve
     // A route's ramp marks are its annotations: where their labels could not be read, their
     // symbols (a carriageway wide) are specks as well, and both are left out.
     if (curves.size() > 1 && !RouteLabelsLegible(ctx)) return;
+    // A route's curve whose marks cannot reach the view is passed over: its symbols lie a
+    // carriageway across, their labels on leaders beyond.
+    double widest = 0;
+    for (const RoadsideCurve& c : curves)
+        widest = std::max(widest, std::fabs(c.widening));
+    const long double reach =
+        curves.size() > 1 ? LabelReach(ctx, kRampLabelReach + halfWidth + widest) : 0;
     for (const RoadsideCurve& c : curves) {
-        // A route's curve whose marks cannot reach the view: its symbols lie a carriageway
-        // across, their labels on leaders beyond.
-        const double reach = kRampLabelReach + halfWidth + c.widening;
-        if (curves.size() > 1 && !LabelsMayShow(ctx, LabelAnchors(*c.alignment), reach)) continue;
+        if (curves.size() > 1 && !AnchorsMayShow(ctx, LabelAnchors(*c.alignment), reach)) continue;
         DrawRamps(ctx, *c.alignment, c.ramps, c.before.left, c.before.right, c.arcCrossFall,
                   c.after.left, c.after.right, halfWidth, c.widening, c.stationBase);
     }
