@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 #include "app/widget_text.h"
 #include "design/criteria_display.h"
@@ -24,7 +25,13 @@ void TWspPlan::ShowCriteria(const Design& d) {
         // A scroll bar refuses a maximum below its minimum (and the reverse); the limits
         // set before such a refusal stay until the fallback below. Moving a bar's position
         // into a narrowed range runs its handler: the recompute it asks for follows this
-        // redraw.
+        // redraw. Not in a route, nor while the criteria only check A: there the A a vertex
+        // holds is the designer's stored value (a plain arc's 0, a file's A beyond the
+        // range), which only the designer changes; the solver limits what it uses and the
+        // notice names it.
+        const bool keepTyped = d.route || inputs_.onlyCheckA;
+        const QSignalBlocker quietA1(keepTyped ? f.ScrollA1 : nullptr);
+        const QSignalBlocker quietA2(keepTyped ? f.ScrollA2 : nullptr);
         bool ok = true;
         auto setMax = [&](QScrollBar* bar) {
             if (!ok) return;
@@ -47,6 +54,11 @@ void TWspPlan::ShowCriteria(const Design& d) {
         if (!ok) {
             f.ScrollA1->setRange(50, 200);
             f.ScrollA2->setRange(50, 200);
+        }
+        // The bars stand on the A held where it lies within their range.
+        if (keepTyped) {
+            FollowWithScrollBar(f.ParametrA1);
+            FollowWithScrollBar(f.ParametrA2);
         }
     } else {
         SetLabelColour(f.ZakresA, QColor(255, 0, 0));

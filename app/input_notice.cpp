@@ -92,9 +92,7 @@ void TWspPlan::ShowInputNotice(DesignField invalid, bool stale, const std::strin
         invalid = DesignField::RouteVertex;
     // Runs on every redraw, a pan's mouse moves included: only a change touches a control.
     if (invalid == noticeField_ && stale == noticeStale_ && detail == noticeDetail_ &&
-        limited.text == noticeLimited_.text && limited.a1 == noticeLimited_.a1 &&
-        limited.a2 == noticeLimited_.a2 && vertex == noticeVertex_ &&
-        vertexField == noticeVertexField_)
+        limited == noticeLimited_ && vertex == noticeVertex_ && vertexField == noticeVertexField_)
         return;
     MarkLimitedA(noticeLimited_, false);
     MarkInput(noticeField_, noticeStale_, false);
@@ -138,15 +136,17 @@ void TWspPlan::MarkCell(int column, int row, bool marked) {
 }
 
 void TWspPlan::MarkLimitedA(const LimitedA& limited, bool marked) {
-    // W1's A that the solver limits: its field while the field shows W1's, and in a route its
-    // cell. A mark goes from both (the route may have grown or shrunk since it was made).
+    // An A that the solver limits: its field while the field shows that vertex's A, and in a
+    // route its cell. A mark goes from both (the route may have grown or shrunk, and another
+    // vertex may be selected, since it was made).
     const bool route = ui_->Wsp->columnCount() > kVertexValueColumn;
-    const std::pair<bool, DesignField> fields[] = {{limited.a1, DesignField::A1},
-                                                   {limited.a2, DesignField::A2}};
-    for (const auto& [used, field] : fields) {
-        if (!used) continue;
-        if (!marked || !route || selectedVertex_ == 0) MarkInput(field, false, marked);
-        MarkCell(kVertexValueColumn + (field == DesignField::A1 ? 1 : 2), 2, marked && route);
+    for (std::size_t v = 0; v < limited.marked.size(); ++v) {
+        for (int k = 0; k < 2; ++k) {
+            if (!limited.Marked(v, k)) continue;
+            const DesignField field = k == 0 ? DesignField::A1 : DesignField::A2;
+            if (!marked || !route || selectedVertex_ == v) MarkInput(field, false, marked);
+            MarkCell(kVertexValueColumn + 1 + k, static_cast<int>(v) + 2, marked && route);
+        }
     }
 }
 

@@ -68,7 +68,8 @@ LimitedA FindLimitedA(const Design& design, const DesignInputs& inputs, char sep
                 out.text += name + " = " + *text[k] + " " + what;
             };
             if (std::fabs(used[k] - typed[k]) >= kShown) {
-                if (i == 0) (k == 0 ? out.a1 : out.a2) = true;
+                if (out.marked.size() <= i) out.marked.resize(i + 1);
+                out.marked[i][static_cast<std::size_t>(k)] = true;
                 const std::string usedText = used[k] > 0 ? FormatFixed(used[k], 2, 12, sep)
                                                          : std::string("łuku bez klotoid");
                 // Checking only, W6 limited it: the criteria the typed value breaks.

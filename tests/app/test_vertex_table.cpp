@@ -96,7 +96,10 @@ class VertexTableTest : public QObject {
     void valueColumnsOnlyForARoute_data();
     void valueColumnsOnlyForARoute();
     void curveControlsAndCellsFollowEachOther();
-    void limitedAOfW1IsMarkedWhereItIsShown();
+    void limitedAIsMarkedWhereItIsShown_data();
+    void limitedAIsMarkedWhereItIsShown();
+    void narrowedABarsKeepTheHeldA_data();
+    void narrowedABarsKeepTheHeldA();
 };
 
 void VertexTableTest::insertAfterEachRow_data() {
@@ -857,22 +860,95 @@ void VertexTableTest::curveControlsAndCellsFollowEachOther() {
     QVERIFY(fx.w().ReadForm() == expected);
 }
 
-void VertexTableTest::limitedAOfW1IsMarkedWhereItIsShown() {
-    // W1's A, limited by the solver, is marked in its cell, and in the A field only while the
-    // field shows W1's value.
+void VertexTableTest::limitedAIsMarkedWhereItIsShown_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("inside");
+    QTest::newRow("W1") << 2 << "150";
+    QTest::newRow("W2") << 3 << "120";
+}
+
+void VertexTableTest::limitedAIsMarkedWhereItIsShown() {
+    // A vertex's A1 typed beyond its range, limited by the solver, is marked in its cell, and
+    // in the A field only while the field shows that vertex's value.
+    QFETCH(int, row);
+    QFETCH(QString, inside);
     WindowFixture fx(',');
     ShowRoute(fx, ThreeVertices(','));
-    QVERIFY2(fx.w().StatusNotice().startsWith("A1 w wierzchołku W1 = "),
-             qPrintable(fx.w().StatusNotice()));
-    QLineEdit* a1 = fx.f().ParametrA1;
-    QCOMPARE(CellColour(fx, kRColumn + 1, 2), kMarkColour);
-    QCOMPARE(a1->palette().color(QPalette::Text), kMarkColour);
-    fx.f().Wsp->setCurrentCell(3, 1);
-    QVERIFY(a1->palette().color(QPalette::Text) != kMarkColour);
-    QCOMPARE(CellColour(fx, kRColumn + 1, 2), kMarkColour);
-    QVERIFY(CellColour(fx, kRColumn + 1, 3) != kMarkColour);
-    fx.f().Wsp->setCurrentCell(2, 1);
-    QCOMPARE(a1->palette().color(QPalette::Text), kMarkColour);
+    QCOMPARE(fx.w().StatusNotice(), QString());
+    QLineEdit* field = fx.f().ParametrA1;
+    const auto typeA1 = [&](const QString& text) {
+        field->setText(text);
+        QTest::keyClick(field, Qt::Key_Return);
+    };
+    fx.f().Wsp->setCurrentCell(row, 1);
+    typeA1("400");
+    const QString notice = QString("A1 w wierzchołku W%1 = 400 poza zakresem").arg(row - 1);
+    QVERIFY2(fx.w().StatusNotice().startsWith(notice), qPrintable(fx.w().StatusNotice()));
+    QCOMPARE(CellColour(fx, kRColumn + 1, row), kMarkColour);
+    QCOMPARE(field->palette().color(QPalette::Text), kMarkColour);
+    // Another vertex selected: the cell keeps its mark, the field (now that vertex's) has none.
+    const int other = 4; // W3, a plain arc
+    fx.f().Wsp->setCurrentCell(other, 1);
+    QVERIFY(field->palette().color(QPalette::Text) != kMarkColour);
+    QCOMPARE(CellColour(fx, kRColumn + 1, row), kMarkColour);
+    QVERIFY(CellColour(fx, kRColumn + 1, other) != kMarkColour);
+    fx.f().Wsp->setCurrentCell(row, 1);
+    QCOMPARE(field->palette().color(QPalette::Text), kMarkColour);
+    // Typed back inside its range, the mark goes from both.
+    typeA1(inside);
+    QCOMPARE(fx.w().StatusNotice(), QString());
+    QVERIFY(CellColour(fx, kRColumn + 1, row) != kMarkColour);
+    QVERIFY(field->palette().color(QPalette::Text) != kMarkColour);
+}
+
+void VertexTableTest::narrowedABarsKeepTheHeldA_data() {
+    QTest::addColumn<bool>("route");
+    QTest::addColumn<bool>("onlyCheck");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("a1");
+    QTest::addColumn<QString>("radius");
+    QTest::addColumn<bool>("kept");
+    // One vertex with the criteria limiting A: the narrowed bar writes its position, as the
+    // program always has.
+    QTest::newRow("one vertex, limited") << false << false << 2 << "60"
+                                         << "90" << false;
+    QTest::newRow("one vertex, only checked") << false << true << 2 << "60"
+                                              << "90" << true;
+    QTest::newRow("route, W1") << true << false << 2 << "150"
+                               << "280" << true;
+    QTest::newRow("route, W3 a plain arc") << true << false << 4 << "0"
+                                           << "450" << true;
+}
+
+void VertexTableTest::narrowedABarsKeepTheHeldA() {
+    // A new R narrows the A scroll bars to the new range; in a route, or while the criteria
+    // only check A, the A the selected vertex holds stays as it was (a plain arc stays one).
+    QFETCH(bool, route);
+    QFETCH(bool, onlyCheck);
+    QFETCH(int, row);
+    QFETCH(QString, a1);
+    QFETCH(QString, radius);
+    QFETCH(bool, kept);
+    WindowFixture fx(',');
+    DesignInputs in = route ? ThreeVertices(',') : FactoryDesignInputs(',');
+    in.onlyCheckA = onlyCheck;
+    ShowRoute(fx, in);
+    auto& f = fx.f();
+    f.Wsp->setCurrentCell(row, 1);
+    if (!route) {
+        f.ParametrA1->setText(a1);
+        QTest::keyClick(f.ParametrA1, Qt::Key_Return);
+    }
+    QCOMPARE(f.ParametrA1->text(), a1);
+    f.promien->setText(radius);
+    QTest::keyClick(f.promien, Qt::Key_Return);
+    const std::size_t vertex = static_cast<std::size_t>(row - 2);
+    const DesignInputs after = fx.w().ReadForm();
+    QCOMPARE(Value(after.Vertex(vertex).radius), radius.toDouble());
+    QCOMPARE(f.ParametrA1->text() == a1, kept);
+    QCOMPARE(QString::fromStdString(after.Vertex(vertex).a1.text) == a1, kept);
+    if (kept) QCOMPARE(f.ParametrA2->text(), QString::fromStdString(in.Vertex(vertex).a2.text));
+    if (route) VerifyAdoptedMatchesInputs(fx, true);
 }
 
 QTEST_MAIN(VertexTableTest)

@@ -63,11 +63,11 @@ void LimitedATest::factoryRange() {
     in.a2 = ReadNumberInput(a2.toStdString(), sep);
     const LimitedA limited = FindLimitedA(ComputeAxis(in, false), in, sep);
     QCOMPARE(QString::fromStdString(limited.text), text);
-    QCOMPARE(limited.a1, marked1);
-    QCOMPARE(limited.a2, marked2);
+    QCOMPARE(limited.Marked(0, 0), marked1);
+    QCOMPARE(limited.Marked(0, 1), marked2);
 }
 
-// A limited A at W2 is named by its vertex and marks none of W1's fields.
+// A limited A at W2 is named by its vertex and marks W2's A1 alone.
 void LimitedATest::routeVertex() {
     const RouteInput route = test::RouteThrough(
         test::Legs({-300, -200}, 0.9, {500, 600, 550, 450}, {-0.6, 0.7, -0.5}), 300, 150, 150);
@@ -84,7 +84,9 @@ void LimitedATest::routeVertex() {
     const QRegularExpressionMatch m = form.match(text);
     QVERIFY2(m.hasMatch(), qPrintable(text));
     QVERIFY(m.captured(1).replace(',', '.').toDouble() < 250);
-    QVERIFY(!limited.a1 && !limited.a2);
+    QVERIFY(limited.Marked(1, 0));
+    QVERIFY(!limited.Marked(0, 0) && !limited.Marked(0, 1) && !limited.Marked(1, 1));
+    QVERIFY(!limited.Marked(2, 0) && !limited.Marked(2, 1));
 }
 
 // The factory design (R 120, deflection 0,770318 rad): W1 72,93, W2 44,72, W3 39,60, W4 67,48,
