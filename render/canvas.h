@@ -63,6 +63,11 @@ class Canvas {
     // the reference pictures the quick ways are checked against.
     virtual bool ComputesEveryPointExactly() const { return false; }
 
+    // True for a back end whose only output is its bitmap [0, Width) × [0, Height), with lines
+    // one pixel wide: what lies wholly outside it leaves no trace, and a drawing routine may
+    // leave it out as long as the pen ends where the lines would have left it.
+    virtual bool ShowsOnlyItsPixels() const { return false; }
+
     // Lines from the current position through pts[0] … pts[n − 1] in turn, as n LineTo calls
     // draw them; a back end may draw them in one go.
     virtual void PolylineTo(const PixelPoint* pts, std::size_t n) {

@@ -40,6 +40,7 @@ class QImageCanvas final : public Canvas {
     void Polygon4(const PixelPoint (&pts)[4]) override;
     void TextOut(Pixel x, Pixel y, std::string_view utf8) override;
     PixelPoint PenPosition() const override { return pos_; }
+    bool ShowsOnlyItsPixels() const override { return true; }
     using Canvas::LineTo;
     using Canvas::MoveTo;
 

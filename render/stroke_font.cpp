@@ -150,31 +150,63 @@ class LabelTurn {
     // its four corners; when that whole range lies farther than the error bound of its
     // farthest point from every whole number, each point of the box has that same pixel.
     bool SureCell(float xl, float xh, float yl, float yh, PixelPoint& cell) const {
-        if (!quick_ || !(xl > x0_) || !(xh >= xl) || !(yh >= yl)) return false;
-        const double u[2] = {static_cast<double>(xl) - x0_, static_cast<double>(xh) - x0_};
-        const double w[2] = {static_cast<double>(yl) - y0_, static_cast<double>(yh) - y0_};
-        const double reach = u[1] + std::max(std::fabs(w[0]), std::fabs(w[1]));
-        if (!(reach < 0x1p22)) return false;
-        double tx[2] = {HUGE_VAL, -HUGE_VAL}, ty[2] = {HUGE_VAL, -HUGE_VAL};
-        for (const double a : u) {
-            for (const double b : w) {
-                const double x = x0_ + (a * sin_ + b * cos_), y = y0_ + (a * cos_ - b * sin_);
-                tx[0] = std::min(tx[0], x), tx[1] = std::max(tx[1], x);
-                ty[0] = std::min(ty[0], y), ty[1] = std::max(ty[1], y);
-            }
-        }
-        return SurePixel(tx[0], tx[1], reach, cell.x) && SurePixel(ty[0], ty[1], reach, cell.y);
+        TurnedBox box;
+        return Turn(xl, xh, yl, yh, box) && SurePixel(box.x[0], box.x[1], box.reach, cell.x) &&
+               SurePixel(box.y[0], box.y[1], box.reach, cell.y);
+    }
+
+    // True when every point of the box [xl, xh] × [yl, yh] surely turns into a pixel outside
+    // the bitmap [0, width) × [0, height), all beyond one of its edges: the box's turned range
+    // lies past that edge by more than the error bound (a coordinate in (−1, 0) is still
+    // column or row 0).
+    bool SureOutside(float xl, float xh, float yl, float yh, int width, int height) const {
+        TurnedBox box;
+        if (!Turn(xl, xh, yl, yh, box)) return false;
+        const double t = std::max(
+            {std::fabs(box.x[0]), std::fabs(box.x[1]), std::fabs(box.y[0]), std::fabs(box.y[1])});
+        const double margin = Margin(box.reach, t);
+        return box.x[1] + margin <= -1.0 || box.x[0] - margin >= width ||
+               box.y[1] + margin <= -1.0 || box.y[0] - margin >= height;
     }
 
   private:
-    // The pixel of the turned coordinates [lo, hi], true when it is one and certain: both
-    // lie farther than the error bound plus the 32-bit rounding from every whole number, on
-    // the same side of it. The last term covers the rounding of the range's own ends.
-    bool SurePixel(double lo, double hi, double reach, Pixel& pixel) const {
-        const double t = std::max(std::fabs(lo), std::fabs(hi));
+    // The turned ranges of a box's coordinates and its farthest reach from the origin.
+    struct TurnedBox {
+        double x[2] = {HUGE_VAL, -HUGE_VAL}, y[2] = {HUGE_VAL, -HUGE_VAL};
+        double reach = 0;
+    };
+
+    // The turn is affine, so over the box each turned coordinate spans the range of its four
+    // corners. False where the quick turn does not hold (the long way decides each point).
+    bool Turn(float xl, float xh, float yl, float yh, TurnedBox& box) const {
+        if (!quick_ || !(xl > x0_) || !(xh >= xl) || !(yh >= yl)) return false;
+        const double u[2] = {static_cast<double>(xl) - x0_, static_cast<double>(xh) - x0_};
+        const double w[2] = {static_cast<double>(yl) - y0_, static_cast<double>(yh) - y0_};
+        box.reach = u[1] + std::max(std::fabs(w[0]), std::fabs(w[1]));
+        if (!(box.reach < 0x1p22)) return false;
+        for (const double a : u) {
+            for (const double b : w) {
+                const double x = x0_ + (a * sin_ + b * cos_), y = y0_ + (a * cos_ - b * sin_);
+                box.x[0] = std::min(box.x[0], x), box.x[1] = std::max(box.x[1], x);
+                box.y[0] = std::min(box.y[0], y), box.y[1] = std::max(box.y[1], y);
+            }
+        }
+        return true;
+    }
+
+    // The error bound of a turned coordinate of magnitude up to t at `reach` from the origin,
+    // with the 32-bit rounding of the long way; the last term covers the rounding of a
+    // range's own ends.
+    double Margin(double reach, double t) const {
         const double error =
             reach * perPixel_ + (std::fabs(x0_) + std::fabs(y0_) + reach) * 0x1p-50;
-        const double margin = error + 0x1p-24 * (t + error + 1.0) + (t + reach) * 0x1p-44;
+        return error + 0x1p-24 * (t + error + 1.0) + (t + reach) * 0x1p-44;
+    }
+
+    // The pixel of the turned coordinates [lo, hi], true when it is one and certain: both
+    // lie farther than the error bound from every whole number, on the same side of it.
+    bool SurePixel(double lo, double hi, double reach, Pixel& pixel) const {
+        const double margin = Margin(reach, std::max(std::fabs(lo), std::fabs(hi)));
         const double below = std::floor(lo);
         if (!(lo - below > margin && below + 1.0 - hi > margin)) return false;
         pixel = static_cast<Pixel>(std::trunc(lo));
@@ -357,6 +389,20 @@ void DrawVectorText(Canvas& canvas, const GlyphTable& glyphs, int paintBoxWidth,
         turn.SureCell(xl, xh, yl, yh, cell)) {
         canvas.MoveTo(cell);
         canvas.LineTo(cell);
+        return;
+    }
+    // A text wholly outside a bitmap that shows nothing else leaves no pixel: only the pen
+    // ends where the last stroke would have ended it.
+    if (canvas.ShowsOnlyItsPixels() &&
+        turn.SureOutside(xl, xh, yl, yh, canvas.Width(), canvas.Height())) {
+        for (std::size_t i = count; i-- > 0;) {
+            const GlyphRecord& g = glyphs[codes[i]];
+            const auto used = static_cast<std::size_t>(g.UsedStrokes());
+            if (used == 0) continue;
+            canvas.MoveTo(
+                turn(Place(pens[i], g.endX[used - 1], sx), Place(base, g.endY[used - 1], sy)));
+            break;
+        }
         return;
     }
     for (std::size_t i = 0; i < count; ++i) {

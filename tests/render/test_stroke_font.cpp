@@ -136,6 +136,38 @@ class LongWayMarker final : public Canvas {
     using Canvas::MoveTo;
 };
 
+// A bitmap canvas seen through another: it says whether it shows only its pixels, so that the
+// same bitmap is drawn with and without leaving out what lies outside it, and it counts lines.
+class BitmapThrough final : public Canvas {
+  public:
+    BitmapThrough(QImageCanvas& bitmap, bool onlyPixels) : c_(bitmap), onlyPixels_(onlyPixels) {}
+    int Width() const override { return c_.Width(); }
+    int Height() const override { return c_.Height(); }
+    void SetPenColour(Colour c) override { c_.SetPenColour(c); }
+    void SetBrushColour(Colour c) override { c_.SetBrushColour(c); }
+    void ClearBrush() override { c_.ClearBrush(); }
+    void MoveTo(Pixel x, Pixel y) override { c_.MoveTo(x, y); }
+    void LineTo(Pixel x, Pixel y) override {
+        ++lines;
+        c_.LineTo(x, y);
+    }
+    void Rectangle(Pixel x1, Pixel y1, Pixel x2, Pixel y2) override {
+        c_.Rectangle(x1, y1, x2, y2);
+    }
+    void Polygon4(const PixelPoint (&pts)[4]) override { c_.Polygon4(pts); }
+    void TextOut(Pixel x, Pixel y, std::string_view t) override { c_.TextOut(x, y, t); }
+    PixelPoint PenPosition() const override { return c_.PenPosition(); }
+    bool ShowsOnlyItsPixels() const override { return onlyPixels_; }
+    using Canvas::LineTo;
+    using Canvas::MoveTo;
+
+    long lines = 0;
+
+  private:
+    QImageCanvas& c_;
+    bool onlyPixels_;
+};
+
 const unsigned char kPolishCodes[] = {0xB9, 0xE6, 0xEA, 0xB3, 0xF1, 0xF3, 0x9C, 0x9F, 0xBF,
                                       0xA5, 0xC6, 0xCA, 0xA3, 0xD1, 0xD3, 0x8C, 0x8F, 0xAF};
 
@@ -171,6 +203,7 @@ class TestStrokeFont : public QObject {
     void hostileNumbersStayDefined();
     void quickTurnAsTheLongWay_data();
     void quickTurnAsTheLongWay();
+    void labelsOutsideTheBitmapLeaveNoTrace();
 
     void generatedFileLoads();
     void generatedGlyphCoverage();
@@ -577,6 +610,44 @@ void TestStrokeFont::quickTurnAsTheLongWay() {
         ops += exact.Ops().size();
     }
     QVERIFY(ops > 10000);
+}
+
+void TestStrokeFont::labelsOutsideTheBitmapLeaveNoTrace() {
+    // Labels of every size and angle placed in and around a bitmap, just past each edge
+    // included: the bitmap is the same pixel for pixel, and the pen ends where it did, whether
+    // or not the labels wholly outside it are drawn. Many are left out.
+    const int width = 300, height = 200;
+    QImageCanvas leftOut(width, height), drawn(width, height);
+    BitmapThrough culling(leftOut, true), every(drawn, false);
+    long labelsLeftOut = 0;
+    // Origins on, next to and beyond each edge, whole pixels and between them; labels square
+    // to the bitmap and at other angles.
+    const float xs[] = {-0.63f, 0, 1, 2, 3, 150, 296, 297, 298, 299, 299.37f};
+    const float ys[] = {-60, -20, -3, -1, -0.63f, 0, 1, 100, 197, 198, 199, 200.37f, 201, 203, 260};
+    int k = 0;
+    for (const float angle : {0.0f, 90.0f, 180.0f, 270.0f, 33.3f, -123.4f, 301.7f}) {
+        for (const float size : {0.7f, 2.5f, 9.0f, 40.0f}) {
+            for (const float x0 : xs) {
+                for (const float y0 : ys) {
+                    const char* text = std::array{"KŁK2", "X=5800123,45", "i=-2,0%"}[++k % 3];
+                    for (BitmapThrough* c : {&culling, &every}) {
+                        c->SetPenColour(static_cast<Colour>(k * 2654435761u & 0xFFFFFF));
+                        c->MoveTo(0, 0);
+                    }
+                    const long before = culling.lines, everyBefore = every.lines;
+                    DrawVectorText(culling, font_, width, text, size, size * 1.6f, x0, y0, angle);
+                    DrawVectorText(every, font_, width, text, size, size * 1.6f, x0, y0, angle);
+                    labelsLeftOut += culling.lines == before && every.lines > everyBefore;
+                    QVERIFY2(culling.PenPosition().x == every.PenPosition().x &&
+                                 culling.PenPosition().y == every.PenPosition().y,
+                             qPrintable(QString("label %1").arg(k)));
+                }
+            }
+            QVERIFY2(leftOut.Image() == drawn.Image(),
+                     qPrintable(QString("angle %1, size %2").arg(angle).arg(size)));
+        }
+    }
+    QVERIFY2(labelsLeftOut > 300, qPrintable(QString::number(labelsLeftOut)));
 }
 
 void TestStrokeFont::generatedFileLoads() {
