@@ -57,7 +57,7 @@ bool TWspPlan::eventFilter(QObject* watched, QEvent* event) {
 Design TWspPlan::ComputeFromForm(const DesignInputs& in) {
     // A route is brought up to date from the adopted one: an edit lays again only the curves
     // it changed.
-    Design d = ComputeAxis(in, in.switches.ramps, adopted_.design.route.get());
+    Design d = ComputeAxis(in, in.switches.ramps, &adopted_.design);
     // A computed design was solved once and its criteria range evaluated once (by the solver
     // when it limited A, otherwise beside it); an invalid or held-back one neither.
     if (d.computed) {

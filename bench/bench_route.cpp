@@ -2,8 +2,10 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_support.h"
+#include "design/design.h"
 #include "design/route_layout.h"
 #include "tests/support/route_designs.h"
+#include "tests/support/route_inputs.h"
 
 namespace {
 
@@ -83,8 +85,48 @@ void BM_RouteEditRatio(benchmark::State& state) {
     bench::ReportRatio(state, turns, "edit_200_ms", "edit_1_ms", 2.0);
 }
 
+// The whole design of a route of 200 vertices computed after an R step of its middle vertex,
+// with its ramps, curbs and reports, against the same step of a route of 4, in turns: an edit
+// costs what it changes (one curve laid, its neighbours re-stationed, their curbs and ramps),
+// not what the route holds (goal 2 ×).
+void BM_RouteComputeEditRatio(benchmark::State& state) {
+    constexpr int kCallsPerTurn = 20;
+    struct Edited {
+        DesignInputs in;
+        Design d;
+        std::size_t middle;
+    };
+    const auto make = [](std::size_t n) {
+        Edited e{test::RouteInputs(test::WindingRoute(n)), {}, n / 2};
+        e.in.switches.curbs = true;
+        e.d = ComputeAxis(e.in, true);
+        return e;
+    };
+    Edited one = make(4), many = make(200);
+    if (!bench::Check(state, one.d.computed && many.d.computed, "a winding route is not computed"))
+        return;
+    const auto step = [](Edited& e) {
+        return [&e] {
+            NumberInput& r = e.middle == 0 ? e.in.radius : e.in.moreVertices[e.middle - 1].radius;
+            r = ReadNumberInput(r.value == 300.0 ? "301" : "300", '.');
+            e.d = ComputeAxis(e.in, true, &e.d);
+            benchmark::DoNotOptimize(e.d.computed);
+        };
+    };
+    auto stepOne = step(one);
+    auto stepMany = step(many);
+    bench::Turns turns;
+    for (auto _ : state) {
+        turns.denominator.push_back(bench::CpuSecondsPerCall(kCallsPerTurn, stepOne));
+        turns.numerator.push_back(bench::CpuSecondsPerCall(kCallsPerTurn, stepMany));
+    }
+    bench::Check(state, many.d.computed, "the edited route is not computed");
+    bench::ReportRatio(state, turns, "compute_200_ms", "compute_4_ms", 2.0);
+}
+
 } // namespace
 
+BENCHMARK(BM_RouteComputeEditRatio)->Iterations(10);
 BENCHMARK(BM_RouteEdit)->Arg(1)->Arg(10)->Arg(50)->Arg(200);
 BENCHMARK(BM_RouteEditRatio)->Iterations(20);
 BENCHMARK(BM_RouteUpdate)->Arg(1)->Arg(10)->Arg(50)->Arg(200);

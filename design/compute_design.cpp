@@ -1,6 +1,8 @@
 // The design computed from its inputs: validation, solver, stations, criteria, ramps, slopes.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 #include "design/design.h"
 #include "design/design_bounds.h"
@@ -78,9 +80,35 @@ RouteInput RouteInputOf(const DesignInputs& in, const CriteriaInput& criteria) {
     return r;
 }
 
-// A route of several vertices: laid out whole, or updated from the previous one; the design
-// holds its first curve.
-bool LayOutRoute(const DesignInputs& in, Design& d, const RouteLayout* previous) {
+// Bit for bit the same (a NaN the same as itself): a value kept from an earlier compute
+// gives exactly what computing it again would.
+template <typename T> bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+bool SameBits(const std::optional<double>& a, const std::optional<double>& b) {
+    return a.has_value() == b.has_value() && (!a || SameBits(*a, *b));
+}
+
+// The inputs of a curve's curbs and ramps besides its alignment and curb half width.
+bool SameRoadsideInputs(const RoadsideCurve& a, const RoadsideCurve& b) {
+    return a.withRamps == b.withRamps && SameBits(a.widening, b.widening) &&
+           (!a.withRamps ||
+            (SameBits(a.arcCrossFall, b.arcCrossFall) && SameBits(a.before.left, b.before.left) &&
+             SameBits(a.before.right, b.before.right) && SameBits(a.after.left, b.after.left) &&
+             SameBits(a.after.right, b.after.right)));
+}
+
+// Whether curve k of `curves` is the same revision as in the `previous` layout it was updated
+// from: what was found from it there still holds.
+bool Unchanged(const RouteLayout* previous, const std::vector<RouteCurve>& curves, std::size_t k) {
+    return previous && k < previous->Curves().size() &&
+           previous->Curves()[k].revision == curves[k].revision;
+}
+
+// A route of several vertices: laid out whole, or updated from the previous one (whose curves'
+// reports are `previousReports`); the design holds its first curve.
+bool LayOutRoute(const DesignInputs& in, Design& d, const RouteLayout* previous,
+                 const std::vector<std::shared_ptr<const ElementReport>>& previousReports) {
     RouteInput input = RouteInputOf(in, d.criteria);
     std::shared_ptr<RouteLayout> route;
     if (previous) {
@@ -105,9 +133,14 @@ bool LayOutRoute(const DesignInputs& in, Design& d, const RouteLayout* previous)
     d.range = first.range;
     d.messages = first.messages;
     d.report = BuildElementReport(d.alignment.layout);
-    d.curveReports.reserve(route->Curves().size());
-    for (const RouteCurve& c : route->Curves())
-        d.curveReports.push_back(BuildElementReport(c.alignment.layout));
+    const std::vector<RouteCurve>& curves = route->Curves();
+    d.curveReports.reserve(curves.size());
+    for (std::size_t k = 0; k < curves.size(); ++k) {
+        d.curveReports.push_back(Unchanged(previous, curves, k) && k < previousReports.size()
+                                     ? previousReports[k]
+                                     : std::make_shared<const ElementReport>(
+                                           BuildElementReport(curves[k].alignment.layout)));
+    }
     return true;
 }
 
@@ -126,37 +159,61 @@ void LayOutRamps(const DesignInputs& in, Design& d) {
 // section before the arcs is its normal section: it runs from Punkt 1 and between curves; the
 // section after them runs from the last curve to Punkt 2. Reverse curves meeting without a
 // tangent pass from one arc's cross-fall to the other's through a level section.
-void LayOutRouteRoadside(const DesignInputs& in, Design& d, bool withRamps) {
+// With the `previous` design the route was updated from, a curve of the same revision whose
+// roadside inputs are the same keeps its curbs and ramps from there.
+void LayOutRouteRoadside(const DesignInputs& in, Design& d, bool withRamps,
+                         const Design* previous) {
     const std::vector<RouteCurve>& curves = d.route->Curves();
     const std::size_t n = curves.size();
+    // The ramps take the carriageway's half width: another one finds every curve's again.
+    const RouteLayout* previousRoute =
+        previous && (!withRamps || SameBits(previous->halfWidth, d.halfWidth))
+            ? previous->route.get()
+            : nullptr;
+    const std::vector<RoadsideCurve>* before = previous ? &previous->routeRoadside : nullptr;
     d.routeRoadside.assign(n, {});
     const float e = static_cast<float>(0.5 * d.halfWidth);
+    const std::optional<double> curbHalfWidth =
+        in.switches.curbs ? std::optional<double>(d.halfWidth) : std::nullopt;
     for (std::size_t k = 0; k < n; ++k) {
         RoadsideCurve& c = d.routeRoadside[k];
         c.alignment = &curves[k].alignment;
         c.stationBase = curves[k].stationBase;
         const VertexInput v = in.Vertex(k);
         c.widening = v.widening.value.value_or(0.0);
-        if (in.switches.curbs) KeepCurbs(c, d.halfWidth);
-        if (!withRamps) continue;
+        c.withRamps = withRamps;
         const CurveLayout& layout = curves[k].alignment.layout;
-        const auto between = [&](std::size_t a, std::size_t b) {
-            const bool reverse = curves[a].alignment.layout.ArcBlock.RightTurn !=
-                                 curves[b].alignment.layout.ArcBlock.RightTurn;
-            return SectionBetween(d.before, reverse, d.route->TangentLeft(b));
-        };
-        c.before = k == 0 ? d.before : between(k - 1, k);
-        c.after = k + 1 == n ? d.after : between(k, k + 1);
-        c.arcCrossFall = ArcCrossFall(Single(v.arcCrossFall), layout.ArcBlock.RightTurn);
-        c.ramps = ComputeRamps(layout, e, e, c.before.left, c.before.right, c.arcCrossFall,
-                               c.after.left, c.after.right);
+        if (withRamps) {
+            const auto between = [&](std::size_t a, std::size_t b) {
+                const bool reverse = curves[a].alignment.layout.ArcBlock.RightTurn !=
+                                     curves[b].alignment.layout.ArcBlock.RightTurn;
+                return SectionBetween(d.before, reverse, d.route->TangentLeft(b));
+            };
+            c.before = k == 0 ? d.before : between(k - 1, k);
+            c.after = k + 1 == n ? d.after : between(k, k + 1);
+            c.arcCrossFall = ArcCrossFall(Single(v.arcCrossFall), layout.ArcBlock.RightTurn);
+        }
+        const RoadsideCurve* kept =
+            Unchanged(previousRoute, curves, k) && before->size() == previousRoute->Curves().size()
+                ? &(*before)[k]
+                : nullptr;
+        if (kept && SameRoadsideInputs(*kept, c) && SameBits(kept->curbHalfWidth, curbHalfWidth)) {
+            c.ramps = kept->ramps;
+            c.curbs = kept->curbs;
+            c.curbHalfWidth = kept->curbHalfWidth;
+            continue;
+        }
+        if (curbHalfWidth) KeepCurbs(c, *curbHalfWidth);
+        if (withRamps)
+            c.ramps = ComputeRamps(layout, e, e, c.before.left, c.before.right, c.arcCrossFall,
+                                   c.after.left, c.after.right);
     }
     d.rampOverlaps = OverlappingRamps(d.routeRoadside);
 }
 
 } // namespace
 
-Design ComputeAxis(const DesignInputs& in, bool withRamps, const RouteLayout* previous) {
+Design ComputeAxis(const DesignInputs& in, bool withRamps, const Design* previous) {
     Design d;
     InputFault fault = FirstInvalid(in);
     d.firstInvalid = fault.field;
@@ -169,7 +226,11 @@ Design ComputeAxis(const DesignInputs& in, bool withRamps, const RouteLayout* pr
     d.stationBase = in.startStation.value.value_or(0.0);
     d.arcCrossFallReads = in.arcCrossFall.value.has_value();
     if (in.VertexCount() > 1) {
-        if (!LayOutRoute(in, d, previous) || !d.arcCrossFallReads) return d;
+        const RouteLayout* previousRoute = previous ? previous->route.get() : nullptr;
+        const std::vector<std::shared_ptr<const ElementReport>> none;
+        if (!LayOutRoute(in, d, previousRoute, previous ? previous->curveReports : none) ||
+            !d.arcCrossFallReads)
+            return d;
     } else {
         if (!d.arcCrossFallReads) return d;
         LayOutAxis(d);
@@ -184,7 +245,7 @@ Design ComputeAxis(const DesignInputs& in, bool withRamps, const RouteLayout* pr
         return d;
     }
     if (withRamps) LayOutRamps(in, d);
-    if (d.route) LayOutRouteRoadside(in, d, withRamps);
+    if (d.route) LayOutRouteRoadside(in, d, withRamps, previous);
     d.computed = true;
     return d;
 }

@@ -72,7 +72,7 @@ struct Design {
     std::vector<RampOverlap> rampOverlaps;
     // The element report of each of the route's curves, in their order (empty for a single
     // vertex, whose report is `report`).
-    std::vector<ElementReport> curveReports;
+    std::vector<std::shared_ptr<const ElementReport>> curveReports;
 };
 
 // The curves the roadside of a computed design runs along: the design's one curve, or every
@@ -93,9 +93,10 @@ std::string InvalidDesignText(const Design& design, char sep);
 // Validation, the solver, stations, tangent-end extension, the criteria range and (when
 // `withRamps`) the ramps: everything of the design but its slopes, which a redraw of the view
 // takes from the last recompute. The criteria are evaluated once: by the solver when it limits
-// A, otherwise here. With the `previous` route of an earlier compute, a route of several
-// vertices is brought up to date from it: only the curves the edit changed are laid again.
-Design ComputeAxis(const DesignInputs& in, bool withRamps, const RouteLayout* previous = nullptr);
+// A, otherwise here. With the `previous` design of an earlier compute, a route of several
+// vertices is brought up to date from it: only the curves the edit changed are laid again,
+// and only their roadside (curbs, ramps, report) is found again.
+Design ComputeAxis(const DesignInputs& in, bool withRamps, const Design* previous = nullptr);
 
 // The slope inputs of `in` for a carriageway of `halfWidth` and `widening` (those of the
 // design the slopes are built along).

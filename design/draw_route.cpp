@@ -40,8 +40,8 @@ void DrawVertexRing(const DrawContext& ctx, const PlanPoint& vertex) {
 } // namespace
 
 void DrawRouteAxis(const DrawContext& ctx, const RouteLayout& route,
-                   const std::vector<ElementReport>& reports, std::size_t selected,
-                   ReportOptions options) {
+                   const std::vector<std::shared_ptr<const ElementReport>>& reports,
+                   std::size_t selected, ReportOptions options) {
     const std::vector<RouteCurve>& curves = route.Curves();
     if (curves.empty()) return;
     // Each curve's tangents run from the joint before it over its vertex to the joint after
@@ -60,7 +60,7 @@ void DrawRouteAxis(const DrawContext& ctx, const RouteLayout& route,
         const RouteCurve& c = curves[i];
         if (!c.laid) continue;
         if (CurveMayShow(ctx, c.alignment, 0))
-            DrawAlignmentCurve(ctx, c.alignment.layout, kAxisColour, kAxisColour, &c.chords);
+            DrawAlignmentCurve(ctx, c.alignment.layout, kAxisColour, kAxisColour, c.chords.get());
         if (!labelled || !AnchorsMayShow(ctx, LabelAnchors(c.alignment), reach)) continue;
         number = i == selected ? std::string() : std::to_string(i + 1);
         options.stationBase = c.stationBase;
@@ -69,7 +69,8 @@ void DrawRouteAxis(const DrawContext& ctx, const RouteLayout& route,
     }
     if (selected < curves.size()) {
         DrawVertexRing(ctx, curves[selected].alignment.w);
-        if (selected < reports.size()) WriteElementReport(ctx.canvas, reports[selected], ctx.sep);
+        if (selected < reports.size() && reports[selected])
+            WriteElementReport(ctx.canvas, *reports[selected], ctx.sep);
     }
 }
 

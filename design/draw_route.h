@@ -17,7 +17,7 @@ namespace vz {
 // single curve's names; the others' carry their vertex number (PK2, KK2 …). `reports` holds
 // one report per curve.
 void DrawRouteAxis(const DrawContext& ctx, const RouteLayout& route,
-                   const std::vector<ElementReport>& reports, std::size_t selected,
-                   ReportOptions options);
+                   const std::vector<std::shared_ptr<const ElementReport>>& reports,
+                   std::size_t selected, ReportOptions options);
 
 } // namespace vz

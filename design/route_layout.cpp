@@ -216,7 +216,7 @@ void RouteLayout::Solve(std::size_t i) {
     c.range = solved.criteriaEvaluated ? solved.criteriaRange : EvaluateCriteria(c.criteria);
     c.T1 = l.HasClothoids ? l.Tangent1Length : (l.HasArc ? l.ArcBlock.TangentT : 0.0);
     c.T2 = l.HasClothoids ? l.Tangent2Length : (l.HasArc ? l.ArcBlock.TangentT : 0.0);
-    c.chords = AlignmentChords(l);
+    c.chords = std::make_shared<const CurveChords>(AlignmentChords(l));
     c.alignment.layout = std::move(l);
 }
 
@@ -242,6 +242,7 @@ void RouteLayout::Station(std::size_t i) {
     if (i == 0) a = ExtendTangentStart(a);
     if (i + 1 == n) a = ExtendTangentEnd(a);
     c.alignment = std::move(a);
+    c.revision = ++revisions_;
 }
 
 void RouteLayout::CheckLeg(std::size_t leg) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -94,7 +96,12 @@ struct RouteCurve {
     bool laid = false;
     // The points the plan draws the curve with, found when it is laid: a redraw of a long
     // route maps them instead of evaluating every clothoid and arc again.
-    CurveChords chords;
+    // Shared by the copies a route is updated in, which keep the curves an edit left alone.
+    std::shared_ptr<const CurveChords> chords;
+    // Changes whenever the alignment does (numbered within the layout and the copies updated
+    // from it): what was computed from a curve of the same revision in the layout this one was
+    // updated from still holds.
+    std::uint64_t revision = 0;
 };
 
 // The route laid out, kept up to date edit by edit: an edit re-lays (solves again) only the
@@ -179,6 +186,7 @@ class RouteLayout {
     RouteProblem routeProblem_; // VertexCount or StartStation
     double endStation_ = 0;
     std::size_t solves_ = 0;
+    std::uint64_t revisions_ = 0; // the last curve revision given
 };
 
 } // namespace vz

@@ -65,11 +65,13 @@ std::vector<PlanPoint> ArcPoints(const ArcBlock& arc) {
 } // namespace
 
 void KeepCurbs(RoadsideCurve& curve, double halfWidth) {
+    auto curbs = std::make_shared<std::array<RoadsideCurve::Curb, 2>>();
     for (const int s : {+1, -1}) {
-        RoadsideCurve::Curb& curb = curve.curbs[s > 0 ? 0 : 1];
+        RoadsideCurve::Curb& curb = (*curbs)[s > 0 ? 0 : 1];
         curb.side = SideOf(curve, halfWidth, s);
         curb.lines = CurbLinesOf(curve.alignment->layout, curb.side);
     }
+    curve.curbs = std::move(curbs);
     curve.curbHalfWidth = halfWidth;
 }
 
@@ -116,15 +118,15 @@ void DrawRouteCurbs(const DrawContext& ctx, std::span<const RoadsideCurve> curve
             const RoadsideCurve& c = curves[k];
             const Alignment& a = *c.alignment;
             if (!CurveMayShow(ctx, a, halfWidth + std::fabs(c.widening))) continue;
-            const bool kept = c.curbHalfWidth == halfWidth;
-            const RoadsideCurve::Curb& curb = c.curbs[s > 0 ? 0 : 1];
-            const CurbSide side = kept ? curb.side : SideOf(c, halfWidth, s);
+            const bool kept = c.curbs && c.curbHalfWidth == halfWidth;
+            const RoadsideCurve::Curb* curb = kept ? &(*c.curbs)[s > 0 ? 0 : 1] : nullptr;
+            const CurbSide side = kept ? curb->side : SideOf(c, halfWidth, s);
             const PlanPoint q1 = OffsetSegment(a.p1, a.w, hs).first;
             // The tangent after a curve is the next curve's tangent before it: drawn there.
             const PlanPoint q2 =
                 k + 1 == curves.size() ? OffsetSegment(a.w, a.p2, hs).second : CurbExit(side, a.w);
             DrawCurbSide(ctx, a.layout, side, kBlack, kBlack, kBlack, q1, q2, a.w,
-                         kept ? &curb.lines : nullptr);
+                         kept ? &curb->lines : nullptr);
         }
     }
 }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -35,8 +36,9 @@ struct RoadsideCurve {
     RampRecord ramps;           // computed from the above
     // The curbs of the right (+1) and left (−1) side for `curbHalfWidth`, kept by KeepCurbs
     // so that a redraw of a long route maps them instead of laying every clothoid again.
-    std::array<Curb, 2> curbs;
+    std::shared_ptr<const std::array<Curb, 2>> curbs;
     std::optional<double> curbHalfWidth;
+    bool withRamps = false; // whether the sections, cross-fall and ramps were found
 };
 
 // Keeps the curbs of `curve` for the half width, as DrawRouteCurbs draws them.

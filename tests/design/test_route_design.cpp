@@ -5,10 +5,13 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "design/computed_design.h"
 #include "design/factory_design.h"
+#include "render/element_report.h"
+#include "tests/support/random_designs.h"
 #include "tests/support/route_designs.h"
 #include "tests/support/route_inputs.h"
 
@@ -49,6 +52,46 @@ NumberInput& VertexField(DesignInputs& in, int vertex, const QString& field) {
     return v.arcCrossFall;
 }
 
+bool SameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+bool SamePoints(const std::vector<PlanPoint>& a, const std::vector<PlanPoint>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](auto p, auto q) {
+               return SameBits(p.u, q.u) && SameBits(p.v, q.v);
+           });
+}
+
+// Where the roadside of curve k differs between two computes of the same inputs, or empty.
+QString RoadsideDifference(const RoadsideCurve& a, const RoadsideCurve& b) {
+    if (std::memcmp(&a.ramps, &b.ramps, sizeof a.ramps) != 0) return "ramps";
+    if (!SameBits(a.arcCrossFall, b.arcCrossFall) || !SameBits(a.before.left, b.before.left) ||
+        !SameBits(a.before.right, b.before.right) || !SameBits(a.after.left, b.after.left) ||
+        !SameBits(a.after.right, b.after.right) || !SameBits(a.widening, b.widening))
+        return "sections";
+    if (a.curbHalfWidth != b.curbHalfWidth || !a.curbs != !b.curbs) return "curbs kept";
+    if (!a.curbs) return {};
+    for (std::size_t s = 0; s < 2; ++s) {
+        const RoadsideCurve::Curb &p = (*a.curbs)[s], &q = (*b.curbs)[s];
+        if (!SamePoints(p.lines.arc, q.lines.arc) ||
+            !SamePoints(p.lines.clothoids[0], q.lines.clothoids[0]) ||
+            !SamePoints(p.lines.clothoids[1], q.lines.clothoids[1]) ||
+            p.side.hasArc != q.side.hasArc || p.side.hasClothoids != q.side.hasClothoids ||
+            !SameBits(p.side.start1.u, q.side.start1.u) ||
+            !SameBits(p.side.start2.v, q.side.start2.v))
+            return "curb lines";
+    }
+    return {};
+}
+
+QStringList ReportText(const ElementReport& r) {
+    QStringList lines;
+    for (const auto& column : r.columns)
+        for (const ReportLine& line : column)
+            lines << QString::fromStdString(ReportLineText(line, '.'));
+    return lines;
+}
+
 } // namespace
 
 class RouteDesignTest : public QObject {
@@ -62,6 +105,7 @@ class RouteDesignTest : public QObject {
     void startStationShiftsTheSingleDesign();
     void routeProblemsAreTheMessage_data();
     void routeProblemsAreTheMessage();
+    void editsKeepOnlyWhatStillHolds();
 };
 
 void RouteDesignTest::startStationReads_data() {
@@ -279,6 +323,80 @@ void RouteDesignTest::routeProblemsAreTheMessage() {
     } else {
         QCOMPARE(text, message);
     }
+}
+
+// Random edits of a route of six vertices (R, A, a moved vertex, a vertex's widening and arc
+// cross-fall, the carriageway width, the sections' cross-falls, the start station, curbs and
+// ramps switched): the design brought up to date from the one before is, curb point for curb
+// point, ramp for ramp and report for report, the design computed from scratch; and the curves
+// an edit left alone keep what was found for them.
+void RouteDesignTest::editsKeepOnlyWhatStillHolds() {
+    test::Random r(7);
+    DesignInputs in =
+        RouteInputs(RouteThrough(Legs({100, 200}, 0.4, {500, 520, 480, 510, 530, 490, 500},
+                                      {0.5, -0.5, 0.6, -0.4, 0.5, -0.6}),
+                                 300, 150, 150));
+    in.switches.curbs = true;
+    bool ramps = true;
+    Design kept = ComputeAxis(in, ramps);
+    const auto typed = [](double v) {
+        return ReadNumberInput(QString::number(v, 'f', 2).toStdString(), '.');
+    };
+    long keptCurbs = 0;
+    for (int step = 0; step < 200; ++step) {
+        const int k = r.Below(6);
+        const QString fields[] = {"R", "A1", "X", "widening", "cross-fall"};
+        switch (r.Below(9)) {
+        case 0:
+        case 1:
+        case 2:
+        case 3: {
+            const QString field = fields[r.Below(k == 0 ? 3 : 5)];
+            NumberInput& n = VertexField(in, k, field);
+            const double now = n.value.value_or(0);
+            n = typed(field == "R"    ? r.Uniform(150, 900)
+                      : field == "A1" ? r.Uniform(0, 250)
+                      : field == "X"  ? now + r.Uniform(-100, 100)
+                                      : r.Uniform(0, 4));
+            break;
+        }
+        case 4:
+            in.width = typed(r.Uniform(5, 9));
+            break;
+        case 5:
+            in.before.roofFall = typed(r.Uniform(1, 3));
+            in.before.roof = r.Chance(0.5);
+            break;
+        case 6:
+            in.startStation = ReadStationInput(std::to_string(r.Below(5000)), '.');
+            break;
+        case 7:
+            in.switches.curbs = !in.switches.curbs;
+            break;
+        case 8:
+            ramps = !ramps;
+            break;
+        }
+        const Design before = kept;
+        kept = ComputeAxis(in, ramps, &before);
+        const Design whole = ComputeAxis(in, ramps);
+        const QString where = QString("step %1").arg(step);
+        QCOMPARE(kept.computed, whole.computed);
+        if (!whole.computed) continue;
+        QCOMPARE(kept.routeRoadside.size(), whole.routeRoadside.size());
+        QCOMPARE(kept.curveReports.size(), whole.curveReports.size());
+        for (std::size_t c = 0; c < whole.routeRoadside.size(); ++c) {
+            const QString diff = RoadsideDifference(kept.routeRoadside[c], whole.routeRoadside[c]);
+            QVERIFY2(diff.isEmpty(), qPrintable(where + QString(", W%1: ").arg(c + 1) + diff));
+            QCOMPARE(ReportText(*kept.curveReports[c]), ReportText(*whole.curveReports[c]));
+            if (c < before.routeRoadside.size() && kept.routeRoadside[c].curbs &&
+                kept.routeRoadside[c].curbs == before.routeRoadside[c].curbs)
+                ++keptCurbs;
+        }
+        QCOMPARE(kept.rampOverlaps.size(), whole.rampOverlaps.size());
+    }
+    // Most edits leave most curves alone.
+    QVERIFY2(keptCurbs > 100, qPrintable(QString::number(keptCurbs)));
 }
 
 QTEST_APPLESS_MAIN(RouteDesignTest)

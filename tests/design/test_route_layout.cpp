@@ -650,10 +650,12 @@ void RouteLayoutTest::editsEqualTheWholeLayout() {
             QVERIFY(SameBits(a.range.Amin, b.range.Amin) && SameBits(a.range.Amax, b.range.Amax));
             // The points the plan draws the curve with follow every re-lay.
             if (a.laid) {
-                QVERIFY(std::memcmp(a.chords.clothoids.data(), b.chords.clothoids.data(),
-                                    sizeof a.chords.clothoids) == 0);
-                QVERIFY(a.chords.arc.size() == b.chords.arc.size() &&
-                        std::equal(a.chords.arc.begin(), a.chords.arc.end(), b.chords.arc.begin(),
+                QVERIFY(a.chords && b.chords);
+                QVERIFY(std::memcmp(a.chords->clothoids.data(), b.chords->clothoids.data(),
+                                    sizeof a.chords->clothoids) == 0);
+                QVERIFY(a.chords->arc.size() == b.chords->arc.size() &&
+                        std::equal(a.chords->arc.begin(), a.chords->arc.end(),
+                                   b.chords->arc.begin(),
                                    [](const PlanPoint& p, const PlanPoint& q) {
                                        return SameBits(p.u, q.u) && SameBits(p.v, q.v);
                                    }));

@@ -97,7 +97,7 @@ void RoutePlanTest::everyCurveDrawnWithTheSelectedReport() {
         QVERIFY2(drawn, qPrintable(QString("arc of W%1").arg(&c - route.Curves().data() + 1)));
     }
     std::vector<std::string> expected;
-    for (const auto& column : d.design.curveReports[std::size_t(selected)].columns)
+    for (const auto& column : d.design.curveReports[std::size_t(selected)]->columns)
         for (const ReportLine& line : column)
             expected.push_back(ReportLineText(line, '.'));
     QCOMPARE(canvas.Texts(), expected);
