@@ -139,8 +139,7 @@ void TWspPlan::SetPickedPoint(int row, ScreenSpot spot) {
 
 bool TWspPlan::RoutePress(ScreenSpot press) {
     const Design& d = adopted_.design;
-    if (!designCurrent_ || !d.route || d.origin.u != state_.origin.u ||
-        d.origin.v != state_.origin.v)
+    if (!designCurrent_ || d.origin.u != state_.origin.u || d.origin.v != state_.origin.v)
         return false;
     // Within this many pixels of a vertex, a curve or a tangent.
     constexpr double kReachPixels = 8;
@@ -148,10 +147,14 @@ bool TWspPlan::RoutePress(ScreenSpot press) {
     const PlanPoint p = PlanPointAt(press);
     const bool picking = ui_->WlaczKlikanie->isChecked();
     if (picking && (ui_->Rys->PressModifiers() & Qt::ShiftModifier)) {
-        const std::optional<LegPick> leg = LegNear(*d.route, p, reach);
+        // A design of one vertex takes its second vertex on either of its two tangents too.
+        const std::optional<LegPick> leg =
+            d.route ? LegNear(*d.route, p, reach)
+                    : LegNear(std::vector<PlanPoint>{d.point1, d.vertex, d.point2}, p, reach);
         if (!leg) return false;
         return InsertVertexAt(leg->leg, ScreenSpot{press});
     }
+    if (!d.route) return false;
     if (picking) {
         const std::optional<std::size_t> vertex = VertexNear(*d.route, p, reach);
         if (!vertex) return false;

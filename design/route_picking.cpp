@@ -78,13 +78,12 @@ std::optional<std::size_t> CurveNear(const RouteLayout& route, const PlanPoint& 
     return found;
 }
 
-std::optional<LegPick> LegNear(const RouteLayout& route, const PlanPoint& p, double reach) {
+std::optional<LegPick> LegNear(const std::vector<PlanPoint>& polygon, const PlanPoint& p,
+                               double reach) {
     std::optional<LegPick> found;
     double best = reach;
-    const std::size_t legs = route.Input().vertices.size() + 1;
-    for (std::size_t leg = 0; leg < legs; ++leg) {
-        const PlanPoint q =
-            NearestOnSegment(RoutePointLocal(route, leg), RoutePointLocal(route, leg + 1), p);
+    for (std::size_t leg = 0; leg + 1 < polygon.size(); ++leg) {
+        const PlanPoint q = NearestOnSegment(polygon[leg], polygon[leg + 1], p);
         const double d = Distance(q, p);
         if (d <= best) {
             best = d;
@@ -92,6 +91,13 @@ std::optional<LegPick> LegNear(const RouteLayout& route, const PlanPoint& p, dou
         }
     }
     return found;
+}
+
+std::optional<LegPick> LegNear(const RouteLayout& route, const PlanPoint& p, double reach) {
+    std::vector<PlanPoint> polygon;
+    for (std::size_t k = 0; k <= route.Input().vertices.size() + 1; ++k)
+        polygon.push_back(RoutePointLocal(route, k));
+    return LegNear(polygon, p, reach);
 }
 
 } // namespace vz

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 #include "design/route_layout.h"
 
@@ -23,5 +24,9 @@ struct LegPick {
     PlanPoint point;
 };
 std::optional<LegPick> LegNear(const RouteLayout& route, const PlanPoint& p, double reach);
+// The same over a tangent polygon given point by point (Punkt 1, the vertices, Punkt 2), as a
+// design of one vertex holds it.
+std::optional<LegPick> LegNear(const std::vector<PlanPoint>& polygon, const PlanPoint& p,
+                               double reach);
 
 } // namespace vz

@@ -83,6 +83,7 @@ class VertexTableTest : public QObject {
     void keysOfTheGrid();
     void selectedVertexDrivesItsCurve();
     void dragMovesAVertexInOneStep();
+    void shiftClickInsertsOnATangent_data();
     void shiftClickInsertsOnATangent();
     void farPointsBringTheDesignIntoView();
     void elementTableFollowsTheRoute();
@@ -424,23 +425,41 @@ void VertexTableTest::dragMovesAVertexInOneStep() {
     QVERIFY(redo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Y)));
 }
 
+void VertexTableTest::shiftClickInsertsOnATangent_data() {
+    QTest::addColumn<bool>("route"); // three vertices, or the factory design's one
+    QTest::addColumn<int>("leg");    // 0 from Punkt 1 to the first vertex, k from Wk on
+    QTest::addRow("route, W2 to W3") << true << 2;
+    QTest::addRow("one vertex, Punkt 1 to W") << false << 0;
+    QTest::addRow("one vertex, W to Punkt 2") << false << 1;
+}
+
 void VertexTableTest::shiftClickInsertsOnATangent() {
-    // Shift and a click on the tangent between W2 and W3 insert a vertex there, W3 after it.
+    // Shift and a click in the middle of a tangent insert a vertex there, the later vertices
+    // after it, Punkt 1 and Punkt 2 where they were; a design of one vertex becomes a route.
+    QFETCH(bool, route);
+    QFETCH(int, leg);
     WindowFixture fx('.');
-    const DesignInputs start = ThreeVertices('.');
+    fx.w().RecomputeSlopes();
+    const DesignInputs start = route ? ThreeVertices('.') : fx.w().ReadForm();
     ShowRoute(fx, start);
     fx.f().WlaczKlikanie->setChecked(true);
-    const PlanPoint a = SurveyOf(start.Vertex(1).point), b = SurveyOf(start.Vertex(2).point);
-    const QPoint at = PixelOf(fx, PlanPoint{(a.u + b.u) / 2, (a.v + b.v) / 2});
-    QTest::mousePress(fx.w().Rys(), Qt::LeftButton, Qt::ShiftModifier, at);
-    QTest::mouseRelease(fx.w().Rys(), Qt::LeftButton, Qt::ShiftModifier, at);
+    const std::size_t n = start.VertexCount(), at = static_cast<std::size_t>(leg);
+    const auto routePoint = [&](std::size_t k) {
+        return SurveyOf(k == 0 ? start.point1 : k > n ? start.point2 : start.Vertex(k - 1).point);
+    };
+    const PlanPoint a = routePoint(at), b = routePoint(at + 1);
+    const QPoint click = PixelOf(fx, PlanPoint{(a.u + b.u) / 2, (a.v + b.v) / 2});
+    QTest::mousePress(fx.w().Rys(), Qt::LeftButton, Qt::ShiftModifier, click);
+    QTest::mouseRelease(fx.w().Rys(), Qt::LeftButton, Qt::ShiftModifier, click);
     const DesignInputs in = fx.w().ReadForm();
-    QCOMPARE(in.VertexCount(), std::size_t(4));
+    QCOMPARE(in.VertexCount(), n + 1);
     // Picked coordinates keep centimetres: back on screen within a pixel.
-    QVERIFY((PixelOf(fx, SurveyOf(in.Vertex(2).point)) - at).manhattanLength() <= 2);
-    QVERIFY(in.Vertex(3) == start.Vertex(2));
-    QCOMPARE(fx.w().SelectedVertex(), std::size_t(2));
-    QCOMPARE(fx.w().UndoStack()->undoText(), QString("wstawienie W3"));
+    QVERIFY((PixelOf(fx, SurveyOf(in.Vertex(at).point)) - click).manhattanLength() <= 2);
+    for (std::size_t k = 0; k < n; ++k)
+        QVERIFY(in.Vertex(k < at ? k : k + 1).point == start.Vertex(k).point);
+    QVERIFY(in.point1 == start.point1 && in.point2 == start.point2);
+    QCOMPARE(fx.w().SelectedVertex(), at);
+    QCOMPARE(fx.w().UndoStack()->undoText(), QString("wstawienie W%1").arg(leg + 1));
 }
 
 void VertexTableTest::farPointsBringTheDesignIntoView() {
