@@ -50,19 +50,32 @@ PlanPoint RoutePointLocal(const RouteLayout& route, std::size_t k) {
     return {s.u - route.Origin().u, s.v - route.Origin().v};
 }
 
+// Punkt 1, the vertices and Punkt 2 in the route's frame.
+std::vector<PlanPoint> TangentPolygon(const RouteLayout& route) {
+    std::vector<PlanPoint> polygon;
+    for (std::size_t k = 0; k <= route.Input().vertices.size() + 1; ++k)
+        polygon.push_back(RoutePointLocal(route, k));
+    return polygon;
+}
+
 } // namespace
 
-std::optional<std::size_t> VertexNear(const RouteLayout& route, const PlanPoint& p, double reach) {
+std::optional<std::size_t> VertexNear(const std::vector<PlanPoint>& polygon, const PlanPoint& p,
+                                      double reach) {
     std::optional<std::size_t> found;
     double best = reach;
-    for (std::size_t i = 0; i < route.Input().vertices.size(); ++i) {
-        const double d = Distance(RoutePointLocal(route, i + 1), p);
+    for (std::size_t i = 1; i + 1 < polygon.size(); ++i) {
+        const double d = Distance(polygon[i], p);
         if (d <= best) {
             best = d;
-            found = i;
+            found = i - 1;
         }
     }
     return found;
+}
+
+std::optional<std::size_t> VertexNear(const RouteLayout& route, const PlanPoint& p, double reach) {
+    return VertexNear(TangentPolygon(route), p, reach);
 }
 
 std::optional<std::size_t> CurveNear(const RouteLayout& route, const PlanPoint& p, double reach) {
@@ -94,10 +107,7 @@ std::optional<LegPick> LegNear(const std::vector<PlanPoint>& polygon, const Plan
 }
 
 std::optional<LegPick> LegNear(const RouteLayout& route, const PlanPoint& p, double reach) {
-    std::vector<PlanPoint> polygon;
-    for (std::size_t k = 0; k <= route.Input().vertices.size() + 1; ++k)
-        polygon.push_back(RoutePointLocal(route, k));
-    return LegNear(polygon, p, reach);
+    return LegNear(TangentPolygon(route), p, reach);
 }
 
 } // namespace vz

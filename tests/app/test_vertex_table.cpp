@@ -83,6 +83,7 @@ class VertexTableTest : public QObject {
     void keysOfTheGrid();
     void selectedVertexDrivesItsCurve();
     void dragMovesAVertexInOneStep();
+    void overlappingCurvesAreDraggedApart();
     void shiftClickInsertsOnATangent_data();
     void shiftClickInsertsOnATangent();
     void farPointsBringTheDesignIntoView();
@@ -423,6 +424,36 @@ void VertexTableTest::dragMovesAVertexInOneStep() {
     QCOMPARE(undo->text(), QString("&Cofnij"));
     auto* redo = fx.w().findChild<QAction*>("Ponow");
     QVERIFY(redo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Y)));
+}
+
+void VertexTableTest::overlappingCurvesAreDraggedApart() {
+    // A route whose curves overlap draws no plan, but its vertices still drag: a press on W2
+    // and a drag move W2, not the point of the row chosen for picking, in one undo step.
+    WindowFixture fx('.');
+    ShowRoute(fx, ThreeVertices('.'));
+    DesignInputs overlapping = fx.w().ReadForm();
+    VertexInput w2 = overlapping.Vertex(1);
+    w2.radius = ReadNumberInput("2000", '.');
+    overlapping.SetVertex(1, w2);
+    fx.w().WriteForm(overlapping);
+    fx.w().RecomputeSlopes();
+    QVERIFY2(fx.w().StatusNotice().contains("zachodzą na siebie"),
+             qPrintable(fx.w().StatusNotice()));
+    fx.w().UndoStack()->clear();
+    fx.f().WlaczKlikanie->setChecked(true);
+    const QPoint press = PixelOf(fx, SurveyOf(overlapping.Vertex(1).point));
+    const QPoint release = press + QPoint(30, 15);
+    fx.w().rysMouseDown(Qt::LeftButton, press.x(), press.y());
+    QCOMPARE(fx.w().SelectedVertex(), std::size_t(1));
+    fx.w().rysMouseMove(release.x(), release.y());
+    fx.w().rysMouseUp(Qt::LeftButton, release.x(), release.y());
+    const DesignInputs moved = fx.w().ReadForm();
+    QVERIFY((PixelOf(fx, SurveyOf(moved.Vertex(1).point)) - release).manhattanLength() <= 2);
+    QVERIFY(moved.point1 == overlapping.point1 && moved.point2 == overlapping.point2);
+    QVERIFY(moved.Vertex(0) == overlapping.Vertex(0) && moved.Vertex(2) == overlapping.Vertex(2));
+    QCOMPARE(fx.w().UndoStack()->count(), 1);
+    fx.w().UndoStack()->undo();
+    QVERIFY(fx.w().ReadForm() == overlapping);
 }
 
 void VertexTableTest::shiftClickInsertsOnATangent_data() {
