@@ -84,6 +84,8 @@ class VertexTableTest : public QObject {
     void selectedVertexDrivesItsCurve();
     void dragMovesAVertexInOneStep();
     void overlappingCurvesAreDraggedApart();
+    void dragKeepsTheVertexValues_data();
+    void dragKeepsTheVertexValues();
     void shiftClickInsertsOnATangent_data();
     void shiftClickInsertsOnATangent();
     void farPointsBringTheDesignIntoView();
@@ -454,6 +456,69 @@ void VertexTableTest::overlappingCurvesAreDraggedApart() {
     QCOMPARE(fx.w().UndoStack()->count(), 1);
     fx.w().UndoStack()->undo();
     QVERIFY(fx.w().ReadForm() == overlapping);
+}
+
+void VertexTableTest::dragKeepsTheVertexValues_data() {
+    QTest::addColumn<bool>("overlapping");
+    QTest::addRow("a route, W2 near the chord W1 W3") << false;
+    QTest::addRow("overlapping curves dragged clear") << true;
+}
+
+void VertexTableTest::dragKeepsTheVertexValues() {
+    // W2 dragged where the largest A the criteria allow is below W2's A (near the chord from
+    // W1 to W3, or from where its curve overlapped W3's to where it fits). The drag moves the
+    // point alone: R, A1 and A2 stay as typed (the solver limits A, as for a typed point), and
+    // the drag is one undo step.
+    QFETCH(bool, overlapping);
+    WindowFixture fx('.');
+    DesignInputs start = ThreeVertices('.');
+    PlanPoint target;
+    if (overlapping) {
+        // The factory design with W1 and W3 on its tangents, W3 so near Punkt 2 that W2's
+        // curve and W3's overlap; W2 dragged towards the chord clears them.
+        fx.w().RecomputeSlopes();
+        ShowRoute(fx, fx.w().ReadForm());
+        start = fx.w().ReadForm();
+        VertexInput w = start.Vertex(0);
+        w.point = {ReadNumberInput("-77.40", '.'), ReadNumberInput("-76.28", '.')};
+        start.InsertVertex(0, w);
+        w.point = {ReadNumberInput("73.80", '.'), ReadNumberInput("82.57", '.')};
+        start.InsertVertex(2, w);
+        fx.w().WriteForm(start);
+        fx.w().RecomputeSlopes();
+        QVERIFY2(fx.w().StatusNotice().contains("zachodzą"), qPrintable(fx.w().StatusNotice()));
+        fx.w().UndoStack()->clear();
+        target = {19.58, 29.70};
+    } else {
+        ShowRoute(fx, start);
+        // 10 m off the chord's middle, on W2's side: a deflection of about 0.07 rad.
+        const PlanPoint w1 = SurveyOf(start.Vertex(0).point), w3 = SurveyOf(start.Vertex(2).point);
+        const PlanPoint w2 = SurveyOf(start.Vertex(1).point);
+        const PlanPoint mid{(w1.u + w3.u) / 2, (w1.v + w3.v) / 2};
+        const double toW2 = std::hypot(w2.u - mid.u, w2.v - mid.v);
+        target = {mid.u + (w2.u - mid.u) * 10 / toW2, mid.v + (w2.v - mid.v) * 10 / toW2};
+    }
+    start = fx.w().ReadForm();
+    fx.f().WlaczKlikanie->setChecked(true);
+    const QPoint press = PixelOf(fx, SurveyOf(start.Vertex(1).point));
+    const QPoint release = PixelOf(fx, target);
+    // Through the paint box's events, as the window system delivers them: each move's redraw
+    // comes from the queue.
+    QTest::mousePress(fx.w().Rys(), Qt::LeftButton, Qt::NoModifier, press);
+    for (int k = 1; k <= 5; ++k) {
+        QTest::mouseMove(fx.w().Rys(), press + (release - press) * k / 5);
+        QCoreApplication::processEvents();
+    }
+    QTest::mouseRelease(fx.w().Rys(), Qt::LeftButton, Qt::NoModifier, release);
+    QCoreApplication::processEvents();
+    const DesignInputs moved = fx.w().ReadForm();
+    QVERIFY((PixelOf(fx, SurveyOf(moved.Vertex(1).point)) - release).manhattanLength() <= 2);
+    QCOMPARE(moved.Vertex(1).radius.text, start.Vertex(1).radius.text);
+    QCOMPARE(moved.Vertex(1).a1.text, start.Vertex(1).a1.text);
+    QCOMPARE(moved.Vertex(1).a2.text, start.Vertex(1).a2.text);
+    QCOMPARE(fx.w().UndoStack()->count(), 1);
+    fx.w().UndoStack()->undo();
+    QVERIFY(fx.w().ReadForm() == start);
 }
 
 void VertexTableTest::shiftClickInsertsOnATangent_data() {
