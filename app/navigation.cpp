@@ -68,7 +68,7 @@ void TWspPlan::EndVertexDrag() {
     if (!draggedVertex_) return;
     draggedVertex_.reset();
     gestures_->EndGesture();
-    RecomputeSlopes();
+    KeepingA([this] { RecomputeSlopes(); });
     gestures_->EndGesture();
 }
 
@@ -137,28 +137,49 @@ void TWspPlan::SetPickedPoint(int row, ScreenSpot spot) {
     SetCell(1, row, SurveyText(map.ScreenYToPlanV(spot.up), state_.origin.v));
 }
 
+std::optional<std::vector<PlanPoint>> TWspPlan::FormPolygon() {
+    const DesignInputs& in = ReadForm();
+    std::vector<PlanPoint> polygon;
+    const auto add = [&](const SurveyPointInput& s) {
+        if (!s.x.value || !s.y.value) return false;
+        // The grid holds X (northing) and Y (easting); a plan point is (easting, northing).
+        polygon.push_back(LocalPoint(PlanPoint{*s.y.value, *s.x.value}, state_.origin));
+        return true;
+    };
+    if (!add(in.point1)) return std::nullopt;
+    for (std::size_t i = 0; i < in.VertexCount(); ++i)
+        if (!add(in.Vertex(i).point)) return std::nullopt;
+    if (!add(in.point2)) return std::nullopt;
+    return polygon;
+}
+
 bool TWspPlan::RoutePress(ScreenSpot press) {
-    const Design& d = adopted_.design;
-    if (!designCurrent_ || !d.route || d.origin.u != state_.origin.u ||
-        d.origin.v != state_.origin.v)
-        return false;
     // Within this many pixels of a vertex, a curve or a tangent.
     constexpr double kReachPixels = 8;
     const double reach = kReachPixels * state_.view.scale / 1000;
     const PlanPoint p = PlanPointAt(press);
-    const bool picking = ui_->WlaczKlikanie->isChecked();
-    if (picking && (ui_->Rys->PressModifiers() & Qt::ShiftModifier)) {
-        const std::optional<LegPick> leg = LegNear(*d.route, p, reach);
-        if (!leg) return false;
-        return InsertVertexAt(leg->leg, ScreenSpot{press});
-    }
-    if (picking) {
-        const std::optional<std::size_t> vertex = VertexNear(*d.route, p, reach);
+    if (ui_->WlaczKlikanie->isChecked()) {
+        // The vertices and tangents as the form holds them: a design of one vertex takes its
+        // second on a tangent, and a route whose curves cannot be laid (overlapping curves,
+        // a blank plan) keeps its vertices to drag apart.
+        const std::optional<std::vector<PlanPoint>> polygon = FormPolygon();
+        if (!polygon) return false;
+        if (ui_->Rys->PressModifiers() & Qt::ShiftModifier) {
+            const std::optional<LegPick> leg = LegNear(*polygon, p, reach);
+            return leg && InsertVertexAt(leg->leg, ScreenSpot{press});
+        }
+        // One vertex: the click sets the selected row's point, as it always did.
+        if (polygon->size() < 4) return false;
+        const std::optional<std::size_t> vertex = VertexNear(*polygon, p, reach);
         if (!vertex) return false;
         SelectVertex(*vertex);
         draggedVertex_ = *vertex;
         return true;
     }
+    const Design& d = adopted_.design;
+    if (!designCurrent_ || !d.route || d.origin.u != state_.origin.u ||
+        d.origin.v != state_.origin.v)
+        return false;
     if (const std::optional<std::size_t> curve = CurveNear(*d.route, p, reach)) {
         SelectVertex(*curve);
         return true;
@@ -178,7 +199,8 @@ void TWspPlan::rysMouseMove(int x, int y) {
     if (draggedVertex_) {
         // The route follows the vertex live; moves queued meanwhile are drawn together.
         SetPickedPoint(static_cast<int>(*draggedVertex_) + 2, mouse);
-        RedrawView();
+        // A bar narrowed by the moved vertex's criteria writes nothing over its A.
+        KeepingA([this] { RedrawView(); });
     }
     if (n.pan == PanMode::Dragging) {
         state_.view = PannedView(state_.view, n.dragCentreU, n.dragCentreV, n.dragStart, mouse);

@@ -382,6 +382,9 @@ class TWspPlan : public QMainWindow {
     // inserts a vertex there (both with picking on), a click on a curve selects its vertex
     // (picking off). True when the press was taken so.
     bool RoutePress(ScreenSpot press);
+    // Punkt 1, the vertices and Punkt 2 as the form holds them, in the plan's local frame;
+    // none while a coordinate reads as no number.
+    std::optional<std::vector<PlanPoint>> FormPolygon();
     // The vertex dragged ends its drag: the design is recomputed whole, one undo step.
     void EndVertexDrag();
     PlanPoint PlanPointAt(ScreenSpot spot) const;

@@ -211,7 +211,13 @@ void TWspPlan::RedrawView() {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (redrawQueued_) RedrawPlan();
+            if (!redrawQueued_) return;
+            // A vertex drag's redraw writes no narrowed A over the dragged vertex's.
+            if (draggedVertex_) {
+                KeepingA([this] { RedrawPlan(); });
+            } else {
+                RedrawPlan();
+            }
         },
         Qt::QueuedConnection);
 }

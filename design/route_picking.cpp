@@ -50,19 +50,32 @@ PlanPoint RoutePointLocal(const RouteLayout& route, std::size_t k) {
     return {s.u - route.Origin().u, s.v - route.Origin().v};
 }
 
+// Punkt 1, the vertices and Punkt 2 in the route's frame.
+std::vector<PlanPoint> TangentPolygon(const RouteLayout& route) {
+    std::vector<PlanPoint> polygon;
+    for (std::size_t k = 0; k <= route.Input().vertices.size() + 1; ++k)
+        polygon.push_back(RoutePointLocal(route, k));
+    return polygon;
+}
+
 } // namespace
 
-std::optional<std::size_t> VertexNear(const RouteLayout& route, const PlanPoint& p, double reach) {
+std::optional<std::size_t> VertexNear(const std::vector<PlanPoint>& polygon, const PlanPoint& p,
+                                      double reach) {
     std::optional<std::size_t> found;
     double best = reach;
-    for (std::size_t i = 0; i < route.Input().vertices.size(); ++i) {
-        const double d = Distance(RoutePointLocal(route, i + 1), p);
+    for (std::size_t i = 1; i + 1 < polygon.size(); ++i) {
+        const double d = Distance(polygon[i], p);
         if (d <= best) {
             best = d;
-            found = i;
+            found = i - 1;
         }
     }
     return found;
+}
+
+std::optional<std::size_t> VertexNear(const RouteLayout& route, const PlanPoint& p, double reach) {
+    return VertexNear(TangentPolygon(route), p, reach);
 }
 
 std::optional<std::size_t> CurveNear(const RouteLayout& route, const PlanPoint& p, double reach) {
@@ -78,13 +91,12 @@ std::optional<std::size_t> CurveNear(const RouteLayout& route, const PlanPoint& 
     return found;
 }
 
-std::optional<LegPick> LegNear(const RouteLayout& route, const PlanPoint& p, double reach) {
+std::optional<LegPick> LegNear(const std::vector<PlanPoint>& polygon, const PlanPoint& p,
+                               double reach) {
     std::optional<LegPick> found;
     double best = reach;
-    const std::size_t legs = route.Input().vertices.size() + 1;
-    for (std::size_t leg = 0; leg < legs; ++leg) {
-        const PlanPoint q =
-            NearestOnSegment(RoutePointLocal(route, leg), RoutePointLocal(route, leg + 1), p);
+    for (std::size_t leg = 0; leg + 1 < polygon.size(); ++leg) {
+        const PlanPoint q = NearestOnSegment(polygon[leg], polygon[leg + 1], p);
         const double d = Distance(q, p);
         if (d <= best) {
             best = d;
@@ -92,6 +104,10 @@ std::optional<LegPick> LegNear(const RouteLayout& route, const PlanPoint& p, dou
         }
     }
     return found;
+}
+
+std::optional<LegPick> LegNear(const RouteLayout& route, const PlanPoint& p, double reach) {
+    return LegNear(TangentPolygon(route), p, reach);
 }
 
 } // namespace vz

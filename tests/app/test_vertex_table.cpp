@@ -83,6 +83,10 @@ class VertexTableTest : public QObject {
     void keysOfTheGrid();
     void selectedVertexDrivesItsCurve();
     void dragMovesAVertexInOneStep();
+    void overlappingCurvesAreDraggedApart();
+    void dragKeepsTheVertexValues_data();
+    void dragKeepsTheVertexValues();
+    void shiftClickInsertsOnATangent_data();
     void shiftClickInsertsOnATangent();
     void farPointsBringTheDesignIntoView();
     void elementTableFollowsTheRoute();
@@ -427,23 +431,134 @@ void VertexTableTest::dragMovesAVertexInOneStep() {
     QVERIFY(redo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Y)));
 }
 
-void VertexTableTest::shiftClickInsertsOnATangent() {
-    // Shift and a click on the tangent between W2 and W3 insert a vertex there, W3 after it.
+void VertexTableTest::overlappingCurvesAreDraggedApart() {
+    // A route whose curves overlap draws no plan, but its vertices still drag: a press on W2
+    // and a drag move W2, not the point of the row chosen for picking, in one undo step.
     WindowFixture fx('.');
-    const DesignInputs start = ThreeVertices('.');
+    ShowRoute(fx, ThreeVertices('.'));
+    DesignInputs overlapping = fx.w().ReadForm();
+    VertexInput w2 = overlapping.Vertex(1);
+    w2.radius = ReadNumberInput("2000", '.');
+    overlapping.SetVertex(1, w2);
+    fx.w().WriteForm(overlapping);
+    fx.w().RecomputeSlopes();
+    QVERIFY2(fx.w().StatusNotice().contains("zachodzą na siebie"),
+             qPrintable(fx.w().StatusNotice()));
+    fx.w().UndoStack()->clear();
+    fx.f().WlaczKlikanie->setChecked(true);
+    const QPoint press = PixelOf(fx, SurveyOf(overlapping.Vertex(1).point));
+    const QPoint release = press + QPoint(30, 15);
+    fx.w().rysMouseDown(Qt::LeftButton, press.x(), press.y());
+    QCOMPARE(fx.w().SelectedVertex(), std::size_t(1));
+    fx.w().rysMouseMove(release.x(), release.y());
+    fx.w().rysMouseUp(Qt::LeftButton, release.x(), release.y());
+    const DesignInputs moved = fx.w().ReadForm();
+    QVERIFY((PixelOf(fx, SurveyOf(moved.Vertex(1).point)) - release).manhattanLength() <= 2);
+    QVERIFY(moved.point1 == overlapping.point1 && moved.point2 == overlapping.point2);
+    QVERIFY(moved.Vertex(0) == overlapping.Vertex(0) && moved.Vertex(2) == overlapping.Vertex(2));
+    QCOMPARE(fx.w().UndoStack()->count(), 1);
+    fx.w().UndoStack()->undo();
+    QVERIFY(fx.w().ReadForm() == overlapping);
+}
+
+void VertexTableTest::dragKeepsTheVertexValues_data() {
+    QTest::addColumn<bool>("overlapping");
+    QTest::addRow("a route, W2 near the chord W1 W3") << false;
+    QTest::addRow("overlapping curves dragged clear") << true;
+}
+
+void VertexTableTest::dragKeepsTheVertexValues() {
+    // W2 dragged where the largest A the criteria allow is below W2's A (near the chord from
+    // W1 to W3, or from where its curve overlapped W3's to where it fits). The drag moves the
+    // point alone: R, A1 and A2 stay as typed (the solver limits A, as for a typed point), and
+    // the drag is one undo step.
+    QFETCH(bool, overlapping);
+    WindowFixture fx('.');
+    DesignInputs start = ThreeVertices('.');
+    PlanPoint target;
+    if (overlapping) {
+        // The factory design with W1 and W3 on its tangents, W3 so near Punkt 2 that W2's
+        // curve and W3's overlap; W2 dragged towards the chord clears them.
+        fx.w().RecomputeSlopes();
+        ShowRoute(fx, fx.w().ReadForm());
+        start = fx.w().ReadForm();
+        VertexInput w = start.Vertex(0);
+        w.point = {ReadNumberInput("-77.40", '.'), ReadNumberInput("-76.28", '.')};
+        start.InsertVertex(0, w);
+        w.point = {ReadNumberInput("73.80", '.'), ReadNumberInput("82.57", '.')};
+        start.InsertVertex(2, w);
+        fx.w().WriteForm(start);
+        fx.w().RecomputeSlopes();
+        QVERIFY2(fx.w().StatusNotice().contains("zachodzą"), qPrintable(fx.w().StatusNotice()));
+        fx.w().UndoStack()->clear();
+        target = {19.58, 29.70};
+    } else {
+        ShowRoute(fx, start);
+        // 10 m off the chord's middle, on W2's side: a deflection of about 0.07 rad.
+        const PlanPoint w1 = SurveyOf(start.Vertex(0).point), w3 = SurveyOf(start.Vertex(2).point);
+        const PlanPoint w2 = SurveyOf(start.Vertex(1).point);
+        const PlanPoint mid{(w1.u + w3.u) / 2, (w1.v + w3.v) / 2};
+        const double toW2 = std::hypot(w2.u - mid.u, w2.v - mid.v);
+        target = {mid.u + (w2.u - mid.u) * 10 / toW2, mid.v + (w2.v - mid.v) * 10 / toW2};
+    }
+    start = fx.w().ReadForm();
+    fx.f().WlaczKlikanie->setChecked(true);
+    const QPoint press = PixelOf(fx, SurveyOf(start.Vertex(1).point));
+    const QPoint release = PixelOf(fx, target);
+    // Through the paint box's events, as the window system delivers them: each move's redraw
+    // comes from the queue.
+    QTest::mousePress(fx.w().Rys(), Qt::LeftButton, Qt::NoModifier, press);
+    for (int k = 1; k <= 5; ++k) {
+        QTest::mouseMove(fx.w().Rys(), press + (release - press) * k / 5);
+        QCoreApplication::processEvents();
+    }
+    QTest::mouseRelease(fx.w().Rys(), Qt::LeftButton, Qt::NoModifier, release);
+    QCoreApplication::processEvents();
+    const DesignInputs moved = fx.w().ReadForm();
+    QVERIFY((PixelOf(fx, SurveyOf(moved.Vertex(1).point)) - release).manhattanLength() <= 2);
+    QCOMPARE(moved.Vertex(1).radius.text, start.Vertex(1).radius.text);
+    QCOMPARE(moved.Vertex(1).a1.text, start.Vertex(1).a1.text);
+    QCOMPARE(moved.Vertex(1).a2.text, start.Vertex(1).a2.text);
+    QCOMPARE(fx.w().UndoStack()->count(), 1);
+    fx.w().UndoStack()->undo();
+    QVERIFY(fx.w().ReadForm() == start);
+}
+
+void VertexTableTest::shiftClickInsertsOnATangent_data() {
+    QTest::addColumn<bool>("route"); // three vertices, or the factory design's one
+    QTest::addColumn<int>("leg");    // 0 from Punkt 1 to the first vertex, k from Wk on
+    QTest::addRow("route, W2 to W3") << true << 2;
+    QTest::addRow("one vertex, Punkt 1 to W") << false << 0;
+    QTest::addRow("one vertex, W to Punkt 2") << false << 1;
+}
+
+void VertexTableTest::shiftClickInsertsOnATangent() {
+    // Shift and a click in the middle of a tangent insert a vertex there, the later vertices
+    // after it, Punkt 1 and Punkt 2 where they were; a design of one vertex becomes a route.
+    QFETCH(bool, route);
+    QFETCH(int, leg);
+    WindowFixture fx('.');
+    fx.w().RecomputeSlopes();
+    const DesignInputs start = route ? ThreeVertices('.') : fx.w().ReadForm();
     ShowRoute(fx, start);
     fx.f().WlaczKlikanie->setChecked(true);
-    const PlanPoint a = SurveyOf(start.Vertex(1).point), b = SurveyOf(start.Vertex(2).point);
-    const QPoint at = PixelOf(fx, PlanPoint{(a.u + b.u) / 2, (a.v + b.v) / 2});
-    QTest::mousePress(fx.w().Rys(), Qt::LeftButton, Qt::ShiftModifier, at);
-    QTest::mouseRelease(fx.w().Rys(), Qt::LeftButton, Qt::ShiftModifier, at);
+    const std::size_t n = start.VertexCount(), at = static_cast<std::size_t>(leg);
+    const auto routePoint = [&](std::size_t k) {
+        return SurveyOf(k == 0 ? start.point1 : k > n ? start.point2 : start.Vertex(k - 1).point);
+    };
+    const PlanPoint a = routePoint(at), b = routePoint(at + 1);
+    const QPoint click = PixelOf(fx, PlanPoint{(a.u + b.u) / 2, (a.v + b.v) / 2});
+    QTest::mousePress(fx.w().Rys(), Qt::LeftButton, Qt::ShiftModifier, click);
+    QTest::mouseRelease(fx.w().Rys(), Qt::LeftButton, Qt::ShiftModifier, click);
     const DesignInputs in = fx.w().ReadForm();
-    QCOMPARE(in.VertexCount(), std::size_t(4));
+    QCOMPARE(in.VertexCount(), n + 1);
     // Picked coordinates keep centimetres: back on screen within a pixel.
-    QVERIFY((PixelOf(fx, SurveyOf(in.Vertex(2).point)) - at).manhattanLength() <= 2);
-    QVERIFY(in.Vertex(3) == start.Vertex(2));
-    QCOMPARE(fx.w().SelectedVertex(), std::size_t(2));
-    QCOMPARE(fx.w().UndoStack()->undoText(), QString("wstawienie W3"));
+    QVERIFY((PixelOf(fx, SurveyOf(in.Vertex(at).point)) - click).manhattanLength() <= 2);
+    for (std::size_t k = 0; k < n; ++k)
+        QVERIFY(in.Vertex(k < at ? k : k + 1).point == start.Vertex(k).point);
+    QVERIFY(in.point1 == start.point1 && in.point2 == start.point2);
+    QCOMPARE(fx.w().SelectedVertex(), at);
+    QCOMPARE(fx.w().UndoStack()->undoText(), QString("wstawienie W%1").arg(leg + 1));
 }
 
 void VertexTableTest::farPointsBringTheDesignIntoView() {

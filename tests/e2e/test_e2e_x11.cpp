@@ -1,8 +1,12 @@
 // End to end under a real X server: the program started as users start it, driven with the
 // mouse and keyboard, its window read back pixel by pixel.
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
@@ -21,6 +25,25 @@ namespace {
 const QRgb kAxis = qRgb(250, 100, 100);
 const QRgb kGrid = qRgb(220, 180, 180);
 const QRgb kField = qRgb(230, 230, 230);
+const QRgb kRing = qRgb(255, 0, 0); // the ring about the selected vertex of a route
+const QRgb kTangent = qRgb(255, 255, 0);
+
+// The route a design file holds: Punkt 1, the vertices and Punkt 2 as plan points (u is the
+// file's Y, the easting; v its X, the northing), read with the toolkit's JSON reader alone.
+std::vector<PlanPoint> RouteInFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QJsonObject a =
+        QJsonDocument::fromJson(file.readAll()).object()["alignments"].toArray()[0].toObject();
+    const auto point = [](const QJsonValue& p) {
+        return PlanPoint{p["y"].toDouble(), p["x"].toDouble()};
+    };
+    std::vector<PlanPoint> route{point(a["point1"])};
+    for (const QJsonValue& v : a["vertices"].toArray())
+        route.push_back(point(v["point"]));
+    route.push_back(point(a["point2"]));
+    return route;
+}
 
 // The design a run of the program holds, from the same library the program uses.
 struct Design {
@@ -42,6 +65,8 @@ class E2eTest : public QObject {
     void wheelZoom();
     void gridSwitch();
     void saveUndoAndReopenThroughTheMenu();
+    void routeLaidByShiftClicks();
+    void routeVertexDraggedUndoneAndReopened();
     void signalKeepsUnsavedChanges();
     void commandWindowTitle();
 
@@ -52,7 +77,39 @@ class E2eTest : public QObject {
     QImage PlanArea() const {
         return Grab().copy(rysOrigin_.x(), rysOrigin_.y(), rysSize_.width(), rysSize_.height());
     }
+    // The paint box below the vertex table, which lies over its top right corner and shows
+    // the selected row (a route of three vertices: 6 rows of 18 pixels, the table's group
+    // ending 174 pixels below the client area's top).
+    QImage PlanBelowTable() const {
+        return Grab().copy(rysOrigin_.x(), rysOrigin_.y() + 180, rysSize_.width(),
+                           rysSize_.height() - 180);
+    }
     QPoint ToRys(double u, double v) const;
+    QPoint ToRys(const PlanPoint& p) const { return ToRys(p.u, p.v); }
+    // The plan point a pixel of the paint box shows (the inverse of ToRys, to the pixel).
+    PlanPoint ToPlan(QPoint pixel) const;
+    // The red ring about the selected vertex of a route, centred within a pixel of `p`.
+    bool RingAt(const QImage& plan, QPoint p) const;
+    // Types `path` into the file dialog titled `title` and confirms it.
+    void AnswerFileDialog(const QString& title, const QString& path);
+    // The window saved as `name`.png into the folder VZ_E2E_SHOTS names, when it names one.
+    void Shot(const QString& name) const;
+    // Gives the keyboard to the window whose title matches `pattern`.
+    void Focus(const QString& pattern);
+    // The mouse to pixel `p` of the paint box; Shift and a click there.
+    void MouseTo(QPoint p);
+    void ShiftClick(QPoint p);
+    // Drags with the left button from `from` to `to` (paint box pixels) the vertex selected
+    // by the press; the plan below the vertex table once released, or a null image when the
+    // plan did not follow the mouse or the release was not seen.
+    QImage DragVertex(QPoint from, QPoint to);
+    // Whether the axis colour lies at the main points PK1, SLK and KK2 of `a`.
+    bool AxisShown(const QImage& plan, const Alignment& a) const;
+    void NewDesign();
+    QImage StatusBar() const {
+        return Grab().copy(window_.x(), window_.y() + windowSize_.height() - 19,
+                           windowSize_.width(), 19);
+    }
     bool ColourNear(const QImage& plan, QPoint p, QRgb colour, int radius = 2) const;
     void CheckAxis(const QImage& plan, const Alignment& a);
     void Xdo(const QStringList& args);
@@ -72,6 +129,8 @@ class E2eTest : public QObject {
     float scale_ = 500;
     Design design_;
     char sep_ = ',';
+    QString routeFile_ = config_.filePath(QStringLiteral("trasa.vzp"));
+    std::vector<PlanPoint> route_; // Punkt 1, W1, W2, W3, Punkt 2 as saved
 };
 
 QImage E2eTest::Grab() const {
@@ -82,6 +141,26 @@ QPoint E2eTest::ToRys(double u, double v) const {
     const float fu = static_cast<float>(u), fv = static_cast<float>(v);
     return QPoint(int(rysSize_.width() * 0.5L + (fu - 0.0L) * 1000 / scale_),
                   int(rysSize_.height() * 0.5L - (fv - 0.0L) * 1000 / scale_));
+}
+
+PlanPoint E2eTest::ToPlan(QPoint pixel) const {
+    // u = (column − W·0.5)·scale/1000, v = (H·0.5 − row)·scale/1000, the view centred on 0.
+    return {(pixel.x() - rysSize_.width() * 0.5) * scale_ / 1000,
+            (rysSize_.height() * 0.5 - pixel.y()) * scale_ / 1000};
+}
+
+bool E2eTest::RingAt(const QImage& plan, QPoint p) const {
+    // The ring's radius is 9 pixels: red at its four compass points, none at its centre.
+    for (const QPoint d : {QPoint(9, 0), QPoint(-9, 0), QPoint(0, 9), QPoint(0, -9)})
+        if (!ColourNear(plan, p + d, kRing, 1)) return false;
+    return !ColourNear(plan, p, kRing, 2);
+}
+
+void E2eTest::Shot(const QString& name) const {
+    const QString folder = qEnvironmentVariable("VZ_E2E_SHOTS");
+    if (folder.isEmpty()) return;
+    QDir().mkpath(folder);
+    Grab().copy(QRect(window_, windowSize_)).save(folder + "/" + name + ".png");
 }
 
 bool E2eTest::ColourNear(const QImage& plan, QPoint p, QRgb colour, int radius) const {
@@ -349,6 +428,148 @@ void E2eTest::saveUndoAndReopenThroughTheMenu() {
     Xdo({"key", "Return"});
     CheckAxis(WaitForChange(before), design_.Lay());
     QCOMPARE(WindowName(QStringLiteral("^e2e.vzp")), QStringLiteral("e2e.vzp — Vuzazoz"));
+}
+
+void E2eTest::AnswerFileDialog(const QString& title, const QString& path) {
+    QVERIFY2(!WindowName("^" + title + "$").isEmpty(), qPrintable(title));
+    QTest::qWait(300);
+    Xdo({"key", "ctrl+a"}); // the name the dialog offers gives way to the one typed
+    Xdo({"type", path});
+    Xdo({"key", "Return"});
+}
+
+void E2eTest::Focus(const QString& pattern) {
+    // Without a window manager the keyboard stays where a closed dialog left it.
+    Xdo({"search", "--onlyvisible", "--name", pattern, "windowfocus", "--sync"});
+}
+
+void E2eTest::MouseTo(QPoint p) {
+    Xdo({"mousemove", QString::number(rysOrigin_.x() + p.x()),
+         QString::number(rysOrigin_.y() + p.y())});
+}
+
+void E2eTest::ShiftClick(QPoint p) {
+    MouseTo(p);
+    Xdo({"keydown", "shift", "click", "1", "keyup", "shift"});
+}
+
+bool E2eTest::AxisShown(const QImage& plan, const Alignment& a) const {
+    const CurveLayout& L = a.layout;
+    return ColourNear(plan, ToRys(L.Clothoid1StartU, L.Clothoid1StartV), kAxis) &&
+           ColourNear(plan, ToRys(L.ArcBlock.ArcMidU, L.ArcBlock.ArcMidV), kAxis) &&
+           ColourNear(plan, ToRys(L.Clothoid2StartU, L.Clothoid2StartV), kAxis);
+}
+
+void E2eTest::NewDesign() {
+    // "Nowy" (Ctrl+N): the factory design, drawn.
+    Xdo({"key", "ctrl+n"});
+    QCOMPARE(WindowName(QStringLiteral("^Vuzazoz v3")), QStringLiteral("Vuzazoz v3"));
+    QVERIFY(QTest::qWaitFor([&] { return AxisShown(PlanArea(), Design{}.Lay()); }, 10000));
+}
+
+QImage E2eTest::DragVertex(QPoint from, QPoint to) {
+    // Pressed, moved in five steps and released; before the release the plan shows the vertex
+    // selected where the mouse is.
+    MouseTo(from);
+    Xdo({"mousedown", "1"});
+    for (int k = 1; k <= 5; ++k)
+        MouseTo(from + (to - from) * k / 5);
+    const bool followed = QTest::qWaitFor([&] { return RingAt(PlanArea(), to); }, 10000);
+    Xdo({"mouseup", "1"});
+    // The release recomputes the slopes. A move after it, shown in the status bar, is painted
+    // with the release's plan or after it: the plan grabbed then is the released one.
+    const QImage status = StatusBar();
+    MouseTo(to + QPoint(0, 30));
+    const bool released = QTest::qWaitFor([&] { return StatusBar() != status; }, 10000);
+    return followed && released ? PlanBelowTable() : QImage();
+}
+
+// A route laid with the mouse on the factory design: Shift and a click on its first tangent
+// insert W1 there, on its second tangent W3 (the factory's vertex becomes W2).
+void E2eTest::routeLaidByShiftClicks() {
+    Focus(QStringLiteral("^e2e.vzp"));
+    NewDesign();
+    Click(507 + dx_ + 164 + 8, 8 + 1 + 8); // "Włącz klikanie"
+    Shot("route0_factory");
+
+    const PlanPoint p1 = test::kFactoryP1, w = test::kFactoryW, p2 = test::kFactoryP2;
+    const auto along = [](PlanPoint a, PlanPoint b, double t) {
+        return PlanPoint{a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t};
+    };
+    const QPoint tangent = ToRys(along(p1, w, 0.5)); // the first tangent, clear of labels
+    const QPoint w1 = ToRys(along(p1, w, 0.6)), w3 = ToRys(along(w, p2, 0.95));
+    ShiftClick(w1);
+    QVERIFY2(QTest::qWaitFor([&] { return RingAt(PlanArea(), w1); }, 10000),
+             "W1 inserted where it was clicked, selected");
+    QVERIFY2(ColourNear(PlanArea(), tangent, kTangent), "the first tangent drawn");
+    QCOMPARE(WindowName(QStringLiteral("^Vuzazoz v3")), QStringLiteral("Vuzazoz v3*"));
+    Shot("route1_w1");
+    // So near Punkt 2 W3's curve and the factory's overlap: the plan is left blank.
+    ShiftClick(w3);
+    QVERIFY2(QTest::qWaitFor([&] { return !ColourNear(PlanArea(), tangent, kTangent, 4); }, 10000),
+             "a route whose curves overlap is not drawn");
+    Shot("route2_w3");
+
+    Xdo({"key", "ctrl+s"});
+    AnswerFileDialog(QStringLiteral("Zapisz projekt jako"), routeFile_);
+    QCOMPARE(WindowName(QStringLiteral("^trasa.vzp")), QStringLiteral("trasa.vzp — Vuzazoz"));
+    Focus(QStringLiteral("^trasa.vzp"));
+    // Punkt 1, W2 and Punkt 2 as they were; W1 and W3 where clicked, within a pixel.
+    route_ = RouteInFile(routeFile_);
+    QCOMPARE(route_.size(), std::size_t(5));
+    const PlanPoint expected[] = {p1, ToPlan(w1), w, ToPlan(w3), p2};
+    for (std::size_t k = 0; k < route_.size(); ++k) {
+        const double off = std::hypot(route_[k].u - expected[k].u, route_[k].v - expected[k].v);
+        QVERIFY2(off <= scale_ / 1000,
+                 qPrintable(QString("route point %1 %2 m off").arg(k).arg(off)));
+    }
+}
+
+// W2 dragged off, the drag undone, the route saved under a new name and opened after "Nowy":
+// dragged again the same way, it draws as the first drag did.
+void E2eTest::routeVertexDraggedUndoneAndReopened() {
+    const QString second = config_.filePath(QStringLiteral("trasa2.vzp"));
+    const QPoint from = ToRys(test::kFactoryW), to = from + QPoint(56, 40);
+    // The first tangent, halfway from Punkt 1 to where W1 was clicked.
+    const QPoint tangentW1 =
+        ToRys((route_[0].u + route_[1].u) / 2, (route_[0].v + route_[1].v) / 2);
+    const QImage undragged = PlanBelowTable();
+    const QImage dragged = DragVertex(from, to);
+    QVERIFY2(!dragged.isNull(), "the route follows the drag before the release");
+    Shot("route3_dragged");
+    QVERIFY2(!RingAt(PlanArea(), from) && ColourNear(PlanArea(), tangentW1, kTangent),
+             "W2 where the drag left it, the route drawn");
+    QCOMPARE(WindowName(QStringLiteral("^trasa.vzp")), QStringLiteral("trasa.vzp* — Vuzazoz"));
+    // One step of "Cofnij" takes the whole drag back to the saved route.
+    Xdo({"key", "ctrl+z"});
+    QCOMPARE(WindowName(QStringLiteral("^trasa.vzp —")), QStringLiteral("trasa.vzp — Vuzazoz"));
+    QTRY_VERIFY_WITH_TIMEOUT(PlanBelowTable() == undragged, 10000);
+    Shot("route4_undone");
+
+    Xdo({"key", "alt+p", "j"}); // "Plik", "Zapisz jako…"
+    AnswerFileDialog(QStringLiteral("Zapisz projekt jako"), second);
+    QCOMPARE(WindowName(QStringLiteral("^trasa2.vzp")), QStringLiteral("trasa2.vzp — Vuzazoz"));
+    QVERIFY(RouteInFile(second) == route_);
+    Focus(QStringLiteral("^trasa2.vzp"));
+    NewDesign();
+    Xdo({"key", "ctrl+o"});
+    AnswerFileDialog(QStringLiteral("Otwórz projekt"), second);
+    QCOMPARE(WindowName(QStringLiteral("^trasa2.vzp")), QStringLiteral("trasa2.vzp — Vuzazoz"));
+    Focus(QStringLiteral("^trasa2.vzp"));
+    QTRY_VERIFY_WITH_TIMEOUT(PlanBelowTable() == undragged, 10000);
+    Shot("route5_reopened");
+    const QImage again = DragVertex(from, to);
+    Shot("route6_dragged_again");
+    QVERIFY2(again == dragged, "the reopened route drags as the saved one did");
+
+    // Back to e2e.vzp with picking off, as the following cases expect.
+    Xdo({"key", "ctrl+z"});
+    QCOMPARE(WindowName(QStringLiteral("^trasa2.vzp —")), QStringLiteral("trasa2.vzp — Vuzazoz"));
+    Click(507 + dx_ + 164 + 8, 8 + 1 + 8);
+    Xdo({"key", "ctrl+o"});
+    AnswerFileDialog(QStringLiteral("Otwórz projekt"), config_.filePath(QStringLiteral("e2e.vzp")));
+    QCOMPARE(WindowName(QStringLiteral("^e2e.vzp")), QStringLiteral("e2e.vzp — Vuzazoz"));
+    Focus(QStringLiteral("^e2e.vzp"));
 }
 
 // SIGTERM with an unsaved change: the program keeps it beside the file and ends with 143; the
