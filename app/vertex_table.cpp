@@ -217,7 +217,10 @@ void TWspPlan::SelectVertex(std::size_t vertex) {
 }
 
 void TWspPlan::SelectRow(int row) {
-    if (ui_->Wsp->currentRow() != row) ui_->Wsp->setCurrentCell(row, 1);
+    // The row alone, whatever keys are held (Shift of the click that inserted its vertex
+    // would otherwise extend the selection from the row before).
+    if (ui_->Wsp->currentRow() != row)
+        ui_->Wsp->setCurrentCell(row, 1, QItemSelectionModel::ClearAndSelect);
     if (row >= 2 && row < Point2Row()) SelectVertex(static_cast<std::size_t>(row - 2));
 }
 

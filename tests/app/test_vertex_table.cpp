@@ -548,8 +548,13 @@ void VertexTableTest::shiftClickInsertsOnATangent() {
     };
     const PlanPoint a = routePoint(at), b = routePoint(at + 1);
     const QPoint click = PixelOf(fx, PlanPoint{(a.u + b.u) / 2, (a.v + b.v) / 2});
+    fx.f().Wsp->setCurrentCell(1, 1);
+    // Shift held down as a keyboard holds it: the application knows it too.
+    QTest::keyPress(fx.w().windowHandle(), Qt::Key_Shift, Qt::ShiftModifier);
     QTest::mousePress(fx.w().Rys(), Qt::LeftButton, Qt::ShiftModifier, click);
     QTest::mouseRelease(fx.w().Rys(), Qt::LeftButton, Qt::ShiftModifier, click);
+    QCOMPARE(QGuiApplication::keyboardModifiers(), Qt::ShiftModifier);
+    QTest::keyRelease(fx.w().windowHandle(), Qt::Key_Shift);
     const DesignInputs in = fx.w().ReadForm();
     QCOMPARE(in.VertexCount(), n + 1);
     // Picked coordinates keep centimetres: back on screen within a pixel.
@@ -558,6 +563,10 @@ void VertexTableTest::shiftClickInsertsOnATangent() {
         QVERIFY(in.Vertex(k < at ? k : k + 1).point == start.Vertex(k).point);
     QVERIFY(in.point1 == start.point1 && in.point2 == start.point2);
     QCOMPARE(fx.w().SelectedVertex(), at);
+    // The new vertex's row is the grid's one selected cell, though Shift was held.
+    const QList<QTableWidgetItem*> selected = fx.f().Wsp->selectedItems();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.front()->row(), leg + 2);
     QCOMPARE(fx.w().UndoStack()->undoText(), QString("wstawienie W%1").arg(leg + 1));
 }
 
