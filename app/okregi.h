@@ -120,6 +120,8 @@ class TWspPlan : public QMainWindow {
     // Makes vertex `vertex` (0-based) the selected one: the controls of one curve, the
     // criteria and the plan's report show its curve.
     void SelectVertex(std::size_t vertex);
+    // The selected vertex's row as the grid's current one.
+    void ShowSelectedRow();
     // Makes `row` the grid's current row; a vertex's row selects its vertex.
     void SelectRow(int row);
     std::size_t SelectedVertex() const { return selectedVertex_; }

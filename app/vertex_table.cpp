@@ -202,7 +202,10 @@ bool TWspPlan::RemoveVertexClick() {
 }
 
 void TWspPlan::SelectVertex(std::size_t vertex) {
-    if (vertex == selectedVertex_) return;
+    if (vertex == selectedVertex_) {
+        ShowSelectedRow();
+        return;
+    }
     const DesignInputs in = ReadForm();
     if (vertex >= in.VertexCount()) return;
     // The controls of one curve, and a vertex's red mark among them, move to the vertex;
@@ -213,7 +216,18 @@ void TWspPlan::SelectVertex(std::size_t vertex) {
     WriteForm(in);
     MarkInput(noticeField_, noticeStale_, true);
     MarkLimitedA(noticeLimited_, true);
+    ShowSelectedRow();
     KeepingA([this] { RedrawPlan(); });
+}
+
+void TWspPlan::ShowSelectedRow() {
+    // A vertex chosen on the plan or in the table of elements: its row of the grid becomes the
+    // current one, alone selected (the row's own handler has nothing left to do).
+    const int row = static_cast<int>(selectedVertex_) + 2;
+    if (ui_->Wsp->currentRow() == row || row >= Point2Row()) return;
+    const QScopedValueRollback<bool> programWrites(settingCell_, true);
+    const int column = std::max(ui_->Wsp->currentColumn(), 1);
+    ui_->Wsp->setCurrentCell(row, column, QItemSelectionModel::ClearAndSelect);
 }
 
 void TWspPlan::SelectRow(int row) {

@@ -404,8 +404,12 @@ void VertexTableTest::dragMovesAVertexInOneStep() {
     const DesignInputs start = fx.w().ReadForm();
     fx.f().WlaczKlikanie->setChecked(true);
     const QPoint press = PixelOf(fx, SurveyOf(start.Vertex(1).point));
+    fx.f().Wsp->setCurrentCell(4, 2); // W3's row
     fx.w().rysMouseDown(Qt::LeftButton, press.x() + 2, press.y() - 2);
     QCOMPARE(fx.w().SelectedVertex(), std::size_t(1));
+    // W2's row is the grid's one selected row.
+    QCOMPARE(fx.f().Wsp->currentRow(), 3);
+    QCOMPARE(fx.f().Wsp->selectedItems().size(), 1);
     const QPoint moves[] = {press + QPoint(10, 4), press + QPoint(25, 12)};
     for (const QPoint& m : moves) {
         fx.w().rysMouseMove(m.x(), m.y());
@@ -628,9 +632,10 @@ void VertexTableTest::elementTableFollowsTheRoute() {
     QVERIFY(lines[1].startsWith("2;klotoida;0+"));
     QCOMPARE(lines[2].split(';').size(), 11);
     QVERIFY(lines[2].split(';')[4].contains(','));
-    // The arc of W3 double-clicked: W3 selected.
+    // The arc of W3 double-clicked: W3 selected, and its row in the grid.
     emit table->cellDoubleClicked(9, 0);
     QCOMPARE(fx.w().SelectedVertex(), std::size_t(2));
+    QCOMPARE(fx.f().Wsp->currentRow(), 4);
 }
 
 void VertexTableTest::undoneToTheStartThePanelIsAsItWas() {
