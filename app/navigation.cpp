@@ -68,7 +68,7 @@ void TWspPlan::EndVertexDrag() {
     if (!draggedVertex_) return;
     draggedVertex_.reset();
     gestures_->EndGesture();
-    KeepingA([this] { RecomputeSlopes(); });
+    RecomputeSlopes();
     gestures_->EndGesture();
 }
 
@@ -199,8 +199,7 @@ void TWspPlan::rysMouseMove(int x, int y) {
     if (draggedVertex_) {
         // The route follows the vertex live; moves queued meanwhile are drawn together.
         SetPickedPoint(static_cast<int>(*draggedVertex_) + 2, mouse);
-        // A bar narrowed by the moved vertex's criteria writes nothing over its A.
-        KeepingA([this] { RedrawView(); });
+        RedrawView();
     }
     if (n.pan == PanMode::Dragging) {
         state_.view = PannedView(state_.view, n.dragCentreU, n.dragCentreV, n.dragStart, mouse);

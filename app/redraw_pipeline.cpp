@@ -211,13 +211,7 @@ void TWspPlan::RedrawView() {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (!redrawQueued_) return;
-            // A vertex drag's redraw writes no narrowed A over the dragged vertex's.
-            if (draggedVertex_) {
-                KeepingA([this] { RedrawPlan(); });
-            } else {
-                RedrawPlan();
-            }
+            if (redrawQueued_) RedrawPlan();
         },
         Qt::QueuedConnection);
 }

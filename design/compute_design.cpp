@@ -105,10 +105,10 @@ bool Unchanged(const RouteLayout* previous, const std::vector<RouteCurve>& curve
            previous->Curves()[k].revision == curves[k].revision;
 }
 
-// A route of several vertices: laid out whole, or updated from the previous one (whose curves'
-// reports are `previousReports`); the design holds its first curve.
-bool LayOutRoute(const DesignInputs& in, Design& d, const RouteLayout* previous,
-                 const std::vector<std::shared_ptr<const ElementReport>>& previousReports) {
+// A route of several vertices: laid out whole, or updated from the route of the `previous`
+// design, whose reports its unchanged curves keep; the design holds its first curve.
+bool LayOutRoute(const DesignInputs& in, Design& d, const Design* previousDesign) {
+    const RouteLayout* previous = previousDesign ? previousDesign->route.get() : nullptr;
     RouteInput input = RouteInputOf(in, d.criteria);
     std::shared_ptr<RouteLayout> route;
     if (previous) {
@@ -136,10 +136,10 @@ bool LayOutRoute(const DesignInputs& in, Design& d, const RouteLayout* previous,
     const std::vector<RouteCurve>& curves = route->Curves();
     d.curveReports.reserve(curves.size());
     for (std::size_t k = 0; k < curves.size(); ++k) {
-        d.curveReports.push_back(Unchanged(previous, curves, k) && k < previousReports.size()
-                                     ? previousReports[k]
-                                     : std::make_shared<const ElementReport>(
-                                           BuildElementReport(curves[k].alignment.layout)));
+        const bool kept = Unchanged(previous, curves, k) && k < previousDesign->curveReports.size();
+        d.curveReports.push_back(kept ? previousDesign->curveReports[k]
+                                      : std::make_shared<const ElementReport>(
+                                            BuildElementReport(curves[k].alignment.layout)));
     }
     return true;
 }
@@ -226,11 +226,7 @@ Design ComputeAxis(const DesignInputs& in, bool withRamps, const Design* previou
     d.stationBase = in.startStation.value.value_or(0.0);
     d.arcCrossFallReads = in.arcCrossFall.value.has_value();
     if (in.VertexCount() > 1) {
-        const RouteLayout* previousRoute = previous ? previous->route.get() : nullptr;
-        const std::vector<std::shared_ptr<const ElementReport>> none;
-        if (!LayOutRoute(in, d, previousRoute, previous ? previous->curveReports : none) ||
-            !d.arcCrossFallReads)
-            return d;
+        if (!LayOutRoute(in, d, previous) || !d.arcCrossFallReads) return d;
     } else {
         if (!d.arcCrossFallReads) return d;
         LayOutAxis(d);
